@@ -1,0 +1,2 @@
+// Headless backend (everything is inline; this unit anchors the library).
+#include "engine/backend/headless/HeadlessPlatform.h"

@@ -1,0 +1,121 @@
+// What a frame draws, independent of any graphics API: textured triangles with blend and clip,
+// grouped per scene pass, plus the render-to-texture canvas passes that must run before them.
+// The engine builds it; a renderer (GLES 2 on desktop and web, none headless) executes it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace eng {
+
+class Texture;
+
+enum class BlendFactor : uint8_t {
+    Zero,
+    One,
+    SrcAlpha,
+    OneMinusSrcAlpha,
+    DstAlpha,
+    OneMinusDstAlpha,
+    SrcColor,
+    OneMinusSrcColor,
+    DstColor,
+    OneMinusDstColor,
+};
+
+struct BlendFunc {
+    BlendFactor src = BlendFactor::One;  // textures are premultiplied
+    BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
+    constexpr bool operator==(const BlendFunc&) const = default;
+    static constexpr BlendFunc alphaPremultiplied() { return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}; }
+    static constexpr BlendFunc additive() { return {BlendFactor::SrcAlpha, BlendFactor::One}; }
+    // Removes destination in proportion to source alpha, adds no colour.
+    static constexpr BlendFunc erase() { return {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}; }
+};
+
+// Design-frame (or canvas-pixel) position, texture coordinate, premultiplied vertex colour.
+struct Vertex {
+    float x, y;
+    float u, v;
+    Color4B color;
+};
+
+struct DrawCommand {
+    const Texture* texture = nullptr;  // null: untextured (solid colour)
+    BlendFunc blend;
+    uint32_t firstVertex = 0;  // triangles: 3 vertices each
+    uint32_t vertexCount = 0;
+    bool clip = false;  // scissor to clipRect (design units)
+    Rect clipRect;
+};
+
+// Where a drawing goes and how it is composed with the others.
+enum class TransitionKind : uint8_t {
+    None,
+    Fade,         // through a colour
+    FadeUp,       // tiles fading in upwards
+    ZoomFlip,     // flip about the vertical axis with a zoom
+    RotoZoom,     // the old scene spins away shrinking, the new one spins in
+    FadeTilesTR,  // tiles fading towards the top-right corner
+    FadeTilesBL,  // tiles fading towards the bottom-left corner
+};
+
+// One scene drawn as one layer of the frame. Outside a transition a frame has one pass per
+// visible scene of the stack (a pushed scene draws over the paused one beneath it).
+struct ScenePass {
+    uint32_t firstCommand = 0;
+    uint32_t commandCount = 0;
+    TransitionKind transition = TransitionKind::None;
+    bool incoming = false;   // during a transition: the scene coming in (else going out)
+    float progress = 0.f;    // 0..1 through the transition
+    Color3B fadeColor = Color3B::black();
+};
+
+// A drawing into a canvas texture; run in order before the frame's scene passes.
+struct CanvasPass {
+    Texture* target = nullptr;
+    bool clear = false;
+    Color4B clearColor{0, 0, 0, 0};
+    uint32_t firstCommand = 0;
+    uint32_t commandCount = 0;
+};
+
+struct DrawList {
+    std::vector<Vertex> vertices;
+    std::vector<DrawCommand> commands;
+    std::vector<ScenePass> scenes;
+    std::vector<CanvasPass> canvasPasses;
+
+    void clear() {
+        vertices.clear();
+        commands.clear();
+        scenes.clear();
+        canvasPasses.clear();
+    }
+    // Appends two triangles for a quad given its four corners (bl, br, tl, tr) and uv box.
+    void addQuad(const Texture* tex, BlendFunc blend, const Vec2 corners[4], float u0, float v0, float u1,
+                 float v1, Color4B color, const Rect* clip);
+    void addTriangles(const Texture* tex, BlendFunc blend, const Vertex* verts, uint32_t count, const Rect* clip);
+};
+
+// Executes draw lists. The headless build uses a renderer that does nothing.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Called when a texture is created (pixels ready) and when it is destroyed.
+    virtual void textureCreated(Texture& tex) {}
+    virtual void textureDestroyed(Texture& tex) {}
+    // Runs pending canvas passes immediately (canvas "render at once").
+    virtual void renderCanvasPasses(const DrawList& list) {}
+    virtual void renderFrame(const DrawList& list) {}
+    // RGBA8 pixels of the last frame, top row first; empty when the renderer cannot read back.
+    virtual bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
+    // RGBA8 pixels of a canvas texture, top row first.
+    virtual bool readTexture(const Texture& tex, std::vector<uint8_t>& rgba) { return false; }
+};
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+// The director: the scene stack, transitions, the frame loop and the design resolution.
+//
+// Frame order: input dispatch → actions → per-frame update call-backs → timers → pending scene
+// change → draw. On a replace the incoming scene enters (its timers and actions start) when
+// its transition begins; the outgoing scene leaves and is torn down when the transition ends.
+// Input is switched off for the length of a transition and back on at its end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Layer.h"
+
+namespace eng {
+
+struct Transition {
+    TransitionKind kind = TransitionKind::None;
+    float duration = 0.f;
+    Color3B color = Color3B::black();
+
+    static Transition none() { return {}; }
+    static Transition fade(float t, Color3B c = Color3B::black()) { return {TransitionKind::Fade, t, c}; }
+    static Transition fadeUp(float t) { return {TransitionKind::FadeUp, t, {}}; }
+    static Transition zoomFlip(float t) { return {TransitionKind::ZoomFlip, t, {}}; }
+    static Transition rotoZoom(float t) { return {TransitionKind::RotoZoom, t, {}}; }
+    static Transition fadeTilesTopRight(float t) { return {TransitionKind::FadeTilesTR, t, {}}; }
+    static Transition fadeTilesBottomLeft(float t) { return {TransitionKind::FadeTilesBL, t, {}}; }
+};
+
+class Director {
+public:
+    // --- screen ------------------------------------------------------------------------
+    // Window (frame) size in pixels, as the platform reports it.
+    Size getFrameSize() const { return frameSize_; }
+    void setFrameSize(Size s) { frameSize_ = s; }
+    // Design resolution with the exact-fit policy: independent x and y stretch. Until it is set
+    // the window size reports the frame size.
+    void setDesignResolutionSize(float w, float h);
+    Size getWinSize() const;
+    Size getVisibleSize() const { return getWinSize(); }
+    // Design units → frame pixels per axis (exact fit).
+    float getScaleX() const;
+    float getScaleY() const;
+    // A point in frame pixels (origin top-left, y down) to design coordinates, and back.
+    Vec2 frameToDesign(Vec2 framePoint) const;
+    Vec2 designToFrame(Vec2 designPoint) const;
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { stats_ = on; }
+    void setProjection2D() { projection2D_ = true; }
+    bool hasView() const { return hasView_; }
+    void setView(bool v) { hasView_ = v; }
+
+    // --- scenes ------------------------------------------------------------------------
+    void runWithScene(Ref<Scene> scene);
+    void replaceScene(Ref<Scene> scene, Transition t = Transition::none());
+    void pushScene(Ref<Scene> scene);
+    void popScene();
+    // Ends the application at the end of this frame.
+    void end();
+    bool isEnded() const { return ended_; }
+    Scene* getRunningScene() const;
+    size_t getSceneStackSize() const { return stack_.size(); }
+    bool isInTransition() const { return transitionScene_ != nullptr; }
+    // Called whenever a scene becomes the running scene (trace output).
+    std::function<void(Scene*)> onSceneChanged;
+    // Called when the application ends.
+    std::function<void()> onEnd;
+
+    // --- frame loop --------------------------------------------------------------------
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // One frame of `dt` seconds (does nothing while the loop is stopped).
+    void mainLoop(float dt);
+    double getTotalTime() const { return totalTime_; }
+    uint64_t getTotalFrames() const { return frames_; }
+    // The draw list of the last frame.
+    const DrawList& getDrawList() const { return drawList_; }
+    // Builds the draw list for the current state (mainLoop does this after the logic).
+    void buildDrawList();
+
+    // Input on/off, the same switch as the event dispatcher's.
+    void setInputEnabled(bool e);
+    bool isInputEnabled() const;
+
+    // Tears down every scene (used at shutdown and between tests).
+    void reset();
+
+private:
+    void applyPendingScene();
+    void finishTransition();
+    void setRunning(Scene* s);
+
+    Size frameSize_{640, 1136};
+    Size designSize_{0, 0};
+    double interval_ = 1.0 / 60.0;
+    bool stats_ = false, projection2D_ = false, hasView_ = false;
+    std::vector<Ref<Scene>> stack_;
+    Ref<Scene> next_;
+    Transition nextTransition_;
+    bool nextIsReplace_ = false;
+    bool popPending_ = false;
+    Ref<Scene> transitionScene_;  // the outgoing scene during a transition
+    Transition transition_;
+    float transitionElapsed_ = 0.f;
+    bool ended_ = false, animating_ = true;
+    double totalTime_ = 0.0;
+    uint64_t frames_ = 0;
+    DrawList drawList_;
+};
+
+}  // namespace eng

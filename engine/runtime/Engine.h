@@ -1,0 +1,67 @@
+// The engine's services in one place. One Engine exists while the application (or a test)
+// runs; the free accessors reach it. Tests create and destroy one per case.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Files.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/runtime/Texture.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/text/TextRaster.h"
+
+namespace eng {
+
+struct EngineConfig {
+    std::vector<std::string> assetPaths;
+    std::string storePath;   // "" = in-memory store
+    uint32_t seed = 5489u;
+    Renderer* renderer = nullptr;  // null = draws nothing (headless)
+    AudioPlayer* audio = nullptr;  // null = a recording player that plays nothing
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineConfig& config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* instance();
+
+    Director director;
+    Scheduler scheduler;
+    ActionManager actions;
+    EventDispatcher events;
+    Files files;
+    TextureCache textures;
+    Random random;
+    KeyValueStore store;
+    TextRaster text{&files};
+    // Always a recorder; it forwards to the configured real player, if any.
+    RecordingAudioPlayer audio;
+    Renderer* renderer = nullptr;
+
+private:
+    std::unique_ptr<Renderer> nullRenderer_;
+};
+
+inline Director& director() { return Engine::instance()->director; }
+inline Scheduler& scheduler() { return Engine::instance()->scheduler; }
+inline ActionManager& actionManager() { return Engine::instance()->actions; }
+inline EventDispatcher& eventDispatcher() { return Engine::instance()->events; }
+inline Files& files() { return Engine::instance()->files; }
+inline TextureCache& textures() { return Engine::instance()->textures; }
+inline Random& random() { return Engine::instance()->random; }
+inline KeyValueStore& store() { return Engine::instance()->store; }
+inline AudioPlayer& audio() { return Engine::instance()->audio; }
+inline RecordingAudioPlayer& audioLog() { return Engine::instance()->audio; }
+
+}  // namespace eng

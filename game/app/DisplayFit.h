@@ -1,0 +1,12 @@
+// The display fit shared by the scenes that run it every frame.
+#pragma once
+
+namespace eng { class Node; }
+class Setting_Panel;
+
+// Start-up arithmetic (single precision): fills Max_ScaleX/Y, Max_Gap_WIDTH, Store_Height,
+// Store_scale, Device_Height, Max_Gap_HEIGHT from the window size W x H.
+void Compute_Display_Fit(float W, float H);
+// Per-frame fit: the scene layer's y scale from BridgeClass::scaleMyView(), the overlay's y to
+// Device_Height, and (when given) the root node's y to Device_Height.
+void Apply_Display_Fit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root = nullptr);

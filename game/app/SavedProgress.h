@@ -1,0 +1,43 @@
+// Saved-progress key texts and the few rules that build keys. Stored progress depends on these
+// exact texts, including the appended forms such as "Level_NO_Unlock_%d3".
+#pragma once
+
+#include <string>
+
+namespace key {
+inline constexpr const char* First_Time = "First_Time";
+inline constexpr const char* SoundOn = "SoundOn";
+inline constexpr const char* MusicOn = "MusicOn";
+inline constexpr const char* COIN_STORE = "COIN_STORE";
+inline constexpr const char* TROPHY_STORE = "TROPHY_STORE";
+inline constexpr const char* Winner_Generate = "Winner_Generate";
+inline constexpr const char* Trophy_Progress = "Trophy_Progress";
+inline constexpr const char* Line_Progress_PER = "Line_Progress_PER";
+inline constexpr const char* Level_NO_Unlock = "Level_NO_Unlock_%d";  // used with the number appended
+inline constexpr const char* Avatar_Name_NO = "Avatar_Name_NO";
+inline constexpr const char* Other_Item_unlock = "Other_Item_unlock_%d_%d";
+inline constexpr const char* Top_unlock = "Top_unlock_%d_%d_%d";
+inline constexpr const char* Dress_unlock = "Dress_unlock_%d_%d_%d";
+inline constexpr const char* Bottom_unlock = "Bottom_unlock_%d_%d_%d";
+inline constexpr const char* First_Time_Hint = "First_Time_Hint";
+inline constexpr const char* First_Time_Hint_Appended = "First_Time_Hint_%d";  // used with the number appended
+inline constexpr const char* Unlock_Seeded = "Unlock_Seeded";
+}  // namespace key
+
+// printf-style formatting for keys and file names ("MV_BG_%d.png").
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+std::string StringFormat(const char* fmt, ...);
+
+// "Level_NO_Unlock_%d" followed by n: level 3 is the key Level_NO_Unlock_%d3.
+std::string Level_Unlock_Key(int level);
+// "First_Time_Hint_%d" followed by the makeup category: First_Time_Hint_%d4.
+std::string First_Time_Hint_Key(int makeupCategory);
+// The key that says whether item `slot` (0..10) of a category is owned (exactly 1 = owned):
+// makeup categories 1..7 and dress-up categories 3..9 use "Other_Item_unlock_%d_%d"; dress-up 1
+// tops "Top_unlock" (Level_Categories, 1, slot); dress-up 2 "Dress_unlock" on dress levels
+// (Level_Categories 2 or 5), else "Bottom_unlock" (Level_Categories, 2, slot).
+std::string Item_Unlock_Key(bool makeupCategory, int category, int slot, int levelCategories);
+// A dress level shows a full dress instead of top and bottom.
+inline bool Is_Dress_Level(int levelCategories) { return levelCategories == 2 || levelCategories == 5; }
