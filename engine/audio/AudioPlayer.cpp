@@ -43,7 +43,8 @@ void RecordingAudioPlayer::setBackgroundMusicVolume(float v) {
     if (forward_) forward_->setBackgroundMusicVolume(v);
 }
 
-unsigned RecordingAudioPlayer::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+unsigned RecordingAudioPlayer::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                          float gain) {
     unsigned id = nextId_++;
     record(makeCall(Call::Kind::PlayEffect, file, gain, id, loop));
     if (forward_) forward_->playEffect(file, loop, pitch, pan, gain);
