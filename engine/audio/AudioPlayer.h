@@ -1,6 +1,7 @@
 // The audio player: looping background music by file name, one-shot effects with ids.
 #pragma once
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -8,7 +9,7 @@
 namespace eng {
 
 class AudioPlayer {
-public:
+  public:
     virtual ~AudioPlayer() = default;
     virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;
     virtual void stopBackgroundMusic() = 0;
@@ -16,8 +17,8 @@ public:
     virtual void setBackgroundMusicVolume(float v) = 0;
     virtual float getBackgroundMusicVolume() const = 0;
     // Returns the effect id (> 0).
-    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f, float pan = 0.f,
-                                float gain = 1.f) = 0;
+    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f,
+                                float pan = 0.f, float gain = 1.f) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
@@ -29,9 +30,17 @@ public:
 
 // Keeps a log of every call: used headless and by tests; desktop wraps a real player with it.
 class RecordingAudioPlayer : public AudioPlayer {
-public:
+  public:
     struct Call {
-        enum class Kind { PlayMusic, StopMusic, MusicVolume, PlayEffect, StopEffect, StopAllEffects, EffectsVolume };
+        enum class Kind {
+            PlayMusic,
+            StopMusic,
+            MusicVolume,
+            PlayEffect,
+            StopEffect,
+            StopAllEffects,
+            EffectsVolume
+        };
         Kind kind;
         std::string file;
         float value = 0.f;  // volume, or effect id for stops
@@ -52,6 +61,9 @@ public:
     void stopAllEffects() override;
     void setEffectsVolume(float v) override;
     float getEffectsVolume() const override { return effectsVolume_; }
+    // Passed on to the real player; not recorded.
+    void pauseAll() override;
+    void resumeAll() override;
 
     std::vector<Call> calls() const;
     void clearCalls();
@@ -60,7 +72,7 @@ public:
     std::vector<std::string> effectsPlayed() const;
     void setClock(const double* now) { clock_ = now; }
 
-private:
+  private:
     void record(Call c);
     AudioPlayer* forward_;
     mutable std::mutex mu_;
@@ -69,6 +81,7 @@ private:
     bool musicPlaying_ = false;
     float musicVolume_ = 1.f, effectsVolume_ = 1.f;
     unsigned nextId_ = 1;
+    std::map<unsigned, unsigned> forwardIds_;  // our effect id -> the real player's
     const double* clock_ = nullptr;
 };
 
