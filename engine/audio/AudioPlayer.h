@@ -9,7 +9,7 @@
 namespace eng {
 
 class AudioPlayer {
-  public:
+public:
     virtual ~AudioPlayer() = default;
     virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;
     virtual void stopBackgroundMusic() = 0;
@@ -17,8 +17,8 @@ class AudioPlayer {
     virtual void setBackgroundMusicVolume(float v) = 0;
     virtual float getBackgroundMusicVolume() const = 0;
     // Returns the effect id (> 0).
-    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f,
-                                float pan = 0.f, float gain = 1.f) = 0;
+    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f, float pan = 0.f,
+                                float gain = 1.f) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
@@ -30,17 +30,9 @@ class AudioPlayer {
 
 // Keeps a log of every call: used headless and by tests; desktop wraps a real player with it.
 class RecordingAudioPlayer : public AudioPlayer {
-  public:
+public:
     struct Call {
-        enum class Kind {
-            PlayMusic,
-            StopMusic,
-            MusicVolume,
-            PlayEffect,
-            StopEffect,
-            StopAllEffects,
-            EffectsVolume
-        };
+        enum class Kind { PlayMusic, StopMusic, MusicVolume, PlayEffect, StopEffect, StopAllEffects, EffectsVolume };
         Kind kind;
         std::string file;
         float value = 0.f;  // volume, or effect id for stops
@@ -72,7 +64,7 @@ class RecordingAudioPlayer : public AudioPlayer {
     std::vector<std::string> effectsPlayed() const;
     void setClock(const double* now) { clock_ = now; }
 
-  private:
+private:
     void record(Call c);
     AudioPlayer* forward_;
     mutable std::mutex mu_;
