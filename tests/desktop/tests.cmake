@@ -1,10 +1,16 @@
-# Desktop backend tests (label `desktop`): the GLES 2 renderer on an offscreen context, sound,
-# and the real window under a virtual X server.
+# Desktop backend tests (label `desktop`): the GLES 2 renderer on an offscreen context, and the
+# real window under a private virtual X server (the tests start Xvfb themselves).
 if(TARGET engine_gl AND TARGET engine_sdl)
-  file(GLOB DESKTOP_RENDERER_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/renderer_test.cpp)
-  add_executable(desktop_renderer_tests ${DESKTOP_RENDERER_TESTS})
+  add_executable(desktop_renderer_tests ${CMAKE_CURRENT_LIST_DIR}/renderer_test.cpp)
   target_link_libraries(desktop_renderer_tests PRIVATE engine_gl PkgConfig::SDL2 GTest::gtest GTest::gtest_main)
   target_include_directories(desktop_renderer_tests PRIVATE ${PROJECT_SOURCE_DIR})
   rougeline_warnings(desktop_renderer_tests)
   gtest_discover_tests(desktop_renderer_tests PROPERTIES LABELS desktop DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+  add_executable(desktop_window_tests ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp)
+  target_link_libraries(desktop_window_tests PRIVATE engine_sdl GTest::gtest GTest::gtest_main)
+  target_include_directories(desktop_window_tests PRIVATE ${PROJECT_SOURCE_DIR} ${STB_INCLUDE_DIR})
+  rougeline_warnings(desktop_window_tests)
+  gtest_discover_tests(desktop_window_tests PROPERTIES LABELS desktop RUN_SERIAL TRUE
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endif()

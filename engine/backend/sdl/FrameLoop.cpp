@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
@@ -77,53 +78,63 @@ bool writePng(const std::string& file, const std::vector<uint8_t>& rgba, int wid
     return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
-int runFrameLoop(Application& app, Platform& platform, Engine& engine, const RunOptions& options,
-                 const FrameHooks& hooks) {
-    Director& dir = engine.director;
-    dir.setFrameSize(platform.frameSize());
-    platform.onBackground = [&app] { app.applicationDidEnterBackground(); };
-    platform.onForeground = [&app] { app.applicationWillEnterForeground(); };
-    if (!app.applicationDidFinishLaunching()) {
-        log("the application did not start");
-        return 1;
-    }
-
-    auto shots = options.screenshots;
-    std::stable_sort(shots.begin(), shots.end(),
+RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHooks& hooks, RunHooks inner) {
+    struct State {
+        std::vector<std::pair<double, std::string>> shots;
+        size_t next = 0;
+        FrameStats stats;
+        double mark = 0.0;
+        std::vector<uint8_t> pixels;
+    };
+    auto st = std::make_shared<State>();
+    st->shots = options.screenshots;
+    std::stable_sort(st->shots.begin(), st->shots.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    size_t nextShot = 0;
-    FrameStats stats;
-    std::vector<uint8_t> pixels;
-    constexpr double eps = 1e-6;
+    const bool wantStats = options.stats;
+    Engine* e = &engine;
 
-    while (!dir.isEnded()) {
-        const double start = threadCpuMs();
-        if (!platform.pollEvents()) break;  // the window was closed
-        const bool running = dir.isAnimating();
-        if (running) {
-            dir.mainLoop(platform.frameTime());
-            if (engine.renderer) engine.renderer->renderFrame(dir.getDrawList());
+    RunHooks h;
+    h.afterLaunch = [st, inner] {
+        if (inner.afterLaunch) inner.afterLaunch();
+        st->mark = threadCpuMs();
+    };
+    h.afterFrame = [st, hooks, inner, e](double gameTime, uint64_t frame) {
+        const bool drawn = e->director.isAnimating();
+        if (drawn) {
             if (hooks.overlay) hooks.overlay();
-            stats.add(threadCpuMs() - start);
+            st->stats.add(threadCpuMs() - st->mark);
         }
-        const double now = dir.getTotalTime();
-        for (; nextShot < shots.size() && shots[nextShot].first <= now + eps; ++nextShot) {
-            int w = 0, h = 0;
-            const std::string& file = shots[nextShot].second;
-            if (!engine.renderer || !engine.renderer->readFrame(pixels, w, h))
+        for (; st->next < st->shots.size() && st->shots[st->next].first <= gameTime + 1e-6; ++st->next) {
+            const std::string& file = st->shots[st->next].second;
+            int w = 0, hgt = 0;
+            if (!e->renderer || !e->renderer->readFrame(st->pixels, w, hgt))
                 log("screenshot %s: this renderer cannot read frames back", file.c_str());
-            else if (!writePng(file, pixels, w, h))
+            else if (!writePng(file, st->pixels, w, hgt))
                 log("screenshot %s: cannot write the file", file.c_str());
         }
-        if (options.seconds >= 0 && now >= options.seconds - eps) break;
-        if (running && hooks.present) hooks.present();
-        if (!running && hooks.idle) hooks.idle();
-    }
-    for (; nextShot < shots.size(); ++nextShot)
-        log("screenshot %s at %.2f s not taken: the run ended at %.2f s", shots[nextShot].second.c_str(),
-            shots[nextShot].first, dir.getTotalTime());
-    if (options.stats) std::fputs(stats.report().c_str(), stdout);
-    return 0;
+        bool go = inner.afterFrame ? inner.afterFrame(gameTime, frame) : true;
+        if (drawn && hooks.present) hooks.present();
+        if (!drawn && hooks.idle) hooks.idle();
+        st->mark = threadCpuMs();
+        return go;
+    };
+    h.beforeExit = [st, inner, e, wantStats] {
+        for (; st->next < st->shots.size(); ++st->next)
+            log("screenshot %s at %.2f s not taken: the run ended at %.2f s",
+                st->shots[st->next].second.c_str(), st->shots[st->next].first, e->director.getTotalTime());
+        if (inner.beforeExit) inner.beforeExit();
+        if (wantStats) {
+            std::fputs(st->stats.report().c_str(), stdout);
+            std::fflush(stdout);
+        }
+    };
+    return h;
+}
+
+int runFrameLoop(Application& app, Platform& platform, Engine& engine, const RunOptions& options,
+                 const FrameHooks& hooks, RunHooks inner) {
+    return runApplication(app, platform, engine, options,
+                          captureHooks(engine, options, hooks, std::move(inner)));
 }
 
 }  // namespace eng

@@ -1,7 +1,7 @@
-// The frame loop of desktop and screenshot runs: the shared loop's steps (events → game frame →
-// draw) plus screenshots at given game times, per-frame CPU statistics, an overlay drawn over
-// each frame and a presentation step (the window's swap). Works with any Platform; screenshots
-// need a renderer that can read frames back (the GLES 2 one, windowed or offscreen).
+// Desktop and screenshot runs on the shared frame loop (engine/backend/Runner.h): screenshots
+// at given game times, per-frame CPU statistics, an overlay drawn over each frame and a
+// presentation step (the window's swap). Works with any Platform; screenshots need a renderer
+// that can read frames back (the GLES 2 one, windowed or offscreen).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/backend/Platform.h"
+#include "engine/backend/Runner.h"
 
 namespace eng {
 
@@ -45,10 +46,16 @@ struct FrameHooks {
     std::function<void()> idle;
 };
 
+// Screenshots (options.screenshots) and statistics (options.stats) as hooks of the shared loop,
+// chained after `inner` (e.g. a trace). Statistics count the CPU time of this thread from the
+// end of one frame's presentation to the end of the next frame's drawing.
+RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHooks& hooks = {},
+                      RunHooks inner = {});
+
 // Launches `app` and runs frames until the game ends, the window closes or `options.seconds`
 // of game time have passed. Returns 0, or 1 when the application fails to launch.
 int runFrameLoop(Application& app, Platform& platform, Engine& engine, const RunOptions& options,
-                 const FrameHooks& hooks = {});
+                 const FrameHooks& hooks = {}, RunHooks inner = {});
 
 // Thread CPU time in milliseconds (what the per-frame statistics count).
 double threadCpuMs();

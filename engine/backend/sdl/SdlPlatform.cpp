@@ -150,6 +150,11 @@ void SdlPlatform::queueTouch(int kind, int id, Vec2 windowPoint) {
     e.kind = static_cast<InputEvent::Kind>(kind);
     e.touchId = id;
     e.location = windowToDesign(windowPoint);
+    queue(e);
+}
+
+void SdlPlatform::queue(const InputEvent& e) {
+    if (inputFilter && inputFilter(e)) return;
     eventDispatcher().queue(e);
 }
 
@@ -241,7 +246,7 @@ bool SdlPlatform::handleEvent(const SDL_Event& e) {
             InputEvent ev;
             ev.kind = e.type == SDL_KEYDOWN ? K::KeyPressed : K::KeyReleased;
             ev.key = k;
-            eventDispatcher().queue(ev);
+            queue(ev);
             break;
         }
         default:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,9 +64,13 @@ class SdlPlatform : public Platform {
     Vec2 windowToDesign(Vec2 windowPoint) const;
     // Handles one SDL event (pollEvents uses it; tests feed synthetic events).
     bool handleEvent(const SDL_Event& e);
+    // Sees each input event before the game: returning true keeps it from the game (a
+    // full-screen ad placeholder takes the touches while it is up).
+    std::function<bool(const InputEvent&)> inputFilter;
 
   private:
     void queueTouch(int kind, int id, Vec2 windowPoint);
+    void queue(const InputEvent& e);
     void setBackground(bool background);
 
     SdlOptions options_;
