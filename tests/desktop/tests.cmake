@@ -7,6 +7,12 @@ if(TARGET engine_gl AND TARGET engine_sdl)
   rougeline_warnings(desktop_renderer_tests)
   gtest_discover_tests(desktop_renderer_tests PROPERTIES LABELS desktop DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 
+  add_executable(desktop_backend_tests ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ad_overlay_test.cpp)
+  target_link_libraries(desktop_backend_tests PRIVATE engine_sdl GTest::gtest GTest::gtest_main)
+  target_include_directories(desktop_backend_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  rougeline_warnings(desktop_backend_tests)
+  gtest_discover_tests(desktop_backend_tests PROPERTIES LABELS desktop DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
   add_executable(desktop_window_tests ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp)
   target_link_libraries(desktop_window_tests PRIVATE engine_sdl GTest::gtest GTest::gtest_main)
   target_include_directories(desktop_window_tests PRIVATE ${PROJECT_SOURCE_DIR} ${STB_INCLUDE_DIR})
