@@ -85,6 +85,10 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
         FrameStats stats;
         double mark = 0.0;
         std::vector<uint8_t> pixels;
+        const Scene* scene = nullptr;  // the running scene last frame
+        std::string sceneName;
+        double sceneDue = -1.0;  // when to take its picture (-1: taken or none)
+        int sceneCount = 0;
     };
     auto st = std::make_shared<State>();
     st->shots = options.screenshots;
@@ -98,19 +102,34 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
         if (inner.afterLaunch) inner.afterLaunch();
         st->mark = threadCpuMs();
     };
-    h.afterFrame = [st, hooks, inner, e](double gameTime, uint64_t frame) {
+    auto shoot = [st, e](const std::string& file) {
+        int w = 0, hgt = 0;
+        if (!e->renderer || !e->renderer->readFrame(st->pixels, w, hgt))
+            log("screenshot %s: this renderer cannot read frames back", file.c_str());
+        else if (!writePng(file, st->pixels, w, hgt))
+            log("screenshot %s: cannot write the file", file.c_str());
+    };
+    h.afterFrame = [st, hooks, inner, e, shoot](double gameTime, uint64_t frame) {
         const bool drawn = e->director.isAnimating();
         if (drawn) {
             if (hooks.overlay) hooks.overlay();
             st->stats.add(threadCpuMs() - st->mark);
         }
-        for (; st->next < st->shots.size() && st->shots[st->next].first <= gameTime + 1e-6; ++st->next) {
-            const std::string& file = st->shots[st->next].second;
-            int w = 0, hgt = 0;
-            if (!e->renderer || !e->renderer->readFrame(st->pixels, w, hgt))
-                log("screenshot %s: this renderer cannot read frames back", file.c_str());
-            else if (!writePng(file, st->pixels, w, hgt))
-                log("screenshot %s: cannot write the file", file.c_str());
+        for (; st->next < st->shots.size() && st->shots[st->next].first <= gameTime + 1e-6; ++st->next)
+            shoot(st->shots[st->next].second);
+        if (!hooks.sceneShotDir.empty()) {
+            const Scene* now = e->director.getRunningScene();
+            if (now != st->scene) {
+                st->scene = now;
+                st->sceneName = now ? now->getName() : std::string();
+                st->sceneDue = now ? gameTime + hooks.sceneShotDelay : -1.0;
+            }
+            if (st->sceneDue >= 0.0 && gameTime + 1e-6 >= st->sceneDue) {
+                char name[32];
+                std::snprintf(name, sizeof name, "%02d-", ++st->sceneCount);
+                shoot(hooks.sceneShotDir + "/" + name + (st->sceneName.empty() ? "scene" : st->sceneName) + ".png");
+                st->sceneDue = -1.0;
+            }
         }
         bool go = inner.afterFrame ? inner.afterFrame(gameTime, frame) : true;
         if (drawn && hooks.present) hooks.present();

@@ -44,6 +44,10 @@ struct FrameHooks {
     std::function<void()> present;
     // While the frame loop is stopped (minimised): wait instead of spinning.
     std::function<void()> idle;
+    // When set, a screenshot of each scene that becomes the running one, `sceneShotDelay`
+    // seconds of game time later (its entrance done): <dir>/<NN>-<scene name>.png.
+    std::string sceneShotDir;
+    double sceneShotDelay = 1.5;
 };
 
 // Screenshots (options.screenshots) and statistics (options.stats) as hooks of the shared loop,
