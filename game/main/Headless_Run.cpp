@@ -10,6 +10,7 @@
 
 #include "app/AppDelegate.h"
 #include "engine/backend/Runner.h"
+#include "engine/java/JavaGate.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "main/Input_Script.h"
@@ -115,7 +116,13 @@ int Run_Headless(const Options& options) {
         AppDelegate app;
         eng::RunOptions run;
         run.seconds = options.seconds;
-        status = eng::runApplication(app, platform, engine, run);
+        eng::RunHooks hooks;
+        // The simulated Java side keeps game time (its rewarded ad answers after a delay).
+        hooks.afterFrame = [&platform](double, uint64_t) {
+            eng::javaGate().tick(platform.frameTime());
+            return true;
+        };
+        status = eng::runApplication(app, platform, engine, run, hooks);
         engine.director.onSceneChanged = nullptr;
         engine.director.onEnd = nullptr;
     }

@@ -10,9 +10,10 @@
 namespace {
 
 TEST(ProgramOptions, ReadsEveryPlayOption) {
-    const auto r = Parse_Options({"--headless", "--seconds", "12.5", "--size", "1080x2400", "--data", "/tmp/d",
-                                  "--seed", "4294967295", "--trace", "--script", "s.txt", "--assets", "a", "--offline",
-                                  "--banner-height", "90", "--rewarded", "fail", "--rewarded-delay", "0.5"});
+    const auto r = Parse_Options(
+        {"--headless", "--seconds",       "12.5",    "--size",     "1080x2400", "--data",           "/tmp/d",
+         "--seed",     "4294967295",      "--trace", "--script",   "s.txt",     "--assets",         "a",
+         "--offline",  "--banner-height", "90",      "--rewarded", "fail",      "--rewarded-delay", "0.5"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_EQ(o.command, Options::Command::Play);
@@ -152,9 +153,9 @@ TEST(ReplayScript, GesturesBecomeTimedEventsInOrder) {
     std::vector<std::pair<double, K>> got;
     for (const auto& e : events) got.emplace_back(e.at, e.event.kind);
     const std::vector<std::pair<double, K>> want = {
-        {1.0, K::TouchBegan},        {1.0 + f, K::TouchEnded},   {1.5, K::TouchBegan},
-        {1.5 + f, K::TouchMoved},    {1.5 + 2 * f, K::TouchMoved}, {1.55, K::TouchMoved},
-        {1.55, K::TouchEnded},       {2.0, K::KeyPressed},       {2.0 + f, K::KeyReleased},
+        {1.0, K::TouchBegan},     {1.0 + f, K::TouchEnded},     {1.5, K::TouchBegan},
+        {1.5 + f, K::TouchMoved}, {1.5 + 2 * f, K::TouchMoved}, {1.55, K::TouchMoved},
+        {1.55, K::TouchEnded},    {2.0, K::KeyPressed},         {2.0 + f, K::KeyReleased},
     };
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {

@@ -2,17 +2,15 @@
 // afterwards, and the exit status of bad command lines and scripts.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 
-#include "Startup_Game.h"
-
 namespace {
-
-using startup_test::Temp_Folder;
 
 const std::string kProgram = std::string(ROUGELINE_BINARY_DIR) + "/game/main/rougeline";
 
@@ -35,12 +33,23 @@ Run_Result runProgram(const std::string& args) {
 }
 
 class Program : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kProgram)) GTEST_FAIL() << "build the rougeline target first: " << kProgram;
+        if (!std::filesystem::exists(kProgram))
+            GTEST_FAIL() << "build the rougeline target first: " << kProgram;
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string quoted(const std::filesystem::path& p) const { return "'" + p.string() + "'"; }
-    Temp_Folder folder;
+    // A fresh folder for the run's saved progress and files.
+    struct Folder {
+        Folder() {
+            char templ[] = "/tmp/rougeline-program-XXXXXX";
+            p = ::mkdtemp(templ) ? templ : "/tmp/rougeline-program";
+        }
+        const std::filesystem::path& path() const { return p; }
+        std::filesystem::path p;
+    } folder;
+    const std::filesystem::path& dir = folder.path();
 };
 
 TEST_F(Program, TracedRunShowsTheLoadingScreenThenTheLevelSelectionAndSavesTheFirstRunKeys) {
@@ -49,14 +58,16 @@ TEST_F(Program, TracedRunShowsTheLoadingScreenThenTheLevelSelectionAndSavesTheFi
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("scene Loading_Screen at 0.00\n"), std::string::npos) << run.output;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(run.output, m, std::regex("scene LevelScreen at (\\d+\\.\\d\\d)\n"))) << run.output;
+    ASSERT_TRUE(std::regex_search(run.output, m, std::regex("scene LevelScreen at (\\d+\\.\\d\\d)\n")))
+        << run.output;
     EXPECT_NEAR(std::stod(m[1]), 11.0, 0.1);
 
     const auto dump = runProgram("store dump --data " + quoted(data));
     ASSERT_EQ(dump.status, 0) << dump.output;
-    for (const char* line : {"First_Time = true\n", "MusicOn = true\n", "COIN_STORE = 0\n", "Level_NO_Unlock_%d8 = 0\n",
-                             "Avatar_Name_NO = 2\n", "Other_Item_unlock_1_3 = 0\n", "Top_unlock_5_9_10 = 1\n",
-                             "Unlock_Seeded = true\n"}) {
+    for (const char* line :
+         {"First_Time = true\n", "MusicOn = true\n", "COIN_STORE = 0\n", "Level_NO_Unlock_%d8 = 0\n",
+          "Avatar_Name_NO = 2\n", "Other_Item_unlock_1_3 = 0\n", "Top_unlock_5_9_10 = 1\n",
+          "Unlock_Seeded = true\n"}) {
         EXPECT_NE(dump.output.find(line), std::string::npos) << line;
     }
 }
@@ -73,11 +84,14 @@ TEST_F(Program, BadCommandLinesAndScriptsFailWithAMessage) {
         {"--bogus", 2, "unknown option '--bogus'"},
         {"--headless --seconds soon", 2, "bad value 'soon' for --seconds"},
         {"--headless --size 10by20", 2, "bad value '10by20' for --size"},
-        {"--headless --seconds 1 --data " + quoted(folder.path()) + " --script " + quoted(script), 1, "bad.txt:3:"},
-        {"--headless --seconds 1 --data " + quoted(folder.path()) + " --script " + quoted(folder.path() / "none.txt"),
+        {"--headless --seconds 1 --data " + quoted(folder.path()) + " --script " + quoted(script), 1,
+         "bad.txt:3:"},
+        {"--headless --seconds 1 --data " + quoted(folder.path()) + " --script " +
+             quoted(folder.path() / "none.txt"),
          1, "cannot read script"},
-        {"--headless --seconds 1 --data " + quoted(folder.path()) + " --assets " + quoted(folder.path() / "nowhere"), 1,
-         "asset folder"},
+        {"--headless --seconds 1 --data " + quoted(folder.path()) + " --assets " +
+             quoted(folder.path() / "nowhere"),
+         1, "asset folder"},
     };
     for (const auto& c : cases) {
         const auto r = runProgram(c.args);

@@ -1,18 +1,19 @@
 // The opponent roster: its names, the empty entries, the stepping cycle and safe lookups of a
 // damaged saved index.
+#include "app/Roster.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "app/Globals.h"
-#include "app/Roster.h"
 #include "engine/runtime/Log.h"
 
 namespace {
 
 class Roster : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (auto& n : Avtar_Name) n.clear();
         Avtar_Name_Call();
@@ -20,10 +21,10 @@ protected:
 };
 
 TEST_F(Roster, FillsIndicesOneToTwentySix) {
-    const char* names[] = {"Hazel", "Lily",  "Daisy",  "Juliet",  "Lena",  "Nancy", "Nora",
-                           "Ellie", "Stella", "Elena", "Ruby",    "Bella", "Emma",  "River",
-                           "Reese", "Sloane", "Jasmine", "Gemma", "Sara",  "Zara",  "Kiara",
-                           "Charli", "Danny", "Jessica", "Lyra",  "Jolie"};
+    const char* names[] = {"Hazel",  "Lily",   "Daisy",   "Juliet", "Lena",  "Nancy", "Nora",
+                           "Ellie",  "Stella", "Elena",   "Ruby",   "Bella", "Emma",  "River",
+                           "Reese",  "Sloane", "Jasmine", "Gemma",  "Sara",  "Zara",  "Kiara",
+                           "Charli", "Danny",  "Jessica", "Lyra",   "Jolie"};
     for (int i = 1; i <= 26; ++i) EXPECT_EQ(Avtar_Name[i], names[i - 1]) << i;
     for (int i : {0, 27, 28, 29}) EXPECT_TRUE(Avtar_Name[i].empty()) << i;
 }

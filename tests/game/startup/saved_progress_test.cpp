@@ -76,7 +76,7 @@ TEST(SavedKeys, ItemUnlockKeyFollowsCategoryAndLevel) {
 }
 
 class FirstRunWrites : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { store.openInMemory(); }
     std::map<std::string, std::string> dumped() const {
         std::map<std::string, std::string> out;
@@ -94,7 +94,8 @@ TEST_F(FirstRunWrites, DefaultsAreTheEightLiteralsAndTheEightLevelFlags) {
     EXPECT_TRUE(store.getBool("First_Time"));
     EXPECT_TRUE(store.getBool("SoundOn"));
     EXPECT_TRUE(store.getBool("MusicOn"));
-    for (const char* k : {"COIN_STORE", "TROPHY_STORE", "Winner_Generate", "Trophy_Progress", "Line_Progress_PER"}) {
+    for (const char* k :
+         {"COIN_STORE", "TROPHY_STORE", "Winner_Generate", "Trophy_Progress", "Line_Progress_PER"}) {
         EXPECT_TRUE(store.contains(k)) << k;
     }
     EXPECT_EQ(store.getInt("COIN_STORE", -1), 0);
@@ -133,10 +134,10 @@ TEST_F(FirstRunWrites, SeedingWritesEveryFamilyWithSlotsThreeFiveSevenNineLocked
         int value;
     };
     const Spot spots[] = {
-        {"Other_Item_unlock_1_0", 1}, {"Other_Item_unlock_1_3", 0},  {"Other_Item_unlock_9_10", 1},
-        {"Other_Item_unlock_4_9", 0}, {"Top_unlock_1_1_0", 1},       {"Top_unlock_5_9_5", 0},
-        {"Top_unlock_3_1_8", 1},      {"Dress_unlock_2_2_7", 0},     {"Dress_unlock_5_2_4", 1},
-        {"Bottom_unlock_3_2_9", 0},   {"Bottom_unlock_1_2_10", 1},   {"Bottom_unlock_4_6_6", 1},
+        {"Other_Item_unlock_1_0", 1}, {"Other_Item_unlock_1_3", 0}, {"Other_Item_unlock_9_10", 1},
+        {"Other_Item_unlock_4_9", 0}, {"Top_unlock_1_1_0", 1},      {"Top_unlock_5_9_5", 0},
+        {"Top_unlock_3_1_8", 1},      {"Dress_unlock_2_2_7", 0},    {"Dress_unlock_5_2_4", 1},
+        {"Bottom_unlock_3_2_9", 0},   {"Bottom_unlock_1_2_10", 1},  {"Bottom_unlock_4_6_6", 1},
     };
     for (const auto& s : spots) {
         ASSERT_TRUE(store.contains(s.key)) << s.key;

@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Startup_Game.h"
+#include <filesystem>
+
+#include "app/AppDelegate.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
-using startup_test::Startup_Game;
-using startup_test::Temp_Folder;
+namespace fs = std::filesystem;
 
 size_t itemKeys(const eng::KeyValueStore& store) {
     size_t n = 0;
@@ -20,25 +22,45 @@ size_t itemKeys(const eng::KeyValueStore& store) {
     return n;
 }
 
+// A run of the game on the store file, `seconds` long.
+struct Game_Run {
+    explicit Game_Run(const fs::path& file) {
+        eng::EngineConfig config;
+        config.storePath = file.string();
+        config.assetPaths = {ROUGELINE_ASSET_DIR};
+        engine = std::make_unique<eng::Engine>(config);
+        engine->director.setFrameSize({640.f, 1136.f});
+        app.applicationDidFinishLaunching();
+    }
+    ~Game_Run() { engine->director.reset(); }
+    void advance(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
+            engine->director.mainLoop(1.f / 60.f);
+    }
+    std::unique_ptr<eng::Engine> engine;
+    AppDelegate app;
+};
+
 TEST(SeedingAfterAKill, ARunKilledBeforeTheSeedingSeedsOnTheNextStart) {
-    Temp_Folder folder;
-    const auto file = folder.path() / "progress.sqlite";
+    char templ[] = "/tmp/rougeline-kill-XXXXXX";
+    ASSERT_NE(::mkdtemp(templ), nullptr);
+    const fs::path dir = templ;
+    const fs::path file = dir / "progress.sqlite";
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The child: a first run that gets 0.3 s, then dies without any clean-up. The flush
-        // stands for any other write the game makes in that window.
-        Startup_Game game(file);
-        game.start();
-        game.advance(0.3);
+        // stands for any other write the game could make in that window.
+        Game_Run run(file);
+        run.advance(0.3);
         eng::store().flush();
         ::raise(SIGKILL);
         ::_exit(3);  // not reached
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child was meant to be killed";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child was meant to be killed, exit status " << status;
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
 
     {
@@ -49,15 +71,17 @@ TEST(SeedingAfterAKill, ARunKilledBeforeTheSeedingSeedsOnTheNextStart) {
         EXPECT_FALSE(left.getBool("Unlock_Seeded"));
         EXPECT_EQ(itemKeys(left), 0u);
     }
-
-    Startup_Game again(file);
-    again.start();
-    again.advance(0.6);
-    EXPECT_TRUE(again.store().getBool("Unlock_Seeded"));
-    EXPECT_EQ(itemKeys(again.store()), 99u + 3u * 495u);
-    EXPECT_EQ(again.store().getInt("Other_Item_unlock_1_3", -1), 0);
-    EXPECT_EQ(again.store().getInt("Top_unlock_2_1_4", -1), 1);
-    EXPECT_EQ(again.store().getInt("Avatar_Name_NO"), 2);
+    {
+        Game_Run again(file);
+        again.advance(0.6);
+        auto& store = again.engine->store;
+        EXPECT_TRUE(store.getBool("Unlock_Seeded"));
+        EXPECT_EQ(itemKeys(store), 99u + 3u * 495u);
+        EXPECT_EQ(store.getInt("Other_Item_unlock_1_3", -1), 0);
+        EXPECT_EQ(store.getInt("Top_unlock_2_1_4", -1), 1);
+        EXPECT_EQ(store.getInt("Avatar_Name_NO"), 2);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <map>
 
-#include "Startup_Game.h"
+#include "app/AppDelegate.h"
 #include "app/Globals.h"
+#include "harness/Harness.h"
 #include "scenes/Loading_Screen.h"
 
 namespace {
 
-using startup_test::Startup_Game;
-using startup_test::Temp_Folder;
 using Call = eng::RecordingAudioPlayer::Call;
+using eng::test::Harness;
 
 std::map<std::string, std::string> dumped(const eng::KeyValueStore& store) {
     std::map<std::string, std::string> out;
@@ -21,42 +21,53 @@ std::map<std::string, std::string> dumped(const eng::KeyValueStore& store) {
     return out;
 }
 
-size_t countCalls(Call::Kind kind, const std::string& file = "") {
-    const auto calls = eng::audioLog().calls();
+size_t countCalls(const Harness& h, Call::Kind kind, const std::string& file = "") {
+    const auto calls = h.audioCalls();
     return std::count_if(calls.begin(), calls.end(),
                          [&](const Call& c) { return c.kind == kind && (file.empty() || c.file == file); });
 }
 
 class Startup : public ::testing::Test {
-protected:
-    Temp_Folder folder;
-    Startup_Game game{folder.path() / "progress.sqlite"};
+  protected:
+    void start() { ASSERT_TRUE(h.launch(app)); }
+    void restart() {
+        h.restartEngine();
+        start();
+    }
+    Harness h;
+    AppDelegate app;
 };
 
 TEST_F(Startup, FirstStartWritesTheDefaultsAndShowsTheLoadingScreen) {
-    game.start();
-    auto& store = game.store();
+    start();
+    auto& store = h.store();
     EXPECT_TRUE(store.getBool("First_Time"));
     EXPECT_TRUE(store.getBool("SoundOn"));
     EXPECT_TRUE(store.getBool("MusicOn"));
-    for (const char* k : {"COIN_STORE", "TROPHY_STORE", "Winner_Generate", "Trophy_Progress", "Line_Progress_PER"}) {
+    for (const char* k :
+         {"COIN_STORE", "TROPHY_STORE", "Winner_Generate", "Trophy_Progress", "Line_Progress_PER"}) {
         EXPECT_TRUE(store.contains(k)) << k;
     }
     for (int n = 1; n <= 8; ++n) EXPECT_TRUE(store.contains("Level_NO_Unlock_%d" + std::to_string(n))) << n;
     EXPECT_FALSE(store.contains("Level_NO_Unlock_1"));
     EXPECT_EQ(store.pendingWrites(), 0u) << "every first-run write is flushed";
+    // What a restart reads is what was written.
+    h.reopenStore();
+    EXPECT_TRUE(h.store().getBool("First_Time"));
+    EXPECT_TRUE(h.store().contains("Level_NO_Unlock_%d8"));
 
-    ASSERT_NE(game.running(), nullptr);
-    EXPECT_EQ(game.running()->getName(), "Loading_Screen");
-    ASSERT_FALSE(game.sceneChanges.empty());
-    EXPECT_EQ(game.sceneChanges.front().name, "Loading_Screen");
-    EXPECT_EQ(game.engine().director.getAnimationInterval(), 1.0 / 60.0);
-    EXPECT_EQ(game.engine().director.getWinSize(), eng::Size(640.f, 1136.f));
+    EXPECT_EQ(h.runningSceneName(), "Loading_Screen");
+    ASSERT_FALSE(h.sceneHistory().empty());
+    EXPECT_EQ(h.sceneHistory().front(), "Loading_Screen");
+    EXPECT_EQ(h.director().getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_EQ(h.director().getWinSize(), eng::Size(640.f, 1136.f));
+    EXPECT_TRUE(h.director().hasView());
 
-    EXPECT_EQ(countCalls(Call::Kind::PlayMusic, "MainBgSound.mp3"), 1u);
-    EXPECT_EQ(eng::audioLog().currentMusic(), "MainBgSound.mp3");
-    const auto calls = eng::audioLog().calls();
-    const auto play = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.kind == Call::Kind::PlayMusic; });
+    EXPECT_EQ(countCalls(h, Call::Kind::PlayMusic, "MainBgSound.mp3"), 1u);
+    EXPECT_EQ(h.currentMusic(), "MainBgSound.mp3");
+    const auto calls = h.audioCalls();
+    const auto play = std::find_if(calls.begin(), calls.end(),
+                                   [](const Call& c) { return c.kind == Call::Kind::PlayMusic; });
     ASSERT_NE(play, calls.end());
     EXPECT_TRUE(play->loop);
     EXPECT_FLOAT_EQ(eng::audio().getBackgroundMusicVolume(), 0.17f);
@@ -65,30 +76,28 @@ TEST_F(Startup, FirstStartWritesTheDefaultsAndShowsTheLoadingScreen) {
 }
 
 TEST_F(Startup, SurfaceIsEightBitColourWithDepthAndStencil) {
-    const auto a = AppDelegate().surfaceAttributes();
+    const auto a = app.surfaceAttributes();
     EXPECT_EQ((std::vector<int>{a.red, a.green, a.blue, a.alpha, a.depth, a.stencil, a.multisamples}),
               (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
 }
 
 TEST_F(Startup, LaterStartsWriteNothingAndStillFillTheRosterAndStartTheMusic) {
-    game.start();
-    game.advance(1.0);  // past the seeding
-    auto& first = game.store();
-    first.setInt("COIN_STORE", 777);
-    first.setInt("Level_NO_Unlock_%d2", 1);
-    first.setInt("Avatar_Name_NO", 9);
-    first.flush();
-    game.stop();
+    start();
+    h.advance(1.0);  // past the seeding
+    h.store().setInt("COIN_STORE", 777);
+    h.store().setInt("Level_NO_Unlock_%d2", 1);
+    h.store().setInt("Avatar_Name_NO", 9);
+    h.store().flush();
 
-    game.start();
-    const auto before = dumped(game.store());
-    EXPECT_EQ(game.store().getInt("COIN_STORE"), 777);
-    EXPECT_EQ(game.store().getInt("Level_NO_Unlock_%d2"), 1);
+    restart();
+    const auto before = dumped(h.store());
+    EXPECT_EQ(h.store().getInt("COIN_STORE"), 777);
+    EXPECT_EQ(h.store().getInt("Level_NO_Unlock_%d2"), 1);
     EXPECT_EQ(Avtar_Name[26], "Jolie");
-    EXPECT_EQ(countCalls(Call::Kind::PlayMusic, "MainBgSound.mp3"), 1u);
-    game.advance(2.0);
-    EXPECT_EQ(dumped(game.store()), before) << "a later start seeds and resets nothing";
-    EXPECT_EQ(game.store().getInt("Avatar_Name_NO"), 9);
+    EXPECT_EQ(countCalls(h, Call::Kind::PlayMusic, "MainBgSound.mp3"), 1u);
+    h.advance(2.0);
+    EXPECT_EQ(dumped(h.store()), before) << "a later start seeds and resets nothing";
+    EXPECT_EQ(h.store().getInt("Avatar_Name_NO"), 9);
 }
 
 TEST_F(Startup, SavedSwitchesSetTheVolumes) {
@@ -102,23 +111,23 @@ TEST_F(Startup, SavedSwitchesSetTheVolumes) {
         {true, false, 0.17f, 0.001f},
         {false, false, 0.f, 0.001f},
     };
-    game.start();
+    start();
     for (const auto& c : cases) {
-        game.store().setBool("MusicOn", c.music);
-        game.store().setBool("SoundOn", c.sound);
-        game.store().flush();
-        game.stop();
-        game.start();
-        SCOPED_TRACE(std::string("music ") + (c.music ? "on" : "off") + ", sound " + (c.sound ? "on" : "off"));
+        h.store().setBool("MusicOn", c.music);
+        h.store().setBool("SoundOn", c.sound);
+        h.store().flush();
+        restart();
+        SCOPED_TRACE(std::string("music ") + (c.music ? "on" : "off") + ", sound " +
+                     (c.sound ? "on" : "off"));
         // The music is started in every case; switched off it plays at volume 0.
-        EXPECT_EQ(countCalls(Call::Kind::PlayMusic, "MainBgSound.mp3"), 1u);
+        EXPECT_EQ(countCalls(h, Call::Kind::PlayMusic, "MainBgSound.mp3"), 1u);
         EXPECT_TRUE(eng::audio().isBackgroundMusicPlaying());
         EXPECT_FLOAT_EQ(eng::audio().getBackgroundMusicVolume(), c.musicVolume);
         EXPECT_FLOAT_EQ(eng::audio().getEffectsVolume(), c.effectsVolume);
     }
 }
 
-TEST_F(Startup, FitGlobalsComeFromTheScreenSizeBeforeTheDesignFrame) {
+TEST(StartupScreens, FitGlobalsComeFromTheScreenSizeBeforeTheDesignFrame) {
     struct Case {
         eng::Size frame;
         float scaleX, scaleY;
@@ -129,14 +138,18 @@ TEST_F(Startup, FitGlobalsComeFromTheScreenSizeBeforeTheDesignFrame) {
         {{768.f, 1024.f}, 0.7511737f, 1.f},
     };
     for (const auto& c : cases) {
-        game.start(c.frame);
+        eng::test::HarnessOptions options;
+        options.frame = c.frame;
+        Harness h(options);
+        AppDelegate app;
+        ASSERT_TRUE(h.launch(app));
         SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height));
         EXPECT_EQ(Device_SIZE, c.frame);
         EXPECT_FLOAT_EQ(Max_ScaleX, c.scaleX);
         EXPECT_FLOAT_EQ(Max_ScaleY, c.scaleY);
-        EXPECT_EQ(game.engine().director.getWinSize(), eng::Size(640.f, 1136.f));
+        EXPECT_EQ(h.director().getWinSize(), eng::Size(640.f, 1136.f));
         // The loading screen undoes the stretch once, on its root layer.
-        auto* screen = game.find<Loading_Screen>();
+        auto* screen = h.find<Loading_Screen>();
         ASSERT_NE(screen, nullptr);
         EXPECT_FLOAT_EQ(screen->Root_Layer->getScaleX(), c.scaleX);
         EXPECT_FLOAT_EQ(screen->Root_Layer->getScaleY(), c.scaleY);
@@ -155,7 +168,7 @@ TEST_F(Startup, EveryStartBeginsFromTheGlobalsOfAFreshProcess) {
     Trophy_CNT = 288;
     Max_Gap_HEIGHT = 40.f;
     Avtar_Name[28] = "left over";
-    game.start();
+    start();
     EXPECT_EQ(Selected_Level, 1);
     EXPECT_EQ(Level_Categories, 1);
     EXPECT_EQ(Name_Show_No, 2);
@@ -172,7 +185,7 @@ TEST_F(Startup, EveryStartBeginsFromTheGlobalsOfAFreshProcess) {
     EXPECT_LE(Categories_Move, 14);
 }
 
-TEST_F(Startup, CategoriesMoveIsDrawnFromTheSharedRandomEngine) {
+TEST(StartupRandom, CategoriesMoveIsDrawnFromTheSharedRandomEngine) {
     std::vector<int> seen;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         eng::EngineConfig config;
@@ -190,25 +203,25 @@ TEST_F(Startup, CategoriesMoveIsDrawnFromTheSharedRandomEngine) {
 }
 
 TEST_F(Startup, BackgroundStopsTheFrameLoopAndForegroundResumesTheSameScene) {
-    game.start();
-    game.advance(2.0);
-    auto* screen = game.find<Loading_Screen>();
+    start();
+    h.advance(2.0);
+    auto* screen = h.find<Loading_Screen>();
     ASSERT_NE(screen, nullptr);
     const int count = screen->Percent_Count;
-    const double clock = game.now();
+    const double clock = h.time();
 
-    game.app().applicationDidEnterBackground();
-    EXPECT_FALSE(game.engine().director.isAnimating());
-    game.advance(3.0);
+    h.platform().onBackground();
+    EXPECT_FALSE(h.director().isAnimating());
+    h.advance(3.0);
     EXPECT_EQ(screen->Percent_Count, count);
-    EXPECT_EQ(game.now(), clock);
+    EXPECT_EQ(h.time(), clock);
 
-    game.app().applicationWillEnterForeground();
-    EXPECT_TRUE(game.engine().director.isAnimating());
-    game.advance(1.0);
-    EXPECT_EQ(game.find<Loading_Screen>(), screen) << "nothing is rebuilt";
+    h.platform().onForeground();
+    EXPECT_TRUE(h.director().isAnimating());
+    h.advance(1.0);
+    EXPECT_EQ(h.find<Loading_Screen>(), screen) << "nothing is rebuilt";
     EXPECT_EQ(screen->Percent_Count, count + 10);
-    EXPECT_EQ(countCalls(Call::Kind::PlayMusic), 1u);
+    EXPECT_EQ(countCalls(h, Call::Kind::PlayMusic), 1u);
 }
 
 }  // namespace

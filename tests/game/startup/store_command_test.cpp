@@ -1,4 +1,6 @@
 // `rougeline store dump` and `store reset` on a real store file.
+#include "main/Store_Command.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,18 +10,16 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "main/Options.h"
-#include "main/Store_Command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 class StoreCommand : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("rougeline_store_cmd_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("rougeline_store_cmd_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
