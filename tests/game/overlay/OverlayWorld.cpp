@@ -1,13 +1,11 @@
 // The headless world shared by the overlay tests (see OverlayWorld.h).
 #include "OverlayWorld.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/Globals.h"
-#include "engine/runtime/Log.h"
 #include "engine/scene/Layer.h"
 #include "overlay/Setting_Panel.h"
 
@@ -17,24 +15,30 @@
 
 namespace overlay_test {
 
+namespace {
+
+eng::test::HarnessOptions Options(const std::string& pictures) {
+    eng::test::HarnessOptions o;
+    o.assetPack = false;
+    o.extraAssetPaths = {pictures};
+    return o;
+}
+
+}  // namespace
+
 OverlayWorld::OverlayWorld(const eng::HostJavaOptions& java) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "overlay_test_XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "overlay-pictures-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) dir_ = made;
-    eng::EngineConfig config;
-    config.assetPaths = {dir_};
-    config.storePath = "";
-    config.seed = 5489u;
-    engine_ = std::make_unique<eng::Engine>(config);
+    harness_ = std::make_unique<eng::test::Harness>(Options(dir_));
     eng::director().setDesignResolutionSize(640.f, 1136.f);
     eng::installHostJavaGate(java);
     Reset_Globals();
-    eng::clearCapturedLog();
 }
 
 OverlayWorld::~OverlayWorld() {
     eng::director().reset();
     Reset_Globals();
-    engine_.reset();
+    harness_.reset();
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
@@ -75,11 +79,6 @@ void OverlayWorld::writeOverlayPictures() {
     for (const Picture& p : pictures) writePicture(p.name, p.w, p.h);
 }
 
-void OverlayWorld::run(eng::Ref<eng::Scene> scene) {
-    eng::director().runWithScene(std::move(scene));
-    frames(1);
-}
-
 Setting_Panel* OverlayWorld::runOverlayScene(int selectedLevel) {
     Selected_Level = selectedLevel;
     auto scene = eng::Scene::create();
@@ -87,7 +86,8 @@ Setting_Panel* OverlayWorld::runOverlayScene(int selectedLevel) {
     auto layer = eng::Layer::create();
     Setting_Panel* panel = layer->addChild(Setting_Panel::create(), 12);
     scene->addChild(std::move(layer));
-    run(std::move(scene));
+    harness_->runScene(std::move(scene));
+    harness_->frames(1);
     return panel;
 }
 
@@ -95,47 +95,14 @@ eng::Layer* OverlayWorld::runEmptyScene() {
     auto scene = eng::Scene::create();
     scene->setName("EffectsTest");
     eng::Layer* layer = scene->addChild(eng::Layer::create());
-    run(std::move(scene));
+    harness_->runScene(std::move(scene));
+    harness_->frames(1);
     return layer;
 }
 
-void OverlayWorld::frames(int n) {
-    for (int i = 0; i < n; ++i) eng::director().mainLoop(1.f / 60.f);
-}
-
-void OverlayWorld::advance(double seconds) {
-    frames(static_cast<int>(std::lround(seconds * 60.0)));
-}
-
-namespace {
-eng::InputEvent Event(eng::InputEvent::Kind kind, eng::Vec2 at = {}, eng::KeyCode key = eng::KeyCode::None) {
-    eng::InputEvent e{kind, 1, at, key};
-    return e;
-}
-}  // namespace
-
-void OverlayWorld::tap(eng::Vec2 p) {
-    eng::eventDispatcher().queue(Event(eng::InputEvent::Kind::TouchBegan, p));
-    frames(1);
-    eng::eventDispatcher().queue(Event(eng::InputEvent::Kind::TouchEnded, p));
-    frames(1);
-}
-
-void OverlayWorld::releaseKey(eng::KeyCode k) {
-    eng::eventDispatcher().queue(Event(eng::InputEvent::Kind::KeyPressed, {}, k));
-    eng::eventDispatcher().queue(Event(eng::InputEvent::Kind::KeyReleased, {}, k));
-    frames(1);
-}
-
-eng::Vec2 OverlayWorld::worldCentre(const eng::Node* n) {
-    const eng::Node* parent = n->getParent();
-    return parent ? parent->convertToWorldSpace(n->getPosition()) : n->getPosition();
-}
-
-std::vector<std::string> OverlayWorld::logLinesContaining(const std::string& text) const {
+std::vector<std::string> OverlayWorld::javaMethods() const {
     std::vector<std::string> out;
-    for (const std::string& line : eng::capturedLogLines())
-        if (line.find(text) != std::string::npos) out.push_back(line);
+    for (const eng::JavaCall& c : eng::hostJavaGate().calls()) out.push_back(c.method);
     return out;
 }
 

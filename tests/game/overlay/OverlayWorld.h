@@ -1,27 +1,29 @@
-// A small headless world for the effects, hand and overlay tests: one Engine with an in-memory
-// store, generated fixture pictures in a temp folder, the host Java gate, a 1/60 s clock, and
-// helpers to tap, release keys and run test scenes.
+// The headless world for the effects, hand and overlay tests: the engine harness with generated
+// fixture pictures searched first (and no asset pack, so sizes are known), the host Java gate,
+// fresh globals, and test scenes that carry an overlay the way the real scenes do.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/java/HostJavaGate.h"
 #include "engine/java/HostJavaOptions.h"
-#include "engine/math/Math.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Input.h"
+#include "harness/Harness.h"
 
 class Setting_Panel;
 
 namespace overlay_test {
 
 class OverlayWorld {
-  public:
+public:
     explicit OverlayWorld(const eng::HostJavaOptions& java = {});
     ~OverlayWorld();
     OverlayWorld(const OverlayWorld&) = delete;
     OverlayWorld& operator=(const OverlayWorld&) = delete;
+
+    eng::test::Harness& h() { return *harness_; }
+    eng::HostJavaGate& java() { return eng::hostJavaGate(); }
 
     // Writes a w x h PNG (one flat colour) into the fixture folder.
     void writePicture(const std::string& name, int w, int h);
@@ -29,35 +31,33 @@ class OverlayWorld {
     void writeText(const std::string& name, const std::string& text);
     // The pictures the overlay and the hand name, at sizes like the real ones.
     void writeOverlayPictures();
-    const std::string& fixtureDir() const { return dir_; }
 
-    // Runs `scene` as the first scene and steps one frame so it is running.
-    void run(eng::Ref<eng::Scene> scene);
-    // A scene named "OverlayTest" holding a layer that carries a Setting_Panel at z 12; Selected_Level
-    // is set first, as the real scenes do at their creation.
+    // A scene named "OverlayTest" holding a layer that carries a Setting_Panel at z 12;
+    // Selected_Level is set first, as the real scenes do at their creation.
     Setting_Panel* runOverlayScene(int selectedLevel);
     // A plain running scene; returns its layer.
     eng::Layer* runEmptyScene();
 
-    void frames(int n);
-    // Whole frames covering `seconds` of game time (rounded to the nearest frame).
-    void advance(double seconds);
-    // Touch down at a design point; lifted on the next frame.
-    void tap(eng::Vec2 p);
-    void releaseKey(eng::KeyCode k);
-    // The world centre of a node (its anchor point seen from the world, which is the centre for
-    // sprites and menu items).
-    static eng::Vec2 worldCentre(const eng::Node* n);
+    void frames(int n) { harness_->frames(n); }
+    void advance(double seconds) { harness_->advance(seconds); }
+    void tap(eng::Vec2 p) { harness_->tap(p); }
+    // Press and release, a frame each.
+    void releaseKey(eng::KeyCode k) { harness_->key(k); }
+    static eng::Vec2 worldCentre(const eng::Node* n) { return eng::test::Harness::worldCentre(n); }
 
-    std::vector<std::string> logLinesContaining(const std::string& text) const;
-    std::vector<eng::RecordingAudioPlayer::Call> audioCalls() const { return eng::audioLog().calls(); }
+    size_t logCount(const std::string& text) const { return harness_->logCount(text); }
+    void clearLog() { harness_->clearLog(); }
+    std::vector<eng::RecordingAudioPlayer::Call> audioCalls() const { return harness_->audioCalls(); }
     // Effects played since the last clearAudio().
-    std::vector<std::string> effects() const { return eng::audioLog().effectsPlayed(); }
+    std::vector<std::string> effects() const { return harness_->effectsPlayed(); }
     void clearAudio() { eng::audioLog().clearCalls(); }
+    // The Java methods called since the last clearJava(), in order.
+    std::vector<std::string> javaMethods() const;
+    void clearJava() { eng::hostJavaGate().clearCalls(); }
 
-  private:
+private:
     std::string dir_;
-    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::test::Harness> harness_;
 };
 
 }  // namespace overlay_test

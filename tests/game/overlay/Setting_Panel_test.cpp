@@ -10,7 +10,6 @@
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "bridge/Pelorin.h"
-#include "engine/runtime/Log.h"
 
 using overlay_test::OverlayWorld;
 using Kind = eng::RecordingAudioPlayer::Call::Kind;
@@ -28,7 +27,8 @@ class OverlayTest : public ::testing::Test {
     Setting_Panel* start(int selectedLevel) {
         panel = world.runOverlayScene(selectedLevel);
         world.clearAudio();
-        eng::clearCapturedLog();
+        world.clearLog();
+        world.clearJava();
         return panel;
     }
     // Opens the exit popup with the back key and lets it settle.
@@ -48,7 +48,7 @@ class OverlayTest : public ::testing::Test {
         eng::Scene* s = eng::director().getRunningScene();
         return s ? s->getName() : std::string();
     }
-    size_t keyLogLines() const { return world.logLinesContaining("Key with keycode").size(); }
+    size_t keyLogLines() const { return world.logCount("Key with keycode"); }
     bool effectPlayedAfter(Kind kind, float value, const std::string& effect) const {
         const auto calls = world.audioCalls();
         auto it = std::find_if(calls.begin(), calls.end(),
@@ -152,7 +152,7 @@ TEST_F(OverlayTest, BackKeyOnTheLevelSelectionOpensTheExitPopupAndYesEndsTheGame
     EXPECT_EQ(panel->Exit_Open, 1);
     EXPECT_TRUE(PopupOpen);
     EXPECT_EQ(world.effects(), std::vector<std::string>{"PanelIn.mp3"});
-    EXPECT_EQ(world.logLinesContaining("Key with keycode 6 released").size(), 1u);
+    EXPECT_EQ(world.logCount("Key with keycode 6 released"), 1u);
     world.advance(0.6);
     EXPECT_NEAR(panel->Exit_Popup->getScaleX(), 0.85f, 1e-5f);
 
@@ -204,7 +204,7 @@ TEST_F(OverlayTest, TwoBackKeysOneSecondApartHandleOnlyTheFirst) {
 TEST_F(OverlayTest, OtherKeysAreLoggedAndDebouncedButOpenNothing) {
     start(1);
     world.releaseKey(eng::KeyCode::Enter);
-    EXPECT_EQ(world.logLinesContaining("Key with keycode 35 released").size(), 1u);
+    EXPECT_EQ(world.logCount("Key with keycode 35 released"), 1u);
     EXPECT_EQ(panel->Exit_Open, 0);
     world.releaseKey(eng::KeyCode::Back);  // within the 2 s of the first key
     EXPECT_EQ(panel->Exit_Open, 0);
@@ -338,12 +338,20 @@ TEST_F(OverlayTest, HiddenOrBusyCornerButtonsIgnoreTaps) {
 TEST_F(OverlayTest, AClosedPopupTakesNoTouches) {
     start(1);
     openSettingsWithButton();
-    // Where the closed exit popup's YES would sit if it were not squashed to nothing.
-    world.tap({150, 120});
-    world.advance(0.6);
-    EXPECT_EQ(runningSceneName(), "OverlayTest");
-    EXPECT_FALSE(eng::director().isEnded());
-    EXPECT_TRUE(PopupOpen);
+    // A closed popup is squashed to nothing; taps where its items would be if it were not (in
+    // the items' own space, or in the menu's) must not reach them.
+    for (const eng::Vec2 p : {eng::Vec2(65, 35), eng::Vec2(150, 120)}) {
+        SCOPED_TRACE(testing::Message() << "tap at (" << p.x << ", " << p.y << ")");
+        world.clearAudio();
+        world.clearJava();
+        world.tap(p);
+        world.advance(0.6);
+        EXPECT_TRUE(world.effects().empty());
+        EXPECT_EQ(world.java().callsTo("moreApps").size(), 0u);
+        EXPECT_EQ(runningSceneName(), "OverlayTest");
+        EXPECT_FALSE(eng::director().isEnded());
+        EXPECT_TRUE(PopupOpen) << "the settings popup is still open";
+    }
 
     world.tap(OverlayWorld::worldCentre(panel->Close_Button));
     world.advance(0.8);
@@ -364,6 +372,108 @@ TEST_F(OverlayTest, MoreClosesTheExitPopup) {
     world.advance(0.6);
     EXPECT_FALSE(PopupOpen);
     EXPECT_EQ(runningSceneName(), "OverlayTest");
+}
+
+// --- ad placements (through the host stand-in for the Java side) -----------------------------
+
+// Java method names, in order, that belong to the given set.
+std::vector<std::string> Only(const std::vector<std::string>& methods, const std::vector<std::string>& keep) {
+    std::vector<std::string> out;
+    for (const auto& m : methods)
+        if (std::find(keep.begin(), keep.end(), m) != keep.end()) out.push_back(m);
+    return out;
+}
+
+TEST_F(OverlayTest, CreationTakesTheBannerDownAndAsksForTheTopBanner) {
+    world.runEmptyScene();
+    world.clearJava();
+    auto made = Setting_Panel::create();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Only(world.javaMethods(), {"hideBanner", "rectangleBannerHide", "bannerAdTop"}),
+              (std::vector<std::string>{"hideBanner", "rectangleBannerHide", "bannerAdTop"}));
+    EXPECT_TRUE(world.java().state().bannerUp);
+}
+
+class OverlayAdsTest : public OverlayTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OverlayAdsTest, SettingsPopupShowsTheBoxAndItsCloseBringsTheBannerBackOnlyOnline) {
+    const bool offline = GetParam();
+    world.java().setOnline(!offline);
+    start(1);
+    openSettingsWithButton();
+    const auto open = world.javaMethods();
+    EXPECT_EQ(Only(open, {"showRectangleBanner", "hideBanner", "showIconAd"}),
+              (std::vector<std::string>{"showRectangleBanner", "hideBanner", "showIconAd", "showIconAd"}))
+        << "box, then banner and icon away (the box's own hide, then the popup's)";
+    EXPECT_TRUE(world.java().state().boxShown);
+    EXPECT_EQ(world.java().state().boxPosition, 1);
+    EXPECT_FALSE(world.java().state().bannerUp);
+
+    world.clearJava();
+    world.tap(OverlayWorld::worldCentre(panel->Close_Button));
+    world.advance(0.8);
+    ASSERT_FALSE(PopupOpen);
+    const auto close = world.javaMethods();
+    EXPECT_EQ(Only(close, {"rectangleBannerHide"}).size(), 1u);
+    EXPECT_FALSE(world.java().state().boxShown);
+    EXPECT_EQ(Only(close, {"bannerAdTop"}).size(), offline ? 0u : 1u);
+    EXPECT_EQ(world.java().state().bannerUp, !offline);
+}
+
+std::string NetworkName(const ::testing::TestParamInfo<bool>& p) {
+    return p.param ? "Offline" : "Online";
+}
+INSTANTIATE_TEST_SUITE_P(Network, OverlayAdsTest, ::testing::Values(true, false), NetworkName);
+
+TEST_F(OverlayTest, IconAdComesBackAfterAPopupOnlyAboveABannerOfTwenty) {
+    struct Case {
+        int bannerHeight;
+        bool allowed;
+        bool shown;
+    };
+    const Case cases[] = {{20, true, false}, {21, true, true}, {50, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "banner " << c.bannerHeight << " allowed " << c.allowed);
+        world.java().setBannerHeight(c.bannerHeight);
+        start(1);
+        Icon_Show_true = c.allowed;
+        openExitWithKey();
+        world.releaseKey(eng::KeyCode::Back);  // ignored: within 2 s of the first
+        world.advance(2.0);
+        world.releaseKey(eng::KeyCode::Back);
+        world.advance(0.6);
+        ASSERT_EQ(panel->Exit_Open, 0);
+        ASSERT_FALSE(PopupOpen);
+        EXPECT_EQ(panel->Icon_Placeholder->isVisible(), c.shown);
+        EXPECT_EQ(world.java().state().iconShown, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(panel->Icon_Placeholder->getPosition(), eng::Vec2(80, 920));
+            EXPECT_GT(world.java().state().iconWidth, 0);
+        }
+
+        panel->Icon_Hide();
+        EXPECT_FALSE(panel->Icon_Placeholder->isVisible());
+        EXPECT_FALSE(world.java().state().iconShown);
+        panel->Icon_Show();  // the scenes' own call follows the same rule
+        EXPECT_EQ(panel->Icon_Placeholder->isVisible(), c.shown);
+        EXPECT_EQ(world.java().state().iconShown, c.shown);
+    }
+}
+
+TEST_F(OverlayTest, MoreAsksForMoreGamesAndLeavingHidesTheAds) {
+    start(1);
+    Icon_Show_true = true;
+    panel->Icon_Show();
+    ASSERT_TRUE(world.java().state().iconShown);
+    openExitWithKey();
+    world.tap(OverlayWorld::worldCentre(panel->More_Item));
+    EXPECT_EQ(world.java().state().moreAppsCount, 1);
+    world.advance(2.5);
+    openExitWithKey();
+    world.tap(OverlayWorld::worldCentre(panel->Yes_Item));
+    world.advance(0.6);
+    EXPECT_EQ(world.h().runningSceneName(), "LevelScreen");
+    EXPECT_FALSE(world.java().state().boxShown);
 }
 
 }  // namespace
