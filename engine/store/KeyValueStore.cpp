@@ -8,6 +8,7 @@
 //   each checkpoint mean the file itself is never corrupted.
 // - locking_mode=EXCLUSIVE: the store is ours alone while open, so the WAL index lives in heap
 //   memory and commits take no shared-memory or file locks.
+// - The connection is opened without SQLite's mutexes: the store is used from the main thread only.
 // - Automatic checkpoints are off: a checkpoint fsyncs twice, far too slow for a flush on the
 //   main thread. We checkpoint at open and close, and during a flush only once the WAL grows large.
 #include "engine/store/KeyValueStore.h"
@@ -145,7 +146,8 @@ struct KeyValueStore::Impl {
     // Opens the file at `path`, checks it is a store and loads every value. On failure the
     // connection is closed and `why` says what went wrong.
     OpenFailure openFile(std::string* why) {
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         auto fail = [&](int code, std::string text) {
             *why = std::move(text);
             closeDb();

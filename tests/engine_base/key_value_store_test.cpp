@@ -251,6 +251,29 @@ TEST_F(KeyValueStoreTest, KeysAreStoredVerbatim) {
     EXPECT_EQ(store.dump().size(), keys.size());
 }
 
+// Checkpoints are off the hot path, but a long session must not grow the WAL without bound.
+TEST_F(KeyValueStoreTest, WalIsFoldedBackOnceItGrowsLarge) {
+    eng::KeyValueStore store;
+    ASSERT_TRUE(store.open(file()));
+    uintmax_t largest = 0;
+    bool shrank = false;
+    for (int i = 0; i < 12000; ++i) {
+        store.setInt("Trophy_Progress", i);
+        store.flush();
+        std::error_code ec;
+        const uintmax_t size = fs::file_size(file() + "-wal", ec);
+        if (!ec) {
+            shrank = shrank || size < largest;
+            largest = std::max(largest, size);
+        }
+    }
+    EXPECT_TRUE(shrank);
+    EXPECT_LT(largest, 16u << 20);
+    store.close();
+    ASSERT_TRUE(store.open(file()));
+    EXPECT_EQ(store.getInt("Trophy_Progress"), 11999);
+}
+
 // A store file that is not a usable store is renamed aside, the store starts empty and says so once.
 TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
     struct Case {
