@@ -412,6 +412,13 @@ TEST_F(KeyValueStoreTest, UncreatableFileFallsBackToMemory) {
     EXPECT_EQ(readAll(file("plain")), "x");
 }
 
+// Key of member m of group g (snprintf: GCC 12 misreads "k" + std::to_string(...) at -O3).
+std::string groupKey(int g, int m) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "k%d_%d", g, m);
+    return buf;
+}
+
 // A child process writes keys in groups, flushing after each group and then reporting the group's
 // number; it is killed at once. Every reported group must be there whole, and the file sound.
 TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKilledProcess) {
@@ -428,8 +435,7 @@ TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKilledProcess) {
             eng::KeyValueStore store;
             store.open(file());
             for (int g = 0;; ++g) {
-                for (int m = 0; m < groupSize; ++m)
-                    store.setInt("k" + std::to_string(g) + "_" + std::to_string(m), g * 10 + m);
+                for (int m = 0; m < groupSize; ++m) store.setInt(groupKey(g, m), g * 10 + m);
                 store.flush();
                 if (::write(pipeFds[1], &g, sizeof g) != static_cast<ssize_t>(sizeof g)) ::_exit(1);
             }
@@ -452,8 +458,7 @@ TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKilledProcess) {
         EXPECT_TRUE(logLinesWith("KeyValueStore").empty());
         for (int k = 0; k <= lastFlushed; ++k)
             for (int m = 0; m < groupSize; ++m)
-                ASSERT_EQ(store.getInt("k" + std::to_string(k) + "_" + std::to_string(m), -1), k * 10 + m)
-                    << "group " << k << " member " << m;
+                ASSERT_EQ(store.getInt(groupKey(k, m), -1), k * 10 + m) << "group " << k << " member " << m;
         // Groups written after the last report are all there or not there at all.
         const size_t count = store.dump().size();
         EXPECT_EQ(count % static_cast<size_t>(groupSize), 0u);
