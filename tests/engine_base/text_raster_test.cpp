@@ -18,7 +18,7 @@ class TextRasterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::string(kFontDir) + "/" + kFont))
-            GTEST_SKIP() << "DejaVu Sans is not installed";
+            FAIL() << "DejaVu Sans is missing (tools/deps.sh installs fonts-dejavu-core)";
         files_.setSearchPaths({"/nonexistent-folder", kFontDir});
         eng::clearCapturedLog();
     }
