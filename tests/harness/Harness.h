@@ -51,6 +51,13 @@ class Harness {
     const HarnessOptions& options() const { return options_; }
     // The fresh temp folder of this harness (deleted with it).
     const std::string& tempDir() const { return tempDir_; }
+    // A folder inside it that is searched first for assets: tests write small pictures and
+    // particle files there.
+    const std::string& assetDir() const { return assetDir_; }
+    // Writes a `width` x `height` PNG of one colour into assetDir(); returns its full path.
+    std::string writePicture(const std::string& name, int width, int height, Color4B fill = Color4B::white());
+    // Writes a text file (e.g. a particle property list) into assetDir().
+    std::string writeFile(const std::string& name, const std::string& text);
 
     // Runs applicationDidFinishLaunching(); returns its result.
     bool launch(Application& app);
@@ -139,7 +146,7 @@ class Harness {
 
     HarnessOptions options_;
     HeadlessPlatform platform_;
-    std::string tempDir_, storePath_;
+    std::string tempDir_, assetDir_, storePath_;
     std::unique_ptr<Engine> engine_;
     std::vector<std::string> sceneHistory_;
     mutable std::mutex logMu_;
