@@ -85,6 +85,21 @@ TEST(Button, DisabledHiddenAndGrey) {
     EXPECT_TRUE(seen2.empty());
 }
 
+TEST(ScrollStrip, DisabledStripDisablesItsButtons) {
+    Stage s;
+    Ref<ScrollStrip> strip = ScrollStrip::create();
+    strip->setContentSize({200, 200});
+    ScrollStrip* st = s.scene->addChild(strip);
+    std::vector<T> seen;
+    makeButton(st->getInnerContainer(), {100, 100}, {50, 50}, seen);
+    st->setEnabled(false);
+    s.h.tap({100, 100});
+    EXPECT_TRUE(seen.empty());
+    st->setEnabled(true);
+    s.h.tap({100, 100});
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST(Button, FrontButtonSwallows) {
     Stage s;
     std::vector<T> back, front;

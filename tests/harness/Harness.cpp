@@ -121,8 +121,7 @@ void Harness::runScene(Ref<Scene> scene) {
         return;
     }
     d.replaceScene(std::move(scene));
-    // Apply the change now, outside any frame logic, with a frame of no time.
-    d.mainLoop(0.f);
+    d.flushPendingScene();
 }
 
 void Harness::frames(int n) {
