@@ -15,16 +15,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
-#include <map>
 #include <optional>
-#include <set>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "engine/runtime/Log.h"
@@ -89,8 +90,10 @@ std::string timestamp() {
 }  // namespace
 
 struct KeyValueStore::Impl {
-    std::map<std::string, Value> values;
-    std::set<std::string> dirty;  // keys changed since the last flush (present = upsert, absent = delete)
+    // Hashed: a lookup is on every write; only dump() needs the keys in order.
+    std::unordered_map<std::string, Value> values;
+    std::unordered_set<std::string>
+        dirty;  // keys changed since the last flush (present = upsert, absent = delete)
     size_t pending = 0;
     std::string path;
     bool open = false;
@@ -355,12 +358,10 @@ struct KeyValueStore::Impl {
     }
 
     void set(const std::string& key, Value v) {
-        auto it = values.find(key);
-        if (it != values.end()) {
+        auto [it, inserted] = values.try_emplace(key, v);
+        if (!inserted) {
             if (sameValue(it->second, v)) return;
             it->second = v;
-        } else {
-            values.emplace(key, v);
         }
         dirty.insert(key);
         ++pending;
@@ -503,9 +504,14 @@ void KeyValueStore::remove(const std::string& key) {
 }
 
 std::vector<std::pair<std::string, std::string>> KeyValueStore::dump() const {
+    std::vector<const std::pair<const std::string, Value>*> sorted;
+    sorted.reserve(impl_->values.size());
+    for (const auto& entry : impl_->values) sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
     std::vector<std::pair<std::string, std::string>> out;
-    out.reserve(impl_->values.size());
-    for (const auto& [key, v] : impl_->values) {
+    out.reserve(sorted.size());
+    for (const auto* entry : sorted) {
+        const auto& [key, v] = *entry;
         char buf[32];
         if (auto b = std::get_if<bool>(&v))
             std::snprintf(buf, sizeof buf, "%s", *b ? "true" : "false");
