@@ -192,3 +192,45 @@ TEST(Menu, ItemFiresOnReleaseInside) {
     s.h.release({400, 400});
     EXPECT_EQ(fired, 1);
 }
+
+TEST(Button, PressZoomGrowsThePictureOnly) {
+    struct Case {
+        float zoom;
+        float width;  // drawn width while pressed
+    } cases[] = {{0.1f, 44.f}, {0.f, 40.f}, {0.5f, 60.f}};
+    for (const auto& c : cases) {
+        Stage s;
+        s.h.writePicture("b.png", 40, 20);
+        Ref<Button> b = Button::create("b.png");
+        b->setPosition(100, 100);
+        b->setZoomScale(c.zoom);
+        Button* btn = s.scene->addChild(b);
+        s.h.press({100, 100});
+        const auto& v = s.h.director().getDrawList().vertices;
+        ASSERT_EQ(v.size(), 6u);
+        EXPECT_NEAR(v[1].x - v[0].x, c.width, 1e-3) << c.zoom;
+        EXPECT_FLOAT_EQ(btn->getScaleX(), 1.f);
+        EXPECT_EQ(btn->getContentSize(), Size(40, 20));
+        s.h.release({100, 100});
+        EXPECT_NEAR(s.h.director().getDrawList().vertices[1].x - s.h.director().getDrawList().vertices[0].x,
+                    40.f, 1e-3);
+    }
+}
+
+TEST(Button, PicturesByState) {
+    Stage s;
+    s.h.writePicture("n.png", 40, 20);
+    s.h.writePicture("p.png", 40, 20);
+    s.h.writePicture("d.png", 40, 20);
+    Button* b = s.scene->addChild(Button::create("n.png", "p.png", "d.png"));
+    b->setPosition(100, 100);
+    EXPECT_EQ(b->getCurrentFile(), "n.png");
+    s.h.press({100, 100});
+    EXPECT_EQ(b->getCurrentFile(), "p.png");
+    s.h.release({100, 100});
+    b->setBright(false);
+    EXPECT_EQ(b->getCurrentFile(), "d.png");
+    b->setBright(true);
+    b->setEnabled(false);
+    EXPECT_EQ(b->getCurrentFile(), "n.png");  // disabled but bright keeps its normal look
+}
