@@ -127,14 +127,18 @@ struct KeyValueStore::Impl {
         return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
     }
 
-    void closeDb() {
+    // Closes the connection. `fold` checkpoints the WAL into the file first; a file that failed
+    // its checks is left exactly as it was found instead.
+    void closeDb(bool fold = true) {
         for (sqlite3_stmt** s : {&begin, &commit, &rollback, &upsert, &erase, &eraseAll}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
         if (db) {
-            // Fold the WAL back into the file so the next open starts small.
-            exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            if (fold)
+                exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            else
+                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             sqlite3_close_v2(db);
             db = nullptr;
         }
@@ -153,7 +157,7 @@ struct KeyValueStore::Impl {
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         auto fail = [&](int code, std::string text) {
             *why = std::move(text);
-            closeDb();
+            closeDb(false);
             OpenFailure f = classify(code);
             return f == OpenFailure::None ? OpenFailure::Damaged : f;
         };

@@ -335,6 +335,36 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
     }
 }
 
+// A damaged file whose WAL still holds commits: both are set aside as found (no checkpoint
+// writes into the evidence).
+TEST_F(KeyValueStoreTest, DamagedStoreAndItsWalAreSetAsideUntouched) {
+    {
+        eng::KeyValueStore live;
+        ASSERT_TRUE(live.open(file("live.db")));
+        for (int i = 0; i < 3000; ++i) live.setInt("Dress_unlock_" + std::to_string(i), i);
+        live.flush();
+        live.close();
+        ASSERT_TRUE(live.open(file("live.db")));
+        live.setInt("COIN_STORE", 77);
+        live.flush();  // now in the WAL only
+        fs::copy_file(file("live.db"), file());
+        fs::copy_file(file("live.db-wal"), file("store.db-wal"));
+    }
+    fs::resize_file(file(), fs::file_size(file()) / 2);
+    const std::string db = readAll(file()), wal = readAll(file("store.db-wal"));
+    ASSERT_FALSE(wal.empty());
+
+    eng::KeyValueStore store;
+    EXPECT_TRUE(store.open(file()));
+    EXPECT_TRUE(store.dump().empty());
+    std::vector<fs::path> aside;
+    for (const auto& p : filesWith("store.db.damaged-"))
+        if (p.filename().string().find("-wal") == std::string::npos) aside.push_back(p);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(readAll(aside[0]) == db);
+    EXPECT_TRUE(readAll(aside[0].string() + "-wal") == wal);
+}
+
 TEST_F(KeyValueStoreTest, EmptyFileIsAFreshStore) {
     writeAll(file(), "");
     eng::KeyValueStore store;
