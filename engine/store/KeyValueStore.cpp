@@ -310,9 +310,15 @@ struct KeyValueStore::Impl {
                      ec.message().c_str());
             return false;
         }
+        // Journals go along with it; an empty one holds nothing (our failed open may have made it).
         for (const char* suffix : {"-wal", "-journal"}) {
             std::error_code ignored;
-            if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
+            const std::string journal = path + suffix;
+            if (!fs::exists(journal, ignored)) continue;
+            if (fs::file_size(journal, ignored) == 0)
+                fs::remove(journal, ignored);
+            else
+                fs::rename(journal, aside + suffix, ignored);
         }
         fs::remove(path + "-shm", ec);
         eng::log(
