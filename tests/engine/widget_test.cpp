@@ -114,6 +114,7 @@ TEST(ScrollStrip, DragCancelsTheButtonUnderIt) {
     Stage s;
     Ref<ScrollStrip> strip = ScrollStrip::create();
     strip->setDirection(ScrollDirection::Vertical);
+    strip->setInertiaEnabled(false);
     strip->setContentSize({200, 300});
     strip->setInnerContainerSize({200, 900});
     strip->setPosition(0, 0);
@@ -157,6 +158,7 @@ TEST(ScrollStrip, HorizontalJumpsAndClamp) {
     Stage s;
     Ref<ScrollStrip> strip = ScrollStrip::create();
     strip->setDirection(ScrollDirection::Horizontal);
+    strip->setInertiaEnabled(false);
     strip->setContentSize({300, 100});
     strip->setInnerContainerSize({1000, 100});
     ScrollStrip* st = s.scene->addChild(strip);
@@ -169,6 +171,44 @@ TEST(ScrollStrip, HorizontalJumpsAndClamp) {
     EXPECT_FLOAT_EQ(st->getInnerContainerPosition().y, 0.f);
     s.h.drag({100, 50}, {290, 50}, 0.2);
     EXPECT_FLOAT_EQ(st->getInnerContainerPosition().x, 0.f);  // no bounce: clamped
+}
+
+TEST(ScrollStrip, FlickGlidesOnAndSlowsDown) {
+    Stage s;
+    Ref<ScrollStrip> strip = ScrollStrip::create();
+    strip->setContentSize({200, 300});
+    strip->setInnerContainerSize({200, 3000});
+    ScrollStrip* st = s.scene->addChild(strip);
+    st->jumpToBottom();
+    // 150 units in 0.1 s: 1500 units a second at release.
+    s.h.drag({100, 250}, {100, 100}, 0.1);
+    const float atRelease = st->getInnerContainerPosition().y;
+    EXPECT_TRUE(st->isAutoScrolling());
+    s.h.frames(1);
+    const float step1 = atRelease - st->getInnerContainerPosition().y;
+    s.h.frames(10);
+    const float before = st->getInnerContainerPosition().y;
+    s.h.frames(1);
+    const float step2 = before - st->getInnerContainerPosition().y;
+    EXPECT_GT(step1, 10.f);
+    EXPECT_GT(step2, 0.f);
+    EXPECT_LT(step2, step1);  // slowing down
+    s.h.advance(5);
+    EXPECT_FALSE(st->isAutoScrolling());
+    // Never past the limits without bounce.
+    EXPECT_GE(st->getInnerContainerPosition().y, 300.f - 3000.f);
+    // A touch stops a glide at once.
+    st->jumpToBottom();
+    s.h.drag({100, 250}, {100, 100}, 0.1);
+    s.h.press({100, 150});
+    const float held = st->getInnerContainerPosition().y;
+    s.h.frames(5);
+    EXPECT_FLOAT_EQ(st->getInnerContainerPosition().y, held);
+    s.h.release({100, 150});
+    EXPECT_FALSE(st->isAutoScrolling());
+    // A drag that rests before release does not glide.
+    s.h.dragAndHold({100, 250}, {100, 150}, 0.1);
+    EXPECT_FALSE(st->isAutoScrolling());
 }
 
 TEST(Menu, ItemFiresOnReleaseInside) {

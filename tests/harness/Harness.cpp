@@ -175,6 +175,14 @@ void Harness::drag(Vec2 from, Vec2 to, double seconds, int id) {
     release(to, id);
 }
 
+void Harness::dragAndHold(Vec2 from, Vec2 to, double seconds, int id) {
+    press(from, id);
+    const int steps = std::max(1, static_cast<int>(std::ceil(seconds / kFrame - 1e-6)));
+    for (int i = 1; i <= steps; ++i) move(from + (to - from) * (float(i) / float(steps)), id);
+    frames(10);
+    release(to, id);
+}
+
 void Harness::keyPress(KeyCode k) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyPressed;

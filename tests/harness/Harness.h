@@ -81,7 +81,10 @@ class Harness {
     void tap(Vec2 p, int id = 0);
     void tap(float x, float y) { tap(Vec2(x, y)); }
     // Press at `from`, moves spread over `seconds` (one per frame, at least one), release at `to`.
+    // A drag is released at speed, so a scroll strip glides on after it (a flick).
     void drag(Vec2 from, Vec2 to, double seconds = 0.25, int id = 0);
+    // The same drag, but the finger rests at `to` for a few frames before release: no glide.
+    void dragAndHold(Vec2 from, Vec2 to, double seconds = 0.25, int id = 0);
     void keyPress(KeyCode k);
     void keyRelease(KeyCode k);
     // Press then release, a frame each.
