@@ -64,6 +64,14 @@ void ScrollStrip::setInnerContainerSize(Size s) {
     clampInner();
 }
 
+void ScrollStrip::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    if (child->getParent() == inner_.get())
+        inner_->removeChild(child, cleanup);
+    else
+        Node::removeChild(child, cleanup);
+}
+
 Size ScrollStrip::getInnerContainerSize() const {
     return inner_ ? inner_->getContentSize() : Size();
 }

@@ -149,6 +149,16 @@ class ScrollStrip : public Widget {
         return raw;
     }
 
+    void addChild(Node* child, int localZOrder = 0) { inner_->addChild(child, localZOrder); }
+    // Looked up, listed and removed in the inner container, where the strip's children live
+    // (through a ScrollStrip pointer; through Node the strip shows its container).
+    Node* getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
+    Node* getChildByName(const std::string& name) const { return inner_->getChildByName(name); }
+    const std::vector<Ref<Node>>& getChildren() const { return inner_->getChildren(); }
+    size_t getChildrenCount() const { return inner_->getChildrenCount(); }
+    void removeChild(Node* child, bool cleanup = true);
+    void removeAllChildren() { inner_->removeAllChildren(); }
+
     // Shared touches: a child widget that claimed a touch forwards it here.
     void childTouchBegan(Widget* child, Touch* t);
     void childTouchMoved(Widget* child, Touch* t);

@@ -154,6 +154,21 @@ TEST(ScrollStrip, DragCancelsTheButtonUnderIt) {
     EXPECT_FLOAT_EQ(st->getInnerContainerPosition().y, -600.f);
 }
 
+TEST(ScrollStrip, ChildrenLiveInTheInnerContainer) {
+    Stage s;
+    ScrollStrip* st = s.scene->addChild(ScrollStrip::create());
+    Node* a = st->addChild(Node::create(), 0);
+    a->setTag(3);
+    a->setName("slot");
+    EXPECT_EQ(a->getParent(), st->getInnerContainer());
+    EXPECT_EQ(st->getChildByTag(3), a);
+    EXPECT_EQ(st->getChildByName("slot"), a);
+    EXPECT_EQ(st->getChildrenCount(), 1u);
+    st->removeChild(a);
+    EXPECT_EQ(st->getChildrenCount(), 0u);
+    EXPECT_EQ(static_cast<Node*>(st)->getChildrenCount(), 1u);  // the container itself
+}
+
 TEST(ScrollStrip, HorizontalJumpsAndClamp) {
     Stage s;
     Ref<ScrollStrip> strip = ScrollStrip::create();
