@@ -150,6 +150,11 @@ class ScrollStrip : public Widget {
     }
 
     void addChild(Node* child, int localZOrder = 0) { inner_->addChild(child, localZOrder); }
+    template <class T>
+    T* addChild(Ref<T> child, int localZOrder, int tag) {
+        if (child) child->setTag(tag);
+        return addChild(std::move(child), localZOrder);
+    }
     // Looked up, listed and removed in the inner container, where the strip's children live
     // (through a ScrollStrip pointer; through Node the strip shows its container).
     Node* getChildByTag(int tag) const { return inner_->getChildByTag(tag); }

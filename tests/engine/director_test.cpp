@@ -190,3 +190,28 @@ TEST(Director, AudioCallsCarryGameTime) {
     EXPECT_NEAR(h.audioCalls()[0].time, 0.5, 1e-4);
     EXPECT_EQ(h.effectsPlayed(), (std::vector<std::string>{"Button_Scale.mp3"}));
 }
+
+TEST(Director, EveryTransitionKindReachesTheDrawList) {
+    const Transition kinds[] = {Transition::fade(0.2f, {255, 255, 255}),
+                                Transition::fadeUp(0.2f),
+                                Transition::zoomFlip(0.2f),
+                                Transition::rotoZoom(0.2f),
+                                Transition::fadeTilesTopRight(0.2f),
+                                Transition::fadeTilesBottomLeft(0.2f)};
+    for (const Transition& t : kinds) {
+        test::Harness h;
+        h.runScene(named("A"));
+        h.director().replaceScene(named("B"), t);
+        h.frames(7);  // 6 frames into the transition
+        const DrawList& dl = h.director().getDrawList();
+        ASSERT_EQ(dl.scenes.size(), 2u);
+        for (const ScenePass& p : dl.scenes) {
+            EXPECT_EQ(p.transition, t.kind);
+            EXPECT_NEAR(p.progress, 0.5f, 1e-3);
+            EXPECT_EQ(p.fadeColor, t.color);
+        }
+        h.frames(6);
+        EXPECT_EQ(h.director().getDrawList().scenes.size(), 1u);
+        EXPECT_EQ(h.director().getDrawList().scenes[0].transition, TransitionKind::None);
+    }
+}

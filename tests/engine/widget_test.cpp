@@ -169,6 +169,22 @@ TEST(ScrollStrip, ChildrenLiveInTheInnerContainer) {
     EXPECT_EQ(static_cast<Node*>(st)->getChildrenCount(), 1u);  // the container itself
 }
 
+TEST(ScrollStrip, BounceOvershootsAndSpringsBack) {
+    Stage s;
+    Ref<ScrollStrip> strip = ScrollStrip::create();
+    strip->setContentSize({200, 300});
+    strip->setInnerContainerSize({200, 600});
+    strip->setBounceEnabled(true);
+    ScrollStrip* st = s.scene->addChild(strip);
+    st->jumpToBottom();
+    s.h.press({100, 100});
+    for (int i = 1; i <= 10; ++i) s.h.move({100, 100.f + 10.f * float(i)});
+    EXPECT_GT(st->getInnerContainerPosition().y, 0.f);  // pulled past the bottom limit
+    s.h.release({100, 200});
+    s.h.advance(0.5);
+    EXPECT_NEAR(st->getInnerContainerPosition().y, 0.f, 1e-3);
+}
+
 TEST(ScrollStrip, HorizontalJumpsAndClamp) {
     Stage s;
     Ref<ScrollStrip> strip = ScrollStrip::create();
