@@ -1,6 +1,8 @@
 // The desktop window run: SDL2 window, GLES 2 renderer, SDL2_mixer sound, mouse and fingers as
 // touches, placeholders for the simulated ads, screenshots and statistics. Without a display
 // it says so and runs headless. Also the offscreen view that gives headless runs screenshots.
+#include "main/Desktop.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +17,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "main/Capture.h"
-#include "main/Desktop.h"
 #include "main/Headless_Run.h"
 
 #ifndef ROUGELINE_ASSET_DIR
@@ -61,21 +62,25 @@ Headless_Capture::Headless_Capture() = default;
 Headless_Capture::~Headless_Capture() = default;
 
 bool Headless_Capture::Open(const Options& options) {
-    if (options.screenshots.empty() && options.sceneShotDir.empty()) return true;
+    // Statistics count the drawing too, so they also get the real renderer.
+    if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats) return true;
     view_ = std::make_unique<View>();
     eng::SdlOptions o;
     o.frame = options.size;
     o.offscreen = true;
     o.sound = false;
     if (!view_->offscreen.open(o)) {
-        std::fprintf(stderr, "rougeline: screenshots need an offscreen OpenGL ES context, which is not available\n");
+        std::fprintf(stderr,
+                     "rougeline: screenshots need an offscreen OpenGL ES context, which is not available\n");
         view_.reset();
         return false;
     }
     return true;
 }
 
-eng::Renderer* Headless_Capture::Renderer() const { return view_ ? view_->offscreen.renderer() : nullptr; }
+eng::Renderer* Headless_Capture::Renderer() const {
+    return view_ ? view_->offscreen.renderer() : nullptr;
+}
 
 eng::RunHooks Headless_Capture::Hooks(eng::Engine& engine, const Options& options, eng::RunHooks inner) {
     eng::GlRenderer* gl = view_ ? view_->offscreen.glRenderer() : nullptr;
@@ -94,7 +99,9 @@ eng::RunHooks Headless_Capture::Hooks(eng::Engine& engine, const Options& option
 
 int runDesktop(const Options& options) {
     if (!haveDisplay()) {
-        std::fprintf(stderr, "rougeline: no display ($DISPLAY and $WAYLAND_DISPLAY are unset); running headless instead\n");
+        std::fprintf(
+            stderr,
+            "rougeline: no display ($DISPLAY and $WAYLAND_DISPLAY are unset); running headless instead\n");
         return Run_Headless(options);
     }
     if (!options.scriptFile.empty()) {
@@ -171,7 +178,9 @@ int runDesktop(const Options& options) {
         platform.inputFilter = [&ads](const eng::InputEvent& e) { return ads.consume(e); };
 
         eng::FrameHooks hooks = sceneShots(options);
-        hooks.overlay = [&ads, &engine] { ads.draw(engine.director.getTotalTime(), engine.director.getWinSize()); };
+        hooks.overlay = [&ads, &engine] {
+            ads.draw(engine.director.getTotalTime(), engine.director.getWinSize());
+        };
         hooks.present = [&platform] { platform.present(); };
         hooks.idle = [&platform] { platform.waitForEvent(50); };
         eng::RunHooks inner;
