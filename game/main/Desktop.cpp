@@ -44,6 +44,11 @@ eng::FrameHooks sceneShots(const Options& options) {
     return hooks;
 }
 
+std::string placeholderFont() {
+    std::error_code ec;
+    return fs::exists(kSystemFont, ec) ? kSystemFont : "MilkyNice-Clean.ttf";
+}
+
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -56,6 +61,8 @@ bool haveDisplay() {
 
 struct Headless_Capture::View {
     eng::SdlPlatform offscreen;
+    std::unique_ptr<eng::OnDemandRenderer> onDemand;
+    std::unique_ptr<eng::AdOverlay> ads;
 };
 
 Headless_Capture::Headless_Capture() = default;
@@ -75,11 +82,16 @@ bool Headless_Capture::Open(const Options& options) {
         view_.reset();
         return false;
     }
+    // Only the pictures need drawing, unless the statistics are to count the drawing too.
+    if (!options.stats)
+        view_->onDemand = std::make_unique<eng::OnDemandRenderer>(*view_->offscreen.renderer());
     return true;
 }
 
 eng::Renderer* Headless_Capture::Renderer() const {
-    return view_ ? view_->offscreen.renderer() : nullptr;
+    if (!view_) return nullptr;
+    if (view_->onDemand) return view_->onDemand.get();
+    return view_->offscreen.renderer();
 }
 
 eng::RunHooks Headless_Capture::Hooks(eng::Engine& engine, const Options& options, eng::RunHooks inner) {
@@ -92,7 +104,28 @@ eng::RunHooks Headless_Capture::Hooks(eng::Engine& engine, const Options& option
             if (launched) launched();
         };
     }
-    return eng::captureHooks(engine, runOptionsOf(options), sceneShots(options), std::move(inner));
+    eng::FrameHooks hooks = sceneShots(options);
+    if (gl) {
+        // The ad placeholders are part of the picture, as in the window. Input stays the
+        // script's (headless runs are driven, not played), so full-screen ads close by themselves.
+        view_->ads =
+            std::make_unique<eng::AdOverlay>(eng::hostJavaGate(), engine.text, *gl, placeholderFont());
+        eng::AdOverlay* ads = view_->ads.get();
+        ads->setAutoClose(true);
+        eng::OnDemandRenderer* onDemand = view_->onDemand.get();
+        hooks.overlay = [ads, onDemand, &engine] {
+            if (onDemand && !onDemand->isDrawing()) return;
+            ads->draw(engine.director.getTotalTime(), engine.director.getWinSize());
+        };
+        if (onDemand) {
+            // Draw the frame that reaches the next picture's time, and no other.
+            const float step = view_->offscreen.frameTime();
+            hooks.nextCapture = [onDemand, step, &engine](double next) {
+                onDemand->setDrawing(engine.director.getTotalTime() + step + 1e-6 >= next);
+            };
+        }
+    }
+    return eng::captureHooks(engine, runOptionsOf(options), hooks, std::move(inner));
 }
 
 // --- the window ---------------------------------------------------------------------------
@@ -172,9 +205,7 @@ int runDesktop(const Options& options) {
             if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
         };
 
-        std::error_code fontEc;
-        const std::string font = fs::exists(kSystemFont, fontEc) ? kSystemFont : "MilkyNice-Clean.ttf";
-        eng::AdOverlay ads(eng::hostJavaGate(), engine.text, *platform.glRenderer(), font);
+        eng::AdOverlay ads(eng::hostJavaGate(), engine.text, *platform.glRenderer(), placeholderFont());
         platform.inputFilter = [&ads](const eng::InputEvent& e) { return ads.consume(e); };
 
         eng::FrameHooks hooks = sceneShots(options);
@@ -183,6 +214,11 @@ int runDesktop(const Options& options) {
         };
         hooks.present = [&platform] { platform.present(); };
         hooks.idle = [&platform] { platform.waitForEvent(50); };
+        // Captured frames are drawn at the full frame size even when the window is smaller.
+        hooks.nextCapture = [&platform, &engine](double next) {
+            platform.setFullSizeNextFrame(engine.director.getTotalTime() + platform.frameTime() + 1e-6 >=
+                                          next);
+        };
         eng::RunHooks inner;
         // The simulated Java side keeps game time (its rewarded ad answers after a delay).
         inner.afterFrame = [&platform, &engine](double, uint64_t) {

@@ -161,6 +161,24 @@ TEST_F(AdOverlayTest, ARewardedVideoThatNeverAnswersCanBeClosed) {
     EXPECT_EQ(gate_.state().rewardedPaid, 0);
 }
 
+TEST_F(AdOverlayTest, UnplayedRunsCloseFullScreenAdsByThemselvesButNotRewardedOnes) {
+    overlay_->setAutoClose(true);
+    call("ShowAlertAD");
+    draw(1.0);
+    EXPECT_TRUE(overlay_->coversScreen());
+    draw(1.0 + AdOverlay::kCloseAfter);
+    EXPECT_FALSE(overlay_->coversScreen());
+    EXPECT_FALSE(gate_.state().overlayShowing);
+    EXPECT_FALSE(drawnAt(320, 700));
+
+    gate_.setRewarded(HostJavaOptions::Rewarded::Pay, 10.f);
+    call("RewardVideoAD");
+    draw(10.0);
+    draw(10.0 + AdOverlay::kCloseAfter + 1.0);
+    EXPECT_TRUE(overlay_->coversScreen()) << "the reward is still coming";
+    EXPECT_TRUE(gate_.state().rewardedShowing);
+}
+
 TEST_F(AdOverlayTest, MoreAppsShowsANoticeForAWhile) {
     draw(0.0);
     call("moreApps");

@@ -119,9 +119,14 @@ void AdOverlay::draw(double gameTime, Size design) {
         box(r, pm(60, 30, 80, 235), edge, "AD icon", "");
     }
 
-    const bool full = state_.interstitialShowing || state_.overlayShowing || state_.rewardedShowing;
+    bool full = state_.interstitialShowing || state_.overlayShowing || state_.rewardedShowing;
     if (full && !covering_) fullSince_ = gameTime;
     covering_ = full;
+    if (autoClose_ && full && !state_.rewardedShowing && closable()) {
+        gate_.dismissFullScreenAds();
+        state_ = gate_.state();
+        covering_ = full = false;
+    }
     if (full) {
         const char* title = state_.rewardedShowing       ? "AD  rewarded video"
                             : state_.interstitialShowing ? "AD  interstitial"

@@ -40,6 +40,9 @@ class AdOverlay {
     // the countdown, or the back key, closes the ad).
     bool consume(const InputEvent& e);
     bool coversScreen() const { return covering_; }
+    // Closes interstitial and overlay ads by itself once a tap could close them, as a player
+    // would: for runs nobody plays (headless pictures). Rewarded ads still answer by themselves.
+    void setAutoClose(bool on) { autoClose_ = on; }
 
   private:
     Texture* textTexture(const std::string& text, float size, Color4B color);
@@ -59,6 +62,7 @@ class AdOverlay {
     int seenMoreApps_ = 0;
     double noticeUntil_ = -1.0;
     bool covering_ = false;
+    bool autoClose_ = false;
     std::set<int> takenTouches_;
 };
 

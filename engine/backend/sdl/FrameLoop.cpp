@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "engine/runtime/Application.h"
@@ -75,6 +76,8 @@ bool writePng(const std::string& file, const std::vector<uint8_t>& rgba, int wid
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(file).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    // Light compression: a tall frame's picture is written in a blink instead of seconds.
+    stbi_write_png_compression_level = 2;
     return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
@@ -97,9 +100,19 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
     const bool wantStats = options.stats;
     Engine* e = &engine;
 
+    // When the next picture is due: a fixed time or a scene's entrance.
+    auto tellNext = [st, hooks] {
+        if (!hooks.nextCapture) return;
+        double next = std::numeric_limits<double>::infinity();
+        if (st->next < st->shots.size()) next = st->shots[st->next].first;
+        if (st->sceneDue >= 0.0) next = std::min(next, st->sceneDue);
+        hooks.nextCapture(next);
+    };
+
     RunHooks h;
-    h.afterLaunch = [st, inner] {
+    h.afterLaunch = [st, inner, tellNext] {
         if (inner.afterLaunch) inner.afterLaunch();
+        tellNext();
         st->mark = threadCpuMs();
     };
     auto shoot = [st, e](const std::string& file) {
@@ -109,7 +122,7 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
         else if (!writePng(file, st->pixels, w, hgt))
             log("screenshot %s: cannot write the file", file.c_str());
     };
-    h.afterFrame = [st, hooks, inner, e, shoot](double gameTime, uint64_t frame) {
+    h.afterFrame = [st, hooks, inner, e, shoot, tellNext](double gameTime, uint64_t frame) {
         const bool drawn = e->director.isAnimating();
         if (drawn) {
             if (hooks.overlay) hooks.overlay();
@@ -127,10 +140,12 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
             if (st->sceneDue >= 0.0 && gameTime + 1e-6 >= st->sceneDue) {
                 char name[32];
                 std::snprintf(name, sizeof name, "%02d-", ++st->sceneCount);
-                shoot(hooks.sceneShotDir + "/" + name + (st->sceneName.empty() ? "scene" : st->sceneName) + ".png");
+                shoot(hooks.sceneShotDir + "/" + name + (st->sceneName.empty() ? "scene" : st->sceneName) +
+                      ".png");
                 st->sceneDue = -1.0;
             }
         }
+        tellNext();
         bool go = inner.afterFrame ? inner.afterFrame(gameTime, frame) : true;
         if (drawn && hooks.present) hooks.present();
         if (!drawn && hooks.idle) hooks.idle();

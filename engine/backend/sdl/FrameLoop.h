@@ -11,6 +11,7 @@
 
 #include "engine/backend/Platform.h"
 #include "engine/backend/Runner.h"
+#include "engine/render/DrawList.h"
 
 namespace eng {
 
@@ -48,6 +49,34 @@ struct FrameHooks {
     // seconds of game time later (its entrance done): <dir>/<NN>-<scene name>.png.
     std::string sceneShotDir;
     double sceneShotDelay = 1.5;
+    // Told after launch and after each frame when the next picture is due (game time; infinity
+    // when none is), so frames nobody captures can be drawn smaller or not at all.
+    std::function<void(double)> nextCapture;
+};
+
+// A renderer that draws frames only while told to (canvas drawing, textures and read-back
+// always pass through): headless runs draw just the frames they take pictures of.
+class OnDemandRenderer : public Renderer {
+  public:
+    explicit OnDemandRenderer(Renderer& inner) : inner_(inner) {}
+    void setDrawing(bool on) { drawing_ = on; }
+    bool isDrawing() const { return drawing_; }
+    void textureCreated(Texture& tex) override { inner_.textureCreated(tex); }
+    void textureDestroyed(Texture& tex) override { inner_.textureDestroyed(tex); }
+    void renderCanvasPasses(const DrawList& list) override { inner_.renderCanvasPasses(list); }
+    void renderFrame(const DrawList& list) override {
+        if (drawing_) inner_.renderFrame(list);
+    }
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override {
+        return inner_.readFrame(rgba, width, height);
+    }
+    bool readTexture(const Texture& tex, std::vector<uint8_t>& rgba) override {
+        return inner_.readTexture(tex, rgba);
+    }
+
+  private:
+    Renderer& inner_;
+    bool drawing_ = true;
 };
 
 // Screenshots (options.screenshots) and statistics (options.stats) as hooks of the shared loop,

@@ -116,6 +116,7 @@ bool SdlPlatform::open(const SdlOptions& options) {
         return false;
     }
     renderer_->setFrameSize(fw, fh);
+    renderer_->setFinishFrames(options.offscreen);
 
     if (options.sound) {
         sound_ = std::make_unique<SdlAudioPlayer>();
@@ -261,6 +262,15 @@ bool SdlPlatform::pollEvents() {
     while (SDL_PollEvent(&e))
         if (!handleEvent(e)) open = false;
     if (renderer_ && Engine::instance()) renderer_->setDesignSize(director().getWinSize());
+    if (renderer_ && window_ && !options_.offscreen) {
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        const bool smaller = dw < frame_.width && dh < frame_.height;
+        if (smaller && !fullSizeNext_)
+            renderer_->setFrameSize(dw, dh);
+        else
+            renderer_->setFrameSize(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
+    }
     return open;
 }
 

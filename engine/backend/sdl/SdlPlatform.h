@@ -53,6 +53,9 @@ class SdlPlatform : public Platform {
 
     // Shows the last rendered frame in the window (swap; waits for vsync when on).
     void present();
+    // A window smaller than the frame is drawn at its own size, except for frames that are
+    // captured: those are drawn at the full frame size.
+    void setFullSizeNextFrame(bool full) { fullSizeNext_ = full; }
     bool isOffscreen() const { return options_.offscreen; }
     bool isMinimised() const { return minimised_; }
     // Blocks until an event arrives (or `ms` pass): used while minimised.
@@ -80,6 +83,7 @@ class SdlPlatform : public Platform {
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlAudioPlayer> sound_;
     bool mouseDown_ = false;
+    bool fullSizeNext_ = false;
     bool minimised_ = false;
     bool sdlVideo_ = false;
     std::map<long long, int> fingers_;  // SDL finger id → our touch id

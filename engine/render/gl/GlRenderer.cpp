@@ -209,6 +209,7 @@ GLuint GlRenderer::textureFor(const Texture* ctex) {
         name = createTexture(tex->width, tex->height, hasPixels ? tex->pixels.data() : nullptr);
         tex->handle = name;
         versions_[name] = tex->version;
+        releasePixels(*tex);
         if (tex->renderTarget) {
             // A fresh canvas starts transparent; drawing then goes on where it was.
             const Target saved = bound_;
@@ -225,8 +226,14 @@ GLuint GlRenderer::textureFor(const Texture* ctex) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      hasPixels ? tex->pixels.data() : nullptr);
         it->second = tex->version;
+        releasePixels(*tex);
     }
     return name;
+}
+
+void GlRenderer::releasePixels(Texture& tex) const {
+    // The GL copy is the one drawn; holding both would double the pictures' memory.
+    if (!keepPixels_ && !tex.renderTarget) std::vector<uint8_t>().swap(tex.pixels);
 }
 
 // --- targets ---------------------------------------------------------------------------------
@@ -398,6 +405,7 @@ void GlRenderer::renderCanvasPasses(const DrawList& list) {
 
 void GlRenderer::renderFrame(const DrawList& list) {
     if (!ok_) return;
+
     if (!frame_.fbo) setFrameSize(static_cast<int>(design_.width), static_cast<int>(design_.height));
     frame_.unitsW = design_.width;
     frame_.unitsH = design_.height;
@@ -441,6 +449,12 @@ void GlRenderer::renderFrame(const DrawList& list) {
         }
         composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
     }
+    // Offscreen runs never swap: waiting here keeps a software GL from queueing frame after
+    // frame (and their buffers) while the game runs ahead of the clock.
+    if (finishFrames_)
+        glFinish();
+    else
+        glFlush();
 }
 
 void GlRenderer::renderOverlay(const DrawList& list) {

@@ -30,6 +30,12 @@ class GlRenderer : public Renderer {
     void setFrameSize(int width, int height);
     void setDesignSize(Size design) { design_ = design; }
     int frameWidth() const { return frame_.w; }
+    // Whether textures keep their pixels in memory once uploaded (off by default: GL holds the
+    // copy that is drawn). Keep them where the GL context can be lost (WebGL) and re-uploaded.
+    void setKeepPixels(bool keep) { keepPixels_ = keep; }
+    // Whether each frame waits for its drawing to finish: for offscreen runs, where no swap
+    // paces the GL and a software GL would otherwise queue frames and their buffers.
+    void setFinishFrames(bool finish) { finishFrames_ = finish; }
     int frameHeight() const { return frame_.h; }
 
     void textureCreated(Texture& tex) override;
@@ -70,9 +76,12 @@ class GlRenderer : public Renderer {
     void releaseTarget(Target& t);
     Target canvasTarget(const Texture& tex);
     void applyBlend(BlendFunc b);
+    void releasePixels(Texture& tex) const;
     void setScissor(const DrawCommand& c, const Target& t);
 
     bool ok_ = false;
+    bool keepPixels_ = false;
+    bool finishFrames_ = false;
     unsigned program_ = 0;
     int uXform_ = -1, uTex_ = -1;
     unsigned listVbo_ = 0, quadVbo_ = 0;
