@@ -114,8 +114,8 @@ eng::RunHooks Headless_Capture::Hooks(eng::Engine& engine, const Options& option
         ads->setAutoClose(true);
         eng::OnDemandRenderer* onDemand = view_->onDemand.get();
         hooks.overlay = [ads, onDemand, &engine] {
-            if (onDemand && !onDemand->isDrawing()) return;
-            ads->draw(engine.director.getTotalTime(), engine.director.getWinSize());
+            ads->update(engine.director.getTotalTime());
+            if (!onDemand || onDemand->isDrawing()) ads->render(engine.director.getWinSize());
         };
         if (onDemand) {
             // Draw the frame that reaches the next picture's time, and no other.

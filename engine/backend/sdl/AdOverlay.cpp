@@ -91,9 +91,29 @@ bool AdOverlay::closable() const {
     return (fullAd || stuckReward) && now_ - fullSince_ >= kCloseAfter;
 }
 
-void AdOverlay::draw(double gameTime, Size design) {
+void AdOverlay::update(double gameTime) {
     now_ = gameTime;
     state_ = gate_.state();
+    const bool full = state_.interstitialShowing || state_.overlayShowing || state_.rewardedShowing;
+    if (full && !covering_) fullSince_ = gameTime;
+    covering_ = full;
+    if (autoClose_ && full && !state_.rewardedShowing && closable()) {
+        gate_.dismissFullScreenAds();
+        state_ = gate_.state();
+        covering_ = false;
+    }
+    if (state_.moreAppsCount != seenMoreApps_) {
+        seenMoreApps_ = state_.moreAppsCount;
+        noticeUntil_ = gameTime + kNoticeFor;
+    }
+}
+
+void AdOverlay::draw(double gameTime, Size design) {
+    update(gameTime);
+    render(design);
+}
+
+void AdOverlay::render(Size design) {
     list_.clear();
     const float W = design.width, H = design.height;
     const Color4B edge = pm(255, 200, 0, 255);
@@ -119,15 +139,7 @@ void AdOverlay::draw(double gameTime, Size design) {
         box(r, pm(60, 30, 80, 235), edge, "AD icon", "");
     }
 
-    bool full = state_.interstitialShowing || state_.overlayShowing || state_.rewardedShowing;
-    if (full && !covering_) fullSince_ = gameTime;
-    covering_ = full;
-    if (autoClose_ && full && !state_.rewardedShowing && closable()) {
-        gate_.dismissFullScreenAds();
-        state_ = gate_.state();
-        covering_ = full = false;
-    }
-    if (full) {
+    if (covering_) {
         const char* title = state_.rewardedShowing       ? "AD  rewarded video"
                             : state_.interstitialShowing ? "AD  interstitial"
                                                          : "AD  overlay";
@@ -140,18 +152,14 @@ void AdOverlay::draw(double gameTime, Size design) {
             line = state_.rewardedShowing ? "no answer: tap to close" : "tap to close";
         } else {
             std::snprintf(detail, sizeof detail, "closes on a tap in %d s",
-                          static_cast<int>(std::ceil(kCloseAfter - (gameTime - fullSince_))));
+                          static_cast<int>(std::ceil(kCloseAfter - (now_ - fullSince_))));
             line = detail;
         }
         box({0, 0, W, H}, pm(20, 20, 30, 245), edge, title, line);
         label("simulated ad", 20.f, {W * 0.5f, H * 0.5f - 90.f}, pm(200, 200, 200, 255));
     }
 
-    if (state_.moreAppsCount != seenMoreApps_) {
-        seenMoreApps_ = state_.moreAppsCount;
-        noticeUntil_ = gameTime + kNoticeFor;
-    }
-    if (gameTime < noticeUntil_)
+    if (now_ < noticeUntil_)
         box({W * 0.5f - 200.f, H * 0.5f - 50.f, 400.f, 100.f}, pm(30, 60, 40, 240), edge, "more apps",
             "the store page would open here");
 

@@ -32,7 +32,11 @@ class AdOverlay {
     AdOverlay(const AdOverlay&) = delete;
     AdOverlay& operator=(const AdOverlay&) = delete;
 
-    // Follows the gate's state at this game time and draws the placeholders over the frame.
+    // Follows the gate's state at this game time (every frame, drawn or not).
+    void update(double gameTime);
+    // Draws the placeholders over the frame as of the last update.
+    void render(Size design);
+    // update() then render().
     void draw(double gameTime, Size design);
     // The draw list of the last draw (design units), for tests.
     const DrawList& drawList() const { return list_; }
