@@ -11,6 +11,7 @@
 
 #include "Pixels.h"
 #include "engine/render/DrawList.h"
+#include "engine/backend/sdl/LeakReports.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Texture.h"
 
@@ -30,6 +31,7 @@ class GlContext {
         window_ = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window_) context_ = SDL_GL_CreateContext(window_);
         if (context_) SDL_GL_MakeCurrent(window_, context_);
+        eng::keepLibrariesForLeakReports();
     }
     ~GlContext() {
         if (context_) SDL_GL_DeleteContext(context_);

@@ -2,7 +2,7 @@
 # real window under a private virtual X server (the tests start Xvfb themselves).
 if(TARGET engine_gl AND TARGET engine_sdl)
   add_executable(desktop_renderer_tests ${CMAKE_CURRENT_LIST_DIR}/renderer_test.cpp)
-  target_link_libraries(desktop_renderer_tests PRIVATE engine_gl PkgConfig::SDL2 GTest::gtest GTest::gtest_main)
+  target_link_libraries(desktop_renderer_tests PRIVATE engine_sdl GTest::gtest GTest::gtest_main)
   target_include_directories(desktop_renderer_tests PRIVATE ${PROJECT_SOURCE_DIR})
   rougeline_warnings(desktop_renderer_tests)
   gtest_discover_tests(desktop_renderer_tests PROPERTIES LABELS desktop DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

@@ -184,16 +184,16 @@ TEST_F(WindowTest, ASpriteRotatedByMinus180IsDrawnUpsideDown) {
 TEST_F(WindowTest, AnErasedCanvasStrokeIsTransparentWhileTheSnapshotStaysBesideIt) {
     SceneApp app;
     Canvas* canvas = nullptr;
-    Ref<Sprite> snapshot, brush;
     app.build = [&](Scene& scene) {
         addSprite(scene, file("red.png"), {320, 568}, 80, 142);  // what lies beneath the canvas
         canvas = scene.addChild(Canvas::create(640, 1136));
         canvas->setPosition(320, 568);
         // The snapshot fills the canvas; then one erase stroke through the middle.
-        snapshot = Sprite::create(file("green.png"));
+        // Drawn at once by end(): the brushes need not outlive this.
+        Ref<Sprite> snapshot = Sprite::create(file("green.png"));
         snapshot->setPosition(320, 568);
         snapshot->setScale(80, 142);
-        brush = Sprite::create(file("brush.png"));
+        Ref<Sprite> brush = Sprite::create(file("brush.png"));
         brush->setBlendFunc(BlendFunc::erase());
         brush->setScale(3);
         canvas->begin();
@@ -219,20 +219,21 @@ TEST_F(WindowTest, AnErasedCanvasStrokeIsTransparentWhileTheSnapshotStaysBesideI
 
 TEST_F(WindowTest, ALabelsOutlineIsDrawn) {
     SceneApp app;
-    Label *outlined = nullptr, *plain = nullptr;
+    Rect outlinedBox, plainBox;  // the labels live only as long as the run
     app.build = [&](Scene& scene) {
         addSprite(scene, file("grey.png"), {320, 568}, 80, 142);
-        outlined = scene.addChild(Label::createWithTTF("Rouge", kFont, 90));
+        Label* outlined = scene.addChild(Label::createWithTTF("Rouge", kFont, 90));
         outlined->enableOutline(Color4B::black(), 5);
         outlined->setPosition(320, 800);
-        plain = scene.addChild(Label::createWithTTF("Rouge", kFont, 90));
+        outlinedBox = outlined->getBoundingBox();
+        Label* plain = scene.addChild(Label::createWithTTF("Rouge", kFont, 90));
         plain->setPosition(320, 400);
+        plainBox = plain->getBoundingBox();
     };
     run(app, 0.2, {{0.1, file("shot.png")}});
     const Shot s = loadPng(file("shot.png"));
     // Dark pixels exist only where an outline is drawn: white text over grey is never dark.
-    auto darkIn = [&](const Label* l, int& white) {
-        const Rect box = l->getBoundingBox();
+    auto darkIn = [&](const Rect& box, int& white) {
         int dark = 0;
         white = 0;
         for (float y = box.getMinY(); y < box.getMaxY(); y += 1.f)
@@ -244,8 +245,8 @@ TEST_F(WindowTest, ALabelsOutlineIsDrawn) {
         return dark;
     };
     int whiteOutlined = 0, whitePlain = 0;
-    EXPECT_GT(darkIn(outlined, whiteOutlined), 300);
-    EXPECT_EQ(darkIn(plain, whitePlain), 0);
+    EXPECT_GT(darkIn(outlinedBox, whiteOutlined), 300);
+    EXPECT_EQ(darkIn(plainBox, whitePlain), 0);
     EXPECT_GT(whiteOutlined, 300) << "the glyphs themselves are white";
     EXPECT_GT(whitePlain, 300);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/backend/sdl/LeakReports.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 
@@ -51,6 +52,7 @@ bool SdlAudioPlayer::open() {
     channelGain_.assign(static_cast<size_t>(channels), 1.f);
     Mix_VolumeMusic(mixVolume(musicVolume_));
     open_ = true;
+    keepLibrariesForLeakReports();  // the sound backend SDL loaded
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/LeakReports.h"
 #include "engine/backend/sdl/SdlAudioPlayer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -122,6 +123,7 @@ bool SdlPlatform::open(const SdlOptions& options) {
         sound_ = std::make_unique<SdlAudioPlayer>();
         if (!sound_->open()) sound_.reset();
     }
+    keepLibrariesForLeakReports();
     return true;
 }
 
