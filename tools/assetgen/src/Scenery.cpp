@@ -418,18 +418,44 @@ void addSceneryDrawers(DrawerMap& m) {
     };
     m["LS_Level_Page.png"] = [](cairo_t* cr, const Entry& e) {
         double w = e.width, h = e.height;
-        // Rolling hills with flowers, the pale road on top.
-        for (int k = 0; k < 9; ++k) {
-            double y = h - k * 480 - 120;
-            ellipsePath(cr, (k % 2) ? w * 0.2 : w * 0.8, y, w * 0.7, 260);
-            setColor(cr, hex(0xBFE8C8).mix(hex(0xF7D6E4), (k % 3) / 2.0).withAlpha(0.8));
+        // A storybook map: pastel sky to meadow, rolling hills, flowers, and the road on top.
+        cairo_rectangle(cr, 0, 0, w, h);
+        gradientV(cr, 0, h, hex(0xF9D7E6), hex(0xCDEFD8));
+        cairo_fill(cr);
+        for (int k = 0; k < 10; ++k) {
+            double y = h - k * 440 - 60;
+            Rgb hill = k % 3 == 0 ? hex(0xB9E4C4) : k % 3 == 1 ? hex(0xF5C9DA) : hex(0xFBE7C6);
+            ellipsePath(cr, (k % 2) ? w * 0.15 : w * 0.85, y, w * 0.75, 300);
+            setColor(cr, hill);
+            cairo_fill(cr);
+            ellipsePath(cr, (k % 2) ? w * 0.15 : w * 0.85, y - 40, w * 0.6, 200);
+            setColor(cr, hill.lighter(0.25));
             cairo_fill(cr);
         }
-        for (int k = 0; k < 120; ++k) {
-            double x = (k * 173) % int(w), y = (k * 331) % int(h);
-            heartPath(cr, x, y, 28);
-            setColor(cr, (k % 2 ? pal::kPink : pal::kWhite).withAlpha(0.6));
-            cairo_fill(cr);
+        std::mt19937 rng(21);
+        std::uniform_real_distribution<double> u(0, 1);
+        for (int k = 0; k < 160; ++k) {
+            double x = u(rng) * w, y = u(rng) * h, r = 10 + 10 * u(rng);
+            int kind = int(u(rng) * 3);
+            if (kind == 0) {
+                for (int p = 0; p < 5; ++p) {
+                    double a = p * 2 * kPi / 5;
+                    ellipsePath(cr, x + r * std::cos(a), y + r * std::sin(a), r * 0.75, r * 0.75);
+                }
+                setColor(cr, u(rng) < 0.5 ? pal::kWhite : pal::kPink);
+                cairo_fill(cr);
+                ellipsePath(cr, x, y, r * 0.5, r * 0.5);
+                setColor(cr, pal::kGold);
+                cairo_fill(cr);
+            } else if (kind == 1) {
+                heartPath(cr, x, y, r * 2.4);
+                setColor(cr, pal::kHotPink.withAlpha(0.45));
+                cairo_fill(cr);
+            } else {
+                sparklePath(cr, x, y, r * 1.2);
+                setColor(cr, pal::kWhite.withAlpha(0.8));
+                cairo_fill(cr);
+            }
         }
         pathCurve(cr, h);
         setColor(cr, pal::kPlum.withAlpha(0.35));
