@@ -331,15 +331,14 @@ void drawHairFront(cairo_t* cr, int item) {
             }
             break;
         case 9: {
-            // Braid over the right shoulder.
-            double x = 470, y = 640;
+            // Braid from behind the right ear down over the shoulder, clear of the face.
             for (int k = 0; k < 9; ++k) {
-                double yy = y - k * 100;
-                double xx = x + 30 * std::sin(k * 0.5) - k * 4;
-                ellipsePath(cr, xx, yy, 42, 56);
+                double yy = 560 - k * 100;
+                double xx = 552 - k * 10 + 12 * std::sin(k * 0.9);
+                ellipsePath(cr, xx, yy, 40, 56);
                 fillHair(cr, c, yy + 56, yy - 56);
             }
-            tie(cr, 440, -240, pal::kGold);
+            tie(cr, 470, -300, pal::kGold);
             break;
         }
         case 10:
