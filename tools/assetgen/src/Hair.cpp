@@ -248,6 +248,21 @@ void drawHairFront(cairo_t* cr, int item) {
         fig::smoothPath(cr, capOutline(s), true);
         fillHair(cr, c, s.capTop, 560);
     }
+    // Strands and shine on the cap.
+    if (item != 8) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        fig::smoothPath(cr, capOutline(s), true);
+        cairo_clip(cr);
+        strands(cr, c.darker(0.2), cx - s.capWidth * 0.8, cx + s.capWidth * 0.8, s.capTop - 20, 760, 7, 3.5,
+                14);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx - 40, 760, 200, kPi * 0.2, kPi * 0.55);
+        setColor(cr, pal::kWhite.withAlpha(0.22));
+        cairo_set_line_width(cr, 26);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
     // Clear the face below the hairline.
     cairo_save(cr);
     fig::facePath(cr);
@@ -296,21 +311,6 @@ void drawHairFront(cairo_t* cr, int item) {
                     item == 4 ? 30 : 10);
             cairo_restore(cr);
         }
-    }
-    // Strands and shine on the cap.
-    if (item != 8) {
-        cairo_save(cr);
-        cairo_new_path(cr);
-        fig::smoothPath(cr, capOutline(s), true);
-        cairo_clip(cr);
-        strands(cr, c.darker(0.2), cx - s.capWidth * 0.8, cx + s.capWidth * 0.8, s.capTop - 20, 760, 7, 3.5,
-                14);
-        cairo_new_path(cr);
-        cairo_arc(cr, cx - 40, 760, 200, kPi * 0.2, kPi * 0.55);
-        setColor(cr, pal::kWhite.withAlpha(0.22));
-        cairo_set_line_width(cr, 26);
-        cairo_stroke(cr);
-        cairo_restore(cr);
     }
     // Style extras in front.
     switch (item) {
