@@ -45,8 +45,9 @@ class JavaGate {
     std::optional<std::string> callString(const JavaMethod& m);      // ()Ljava/lang/String;
     std::optional<bool> callBoolean(const JavaMethod& m);            // ()Z
 
-    // Game time for gates that simulate delays (the host's rewarded ad). The frame loop calls it
-    // once per frame with the frame's length; the JNI gate ignores it.
+    // Game time for gates that simulate delays (the host's rewarded ad): called once per frame
+    // with the frame's length, by an engine timer the game's bridge sets up. The JNI gate
+    // ignores it.
     virtual void tick(float dt) {}
 
   protected:
