@@ -61,7 +61,7 @@ struct HostAdState {
 };
 
 class HostJavaGate final : public JavaGate {
-  public:
+public:
     HostJavaGate();
     explicit HostJavaGate(const HostJavaOptions& options);
     ~HostJavaGate() override;
@@ -99,10 +99,10 @@ class HostJavaGate final : public JavaGate {
     // longer than `seconds` of real time (a stuck listener).
     bool waitForAnswers(double seconds = 10.0);
 
-  protected:
+protected:
     JavaResult invoke(const JavaMethod& m, std::span<const JavaArg> args, JavaReturn ret) override;
 
-  private:
+private:
     enum class Answer { Pay, Fail };
     struct Pending {
         Answer answer;

@@ -32,7 +32,7 @@ struct JavaResult {
 };
 
 class JavaGate {
-  public:
+public:
     virtual ~JavaGate() = default;
 
     // Typed calls for the signatures the game uses. Each checks that the method's signature fits
@@ -50,12 +50,12 @@ class JavaGate {
     // ignores it.
     virtual void tick(float dt) {}
 
-  protected:
+protected:
     // Resolves the method, calls it with `args` (already checked against the signature), releases
     // every local reference it made, and reports the outcome.
     virtual JavaResult invoke(const JavaMethod& m, std::span<const JavaArg> args, JavaReturn ret) = 0;
 
-  private:
+private:
     JavaResult checkedInvoke(const JavaMethod& m, std::span<const JavaArg> args, JavaReturn ret);
 };
 

@@ -21,7 +21,7 @@ namespace {
 
 // A tall screen's fit numbers, so the fallback and the two offsets are told apart.
 class BridgeFrame : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         harness.director().setDesignResolutionSize(640, 1136);
         Reset_Globals();
