@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace {
@@ -57,10 +56,13 @@ TEST_F(Program, TracedRunShowsTheLoadingScreenThenTheLevelSelectionAndSavesTheFi
     const auto run = runProgram("--headless --seconds 12 --trace --seed 7 --data " + quoted(data));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("scene Loading_Screen at 0.00\n"), std::string::npos) << run.output;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(run.output, m, std::regex("scene LevelScreen at (\\d+\\.\\d\\d)\n")))
-        << run.output;
-    EXPECT_NEAR(std::stod(m[1]), 11.0, 0.1);
+    const std::string handOver = "scene LevelScreen at ";
+    const auto at = run.output.find(handOver);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string time =
+        run.output.substr(at + handOver.size(), run.output.find('\n', at) - at - handOver.size());
+    EXPECT_EQ(time.size(), 5u) << "seconds with two decimals: " << time;
+    EXPECT_NEAR(std::stod(time), 11.0, 0.1);
 
     const auto dump = runProgram("store dump --data " + quoted(data));
     ASSERT_EQ(dump.status, 0) << dump.output;
