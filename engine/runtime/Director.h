@@ -89,6 +89,9 @@ class Director {
 
     // Tears down every scene (used at shutdown and between tests).
     void reset();
+    // Applies requested scene changes now instead of at the end of the next frame (tests, and
+    // hosts that change scenes between frames).
+    void flushPendingScene() { applyPendingScene(); }
 
     // Scenes drawn this frame, bottom first (the stack, and during a transition the outgoing
     // scene beneath the incoming one).

@@ -1,21 +1,27 @@
 // The engine's services: set up from the configuration, torn down scene first.
 #include "engine/runtime/Engine.h"
 
+#include <vector>
+
 #include "engine/runtime/Log.h"
 
 namespace eng {
 
 namespace {
-Engine* g_engine = nullptr;
-}
+// Live engines, newest last: the newest is the current one. While an engine is torn down it is
+// the current one, so its scenes reach their own services on the way out.
+std::vector<Engine*> g_live;
+Engine* g_tearingDown = nullptr;
+}  // namespace
 
 Engine* Engine::instance() {
-    return g_engine;
+    if (g_tearingDown) return g_tearingDown;
+    return g_live.empty() ? nullptr : g_live.back();
 }
 
 Engine::Engine(const EngineConfig& config) : audio(config.audio) {
-    if (g_engine) log("Engine: a second engine replaces the first as the current one");
-    g_engine = this;
+    if (!g_live.empty()) log("Engine: a second engine becomes the current one while the first lives");
+    g_live.push_back(this);
     files.setSearchPaths(config.assetPaths);
     if (config.storePath.empty())
         store.openInMemory();
@@ -32,6 +38,8 @@ Engine::Engine(const EngineConfig& config) : audio(config.audio) {
 }
 
 Engine::~Engine() {
+    Engine* const outer = g_tearingDown;
+    g_tearingDown = this;
     // Scenes first (their nodes still reach the services), then whatever the services hold.
     director.reset();
     actions.clear();
@@ -41,7 +49,8 @@ Engine::~Engine() {
     textures.setRenderer(nullptr);
     store.close();
     audio.setClock(nullptr);
-    if (g_engine == this) g_engine = nullptr;
+    g_tearingDown = outer;
+    std::erase(g_live, this);
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 // a touch shares it with the strip; past the drag threshold the strip takes the touch over and
 // cancels the child's.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/action/Action.h"
 #include "engine/runtime/Engine.h"
@@ -13,6 +14,16 @@ namespace eng {
 namespace {
 constexpr int kBounceActionTag = 0x5c01;
 constexpr float kBounceBackSeconds = 0.25f;
+// Release velocity is measured over the last moves within this window.
+constexpr double kVelocityWindow = 0.1;
+// Gliding slows by this factor per second and stops below the minimum speed.
+constexpr float kGlideDecayPerSecond = 0.05f;
+constexpr float kMinGlideSpeed = 20.f;
+
+double gameTime() {
+    const Engine* e = Engine::instance();
+    return e ? e->director.getTotalTime() : 0.0;
+}
 }  // namespace
 
 Ref<ScrollStrip> ScrollStrip::create() {
@@ -53,6 +64,14 @@ void ScrollStrip::setInnerContainerSize(Size s) {
     clampInner();
 }
 
+void ScrollStrip::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    if (child->getParent() == inner_.get())
+        inner_->removeChild(child, cleanup);
+    else
+        Node::removeChild(child, cleanup);
+}
+
 Size ScrollStrip::getInnerContainerSize() const {
     return inner_ ? inner_->getContentSize() : Size();
 }
@@ -77,24 +96,28 @@ void ScrollStrip::clampInner() {
 }
 
 void ScrollStrip::jumpToTop() {
+    stopGliding();
     inner_->stopActionByTag(kBounceActionTag);
     inner_->setPositionY(size_.height - inner_->getContentSize().height);
     clampInner();
 }
 
 void ScrollStrip::jumpToBottom() {
+    stopGliding();
     inner_->stopActionByTag(kBounceActionTag);
     inner_->setPositionY(0.f);
     clampInner();
 }
 
 void ScrollStrip::jumpToLeft() {
+    stopGliding();
     inner_->stopActionByTag(kBounceActionTag);
     inner_->setPositionX(0.f);
     clampInner();
 }
 
 void ScrollStrip::jumpToRight() {
+    stopGliding();
     inner_->stopActionByTag(kBounceActionTag);
     inner_->setPositionX(size_.width - inner_->getContentSize().width);
     clampInner();
@@ -128,6 +151,8 @@ bool ScrollStrip::onTouchBegan(Touch* t) {
     dragging_ = false;
     dragStart_ = t->getLocation();
     trackedChild_ = nullptr;
+    samples_.clear();
+    stopGliding();
     inner_->stopActionByTag(kBounceActionTag);
     return true;
 }
@@ -152,6 +177,8 @@ void ScrollStrip::onTouchMoved(Touch* t) {
         if (!tracking_) return;
     }
     dragBy(t->getDelta());
+    samples_.push_back({t->getDelta(), gameTime()});
+    if (samples_.size() > 16) samples_.erase(samples_.begin());
     if (callback_) callback_(this, ScrollEvent::Scrolling);
 }
 
@@ -160,6 +187,27 @@ void ScrollStrip::onTouchEnded(Touch*) {
     tracking_ = false;
     dragging_ = false;
     trackedChild_ = nullptr;
+    // A flick: the content glides on with the speed of the last moves.
+    if (was && inertia_) {
+        const double now = gameTime();
+        Vec2 sum;
+        double first = now;
+        for (const Sample& smp : samples_) {
+            if (now - smp.time > kVelocityWindow) continue;
+            sum += smp.delta;
+            first = std::min(first, smp.time);
+        }
+        // The moves cover the frames from the one before the first sample up to now.
+        const double span = std::max(now - first + 1.0 / 60.0, 1.0 / 60.0);
+        velocity_ = sum / static_cast<float>(span);
+        if (direction_ == ScrollDirection::Vertical) velocity_.x = 0.f;
+        if (direction_ == ScrollDirection::Horizontal) velocity_.y = 0.f;
+        if (velocity_.length() > kMinGlideSpeed && !bounce_) {
+            gliding_ = true;
+            scheduleUpdate();
+        }
+    }
+    samples_.clear();
     if (bounce_) {
         const Vec2 before = inner_->getPosition();
         clampInner();
@@ -179,6 +227,36 @@ void ScrollStrip::onTouchEnded(Touch*) {
 
 void ScrollStrip::onTouchCancelled(Touch* t) {
     onTouchEnded(t);
+}
+
+void ScrollStrip::stopGliding() {
+    if (!gliding_) return;
+    gliding_ = false;
+    velocity_ = {};
+    unscheduleUpdate();
+}
+
+void ScrollStrip::update(float dt) {
+    if (!gliding_) return;
+    const Vec2 before = inner_->getPosition();
+    dragBy(velocity_ * dt);
+    velocity_ = velocity_ * std::pow(kGlideDecayPerSecond, dt);
+    // Stopped by an edge, or slow enough.
+    if (inner_->getPosition() == before || velocity_.length() < kMinGlideSpeed) {
+        stopGliding();
+        return;
+    }
+    if (callback_) {
+        Ref<Node> keep(this);
+        callback_(this, ScrollEvent::Scrolling);
+    }
+}
+
+void ScrollStrip::onExit() {
+    stopGliding();
+    tracking_ = dragging_ = false;
+    trackedChild_ = nullptr;
+    Widget::onExit();
 }
 
 void ScrollStrip::childTouchBegan(Widget* child, Touch* t) {

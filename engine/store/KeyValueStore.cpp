@@ -8,22 +8,24 @@
 //   each checkpoint mean the file itself is never corrupted.
 // - locking_mode=EXCLUSIVE: the store is ours alone while open, so the WAL index lives in heap
 //   memory and commits take no shared-memory or file locks.
+// - The connection is opened without SQLite's mutexes: the store is used from the main thread only.
 // - Automatic checkpoints are off: a checkpoint fsyncs twice, far too slow for a flush on the
 //   main thread. We checkpoint at open and close, and during a flush only once the WAL grows large.
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
-#include <map>
 #include <optional>
-#include <set>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "engine/runtime/Log.h"
@@ -88,8 +90,10 @@ std::string timestamp() {
 }  // namespace
 
 struct KeyValueStore::Impl {
-    std::map<std::string, Value> values;
-    std::set<std::string> dirty;  // keys changed since the last flush (present = upsert, absent = delete)
+    // Hashed: a lookup is on every write; only dump() needs the keys in order.
+    std::unordered_map<std::string, Value> values;
+    std::unordered_set<std::string>
+        dirty;  // keys changed since the last flush (present = upsert, absent = delete)
     size_t pending = 0;
     std::string path;
     bool open = false;
@@ -123,14 +127,18 @@ struct KeyValueStore::Impl {
         return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
     }
 
-    void closeDb() {
+    // Closes the connection. `fold` checkpoints the WAL into the file first; a file that failed
+    // its checks is left exactly as it was found instead.
+    void closeDb(bool fold = true) {
         for (sqlite3_stmt** s : {&begin, &commit, &rollback, &upsert, &erase, &eraseAll}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
         if (db) {
-            // Fold the WAL back into the file so the next open starts small.
-            exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            if (fold)
+                exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            else
+                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             sqlite3_close_v2(db);
             db = nullptr;
         }
@@ -145,10 +153,11 @@ struct KeyValueStore::Impl {
     // Opens the file at `path`, checks it is a store and loads every value. On failure the
     // connection is closed and `why` says what went wrong.
     OpenFailure openFile(std::string* why) {
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         auto fail = [&](int code, std::string text) {
             *why = std::move(text);
-            closeDb();
+            closeDb(false);
             OpenFailure f = classify(code);
             return f == OpenFailure::None ? OpenFailure::Damaged : f;
         };
@@ -301,9 +310,15 @@ struct KeyValueStore::Impl {
                      ec.message().c_str());
             return false;
         }
+        // Journals go along with it; an empty one holds nothing (our failed open may have made it).
         for (const char* suffix : {"-wal", "-journal"}) {
             std::error_code ignored;
-            if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
+            const std::string journal = path + suffix;
+            if (!fs::exists(journal, ignored)) continue;
+            if (fs::file_size(journal, ignored) == 0)
+                fs::remove(journal, ignored);
+            else
+                fs::rename(journal, aside + suffix, ignored);
         }
         fs::remove(path + "-shm", ec);
         eng::log(
@@ -353,12 +368,10 @@ struct KeyValueStore::Impl {
     }
 
     void set(const std::string& key, Value v) {
-        auto it = values.find(key);
-        if (it != values.end()) {
+        auto [it, inserted] = values.try_emplace(key, v);
+        if (!inserted) {
             if (sameValue(it->second, v)) return;
             it->second = v;
-        } else {
-            values.emplace(key, v);
         }
         dirty.insert(key);
         ++pending;
@@ -501,9 +514,14 @@ void KeyValueStore::remove(const std::string& key) {
 }
 
 std::vector<std::pair<std::string, std::string>> KeyValueStore::dump() const {
+    std::vector<const std::pair<const std::string, Value>*> sorted;
+    sorted.reserve(impl_->values.size());
+    for (const auto& entry : impl_->values) sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
     std::vector<std::pair<std::string, std::string>> out;
-    out.reserve(impl_->values.size());
-    for (const auto& [key, v] : impl_->values) {
+    out.reserve(sorted.size());
+    for (const auto* entry : sorted) {
+        const auto& [key, v] = *entry;
         char buf[32];
         if (auto b = std::get_if<bool>(&v))
             std::snprintf(buf, sizeof buf, "%s", *b ? "true" : "false");

@@ -155,3 +155,63 @@ TEST(Director, UnattachedNodeIsFreed) {
     EXPECT_EQ(h.engine().actions.totalActions(), 0u);
     EXPECT_EQ(h.engine().scheduler.timerCount(), 0u);
 }
+
+TEST(Director, RemovalWithAndWithoutCleanup) {
+    test::Harness h;
+    h.runScene(named("A"));
+    Scene* s = h.runningScene();
+    int ticks = 0;
+    Node* kept = s->addChild(Node::create());
+    kept->schedule([&](float) { ++ticks; }, "t", 0.f);
+    kept->runAction(act::moveBy(1, {60, 0}));
+    Ref<Node> hold(kept);
+    s->removeChild(kept, false);  // paused, not stopped
+    h.frames(3);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_TRUE(hold->isRunningAction());
+    s->addChild(hold.get());
+    h.frames(3);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_NEAR(hold->getPositionX(), 3.f, 1e-3);
+    s->removeChild(hold.get(), true);  // cleanup stops everything
+    EXPECT_FALSE(hold->isRunningAction());
+    EXPECT_FALSE(hold->isScheduled("t"));
+    s->addChild(hold.get());
+    h.frames(3);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(Director, AudioCallsCarryGameTime) {
+    test::Harness h;
+    h.runScene(named("A"));
+    h.advance(0.5);
+    audio().playEffect("Button_Scale.mp3", false, 1.f, 0.f, 1.f);
+    ASSERT_EQ(h.audioCalls().size(), 1u);
+    EXPECT_NEAR(h.audioCalls()[0].time, 0.5, 1e-4);
+    EXPECT_EQ(h.effectsPlayed(), (std::vector<std::string>{"Button_Scale.mp3"}));
+}
+
+TEST(Director, EveryTransitionKindReachesTheDrawList) {
+    const Transition kinds[] = {Transition::fade(0.2f, {255, 255, 255}),
+                                Transition::fadeUp(0.2f),
+                                Transition::zoomFlip(0.2f),
+                                Transition::rotoZoom(0.2f),
+                                Transition::fadeTilesTopRight(0.2f),
+                                Transition::fadeTilesBottomLeft(0.2f)};
+    for (const Transition& t : kinds) {
+        test::Harness h;
+        h.runScene(named("A"));
+        h.director().replaceScene(named("B"), t);
+        h.frames(7);  // 6 frames into the transition
+        const DrawList& dl = h.director().getDrawList();
+        ASSERT_EQ(dl.scenes.size(), 2u);
+        for (const ScenePass& p : dl.scenes) {
+            EXPECT_EQ(p.transition, t.kind);
+            EXPECT_NEAR(p.progress, 0.5f, 1e-3);
+            EXPECT_EQ(p.fadeColor, t.color);
+        }
+        h.frames(6);
+        EXPECT_EQ(h.director().getDrawList().scenes.size(), 1u);
+        EXPECT_EQ(h.director().getDrawList().scenes[0].transition, TransitionKind::None);
+    }
+}

@@ -85,6 +85,21 @@ TEST(Button, DisabledHiddenAndGrey) {
     EXPECT_TRUE(seen2.empty());
 }
 
+TEST(ScrollStrip, DisabledStripDisablesItsButtons) {
+    Stage s;
+    Ref<ScrollStrip> strip = ScrollStrip::create();
+    strip->setContentSize({200, 200});
+    ScrollStrip* st = s.scene->addChild(strip);
+    std::vector<T> seen;
+    makeButton(st->getInnerContainer(), {100, 100}, {50, 50}, seen);
+    st->setEnabled(false);
+    s.h.tap({100, 100});
+    EXPECT_TRUE(seen.empty());
+    st->setEnabled(true);
+    s.h.tap({100, 100});
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST(Button, FrontButtonSwallows) {
     Stage s;
     std::vector<T> back, front;
@@ -99,6 +114,7 @@ TEST(ScrollStrip, DragCancelsTheButtonUnderIt) {
     Stage s;
     Ref<ScrollStrip> strip = ScrollStrip::create();
     strip->setDirection(ScrollDirection::Vertical);
+    strip->setInertiaEnabled(false);
     strip->setContentSize({200, 300});
     strip->setInnerContainerSize({200, 900});
     strip->setPosition(0, 0);
@@ -138,10 +154,42 @@ TEST(ScrollStrip, DragCancelsTheButtonUnderIt) {
     EXPECT_FLOAT_EQ(st->getInnerContainerPosition().y, -600.f);
 }
 
+TEST(ScrollStrip, ChildrenLiveInTheInnerContainer) {
+    Stage s;
+    ScrollStrip* st = s.scene->addChild(ScrollStrip::create());
+    Node* a = st->addChild(Node::create(), 0);
+    a->setTag(3);
+    a->setName("slot");
+    EXPECT_EQ(a->getParent(), st->getInnerContainer());
+    EXPECT_EQ(st->getChildByTag(3), a);
+    EXPECT_EQ(st->getChildByName("slot"), a);
+    EXPECT_EQ(st->getChildrenCount(), 1u);
+    st->removeChild(a);
+    EXPECT_EQ(st->getChildrenCount(), 0u);
+    EXPECT_EQ(static_cast<Node*>(st)->getChildrenCount(), 1u);  // the container itself
+}
+
+TEST(ScrollStrip, BounceOvershootsAndSpringsBack) {
+    Stage s;
+    Ref<ScrollStrip> strip = ScrollStrip::create();
+    strip->setContentSize({200, 300});
+    strip->setInnerContainerSize({200, 600});
+    strip->setBounceEnabled(true);
+    ScrollStrip* st = s.scene->addChild(strip);
+    st->jumpToBottom();
+    s.h.press({100, 100});
+    for (int i = 1; i <= 10; ++i) s.h.move({100, 100.f + 10.f * float(i)});
+    EXPECT_GT(st->getInnerContainerPosition().y, 0.f);  // pulled past the bottom limit
+    s.h.release({100, 200});
+    s.h.advance(0.5);
+    EXPECT_NEAR(st->getInnerContainerPosition().y, 0.f, 1e-3);
+}
+
 TEST(ScrollStrip, HorizontalJumpsAndClamp) {
     Stage s;
     Ref<ScrollStrip> strip = ScrollStrip::create();
     strip->setDirection(ScrollDirection::Horizontal);
+    strip->setInertiaEnabled(false);
     strip->setContentSize({300, 100});
     strip->setInnerContainerSize({1000, 100});
     ScrollStrip* st = s.scene->addChild(strip);
@@ -154,6 +202,44 @@ TEST(ScrollStrip, HorizontalJumpsAndClamp) {
     EXPECT_FLOAT_EQ(st->getInnerContainerPosition().y, 0.f);
     s.h.drag({100, 50}, {290, 50}, 0.2);
     EXPECT_FLOAT_EQ(st->getInnerContainerPosition().x, 0.f);  // no bounce: clamped
+}
+
+TEST(ScrollStrip, FlickGlidesOnAndSlowsDown) {
+    Stage s;
+    Ref<ScrollStrip> strip = ScrollStrip::create();
+    strip->setContentSize({200, 300});
+    strip->setInnerContainerSize({200, 3000});
+    ScrollStrip* st = s.scene->addChild(strip);
+    st->jumpToBottom();
+    // 150 units in 0.1 s: 1500 units a second at release.
+    s.h.drag({100, 250}, {100, 100}, 0.1);
+    const float atRelease = st->getInnerContainerPosition().y;
+    EXPECT_TRUE(st->isAutoScrolling());
+    s.h.frames(1);
+    const float step1 = atRelease - st->getInnerContainerPosition().y;
+    s.h.frames(10);
+    const float before = st->getInnerContainerPosition().y;
+    s.h.frames(1);
+    const float step2 = before - st->getInnerContainerPosition().y;
+    EXPECT_GT(step1, 10.f);
+    EXPECT_GT(step2, 0.f);
+    EXPECT_LT(step2, step1);  // slowing down
+    s.h.advance(5);
+    EXPECT_FALSE(st->isAutoScrolling());
+    // Never past the limits without bounce.
+    EXPECT_GE(st->getInnerContainerPosition().y, 300.f - 3000.f);
+    // A touch stops a glide at once.
+    st->jumpToBottom();
+    s.h.drag({100, 250}, {100, 100}, 0.1);
+    s.h.press({100, 150});
+    const float held = st->getInnerContainerPosition().y;
+    s.h.frames(5);
+    EXPECT_FLOAT_EQ(st->getInnerContainerPosition().y, held);
+    s.h.release({100, 150});
+    EXPECT_FALSE(st->isAutoScrolling());
+    // A drag that rests before release does not glide.
+    s.h.dragAndHold({100, 250}, {100, 150}, 0.1);
+    EXPECT_FALSE(st->isAutoScrolling());
 }
 
 TEST(Menu, ItemFiresOnReleaseInside) {
@@ -176,4 +262,46 @@ TEST(Menu, ItemFiresOnReleaseInside) {
     EXPECT_FALSE(it->isSelected());
     s.h.release({400, 400});
     EXPECT_EQ(fired, 1);
+}
+
+TEST(Button, PressZoomGrowsThePictureOnly) {
+    struct Case {
+        float zoom;
+        float width;  // drawn width while pressed
+    } cases[] = {{0.1f, 44.f}, {0.f, 40.f}, {0.5f, 60.f}};
+    for (const auto& c : cases) {
+        Stage s;
+        s.h.writePicture("b.png", 40, 20);
+        Ref<Button> b = Button::create("b.png");
+        b->setPosition(100, 100);
+        b->setZoomScale(c.zoom);
+        Button* btn = s.scene->addChild(b);
+        s.h.press({100, 100});
+        const auto& v = s.h.director().getDrawList().vertices;
+        ASSERT_EQ(v.size(), 6u);
+        EXPECT_NEAR(v[1].x - v[0].x, c.width, 1e-3) << c.zoom;
+        EXPECT_FLOAT_EQ(btn->getScaleX(), 1.f);
+        EXPECT_EQ(btn->getContentSize(), Size(40, 20));
+        s.h.release({100, 100});
+        EXPECT_NEAR(s.h.director().getDrawList().vertices[1].x - s.h.director().getDrawList().vertices[0].x,
+                    40.f, 1e-3);
+    }
+}
+
+TEST(Button, PicturesByState) {
+    Stage s;
+    s.h.writePicture("n.png", 40, 20);
+    s.h.writePicture("p.png", 40, 20);
+    s.h.writePicture("d.png", 40, 20);
+    Button* b = s.scene->addChild(Button::create("n.png", "p.png", "d.png"));
+    b->setPosition(100, 100);
+    EXPECT_EQ(b->getCurrentFile(), "n.png");
+    s.h.press({100, 100});
+    EXPECT_EQ(b->getCurrentFile(), "p.png");
+    s.h.release({100, 100});
+    b->setBright(false);
+    EXPECT_EQ(b->getCurrentFile(), "d.png");
+    b->setBright(true);
+    b->setEnabled(false);
+    EXPECT_EQ(b->getCurrentFile(), "n.png");  // disabled but bright keeps its normal look
 }

@@ -251,6 +251,29 @@ TEST_F(KeyValueStoreTest, KeysAreStoredVerbatim) {
     EXPECT_EQ(store.dump().size(), keys.size());
 }
 
+// Checkpoints are off the hot path, but a long session must not grow the WAL without bound.
+TEST_F(KeyValueStoreTest, WalIsFoldedBackOnceItGrowsLarge) {
+    eng::KeyValueStore store;
+    ASSERT_TRUE(store.open(file()));
+    uintmax_t largest = 0;
+    bool shrank = false;
+    for (int i = 0; i < 12000; ++i) {
+        store.setInt("Trophy_Progress", i);
+        store.flush();
+        std::error_code ec;
+        const uintmax_t size = fs::file_size(file() + "-wal", ec);
+        if (!ec) {
+            shrank = shrank || size < largest;
+            largest = std::max(largest, size);
+        }
+    }
+    EXPECT_TRUE(shrank);
+    EXPECT_LT(largest, 16u << 20);
+    store.close();
+    ASSERT_TRUE(store.open(file()));
+    EXPECT_EQ(store.getInt("Trophy_Progress"), 11999);
+}
+
 // A store file that is not a usable store is renamed aside, the store starts empty and says so once.
 TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
     struct Case {
@@ -310,6 +333,36 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
         ASSERT_TRUE(store.open(file()));
         EXPECT_EQ(store.getInt("COIN_STORE"), 5);
     }
+}
+
+// A damaged file whose WAL still holds commits: both are set aside as found (no checkpoint
+// writes into the evidence).
+TEST_F(KeyValueStoreTest, DamagedStoreAndItsWalAreSetAsideUntouched) {
+    {
+        eng::KeyValueStore live;
+        ASSERT_TRUE(live.open(file("live.db")));
+        for (int i = 0; i < 3000; ++i) live.setInt("Dress_unlock_" + std::to_string(i), i);
+        live.flush();
+        live.close();
+        ASSERT_TRUE(live.open(file("live.db")));
+        live.setInt("COIN_STORE", 77);
+        live.flush();  // now in the WAL only
+        fs::copy_file(file("live.db"), file());
+        fs::copy_file(file("live.db-wal"), file("store.db-wal"));
+    }
+    fs::resize_file(file(), fs::file_size(file()) / 2);
+    const std::string db = readAll(file()), wal = readAll(file("store.db-wal"));
+    ASSERT_FALSE(wal.empty());
+
+    eng::KeyValueStore store;
+    EXPECT_TRUE(store.open(file()));
+    EXPECT_TRUE(store.dump().empty());
+    std::vector<fs::path> aside;
+    for (const auto& p : filesWith("store.db.damaged-"))
+        if (p.filename().string().find("-wal") == std::string::npos) aside.push_back(p);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(readAll(aside[0]) == db);
+    EXPECT_TRUE(readAll(aside[0].string() + "-wal") == wal);
 }
 
 TEST_F(KeyValueStoreTest, EmptyFileIsAFreshStore) {
@@ -389,6 +442,13 @@ TEST_F(KeyValueStoreTest, UncreatableFileFallsBackToMemory) {
     EXPECT_EQ(readAll(file("plain")), "x");
 }
 
+// Key of member m of group g (snprintf: GCC 12 misreads "k" + std::to_string(...) at -O3).
+std::string groupKey(int g, int m) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "k%d_%d", g, m);
+    return buf;
+}
+
 // A child process writes keys in groups, flushing after each group and then reporting the group's
 // number; it is killed at once. Every reported group must be there whole, and the file sound.
 TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKilledProcess) {
@@ -405,8 +465,7 @@ TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKilledProcess) {
             eng::KeyValueStore store;
             store.open(file());
             for (int g = 0;; ++g) {
-                for (int m = 0; m < groupSize; ++m)
-                    store.setInt("k" + std::to_string(g) + "_" + std::to_string(m), g * 10 + m);
+                for (int m = 0; m < groupSize; ++m) store.setInt(groupKey(g, m), g * 10 + m);
                 store.flush();
                 if (::write(pipeFds[1], &g, sizeof g) != static_cast<ssize_t>(sizeof g)) ::_exit(1);
             }
@@ -429,8 +488,7 @@ TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKilledProcess) {
         EXPECT_TRUE(logLinesWith("KeyValueStore").empty());
         for (int k = 0; k <= lastFlushed; ++k)
             for (int m = 0; m < groupSize; ++m)
-                ASSERT_EQ(store.getInt("k" + std::to_string(k) + "_" + std::to_string(m), -1), k * 10 + m)
-                    << "group " << k << " member " << m;
+                ASSERT_EQ(store.getInt(groupKey(k, m), -1), k * 10 + m) << "group " << k << " member " << m;
         // Groups written after the last report are all there or not there at all.
         const size_t count = store.dump().size();
         EXPECT_EQ(count % static_cast<size_t>(groupSize), 0u);

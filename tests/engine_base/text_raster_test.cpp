@@ -1,5 +1,6 @@
 // TextRaster: sizes, kerning, line breaks, colour, outline and missing fonts, with DejaVu Sans.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,7 +18,7 @@ class TextRasterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::string(kFontDir) + "/" + kFont))
-            GTEST_SKIP() << "DejaVu Sans is not installed";
+            FAIL() << "DejaVu Sans is missing (tools/deps.sh installs fonts-dejavu-core)";
         files_.setSearchPaths({"/nonexistent-folder", kFontDir});
         eng::clearCapturedLog();
     }
@@ -162,7 +163,8 @@ TEST_F(TextRasterTest, MissingFontGivesAnEmptyPictureAndOneLogLine) {
 }
 
 TEST_F(TextRasterTest, FileThatIsNotAFontIsRefused) {
-    const auto dir = std::filesystem::temp_directory_path() / "rougeline_text_test";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("rougeline_text_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         FILE* f = std::fopen((dir / "Broken.ttf").c_str(), "wb");

@@ -4,6 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+// Only this file writes pictures; keep the writer's symbols private to it.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 #include "engine/runtime/Log.h"
 #include "engine/scene/Menu.h"
@@ -43,6 +49,9 @@ void collect(Node* n, std::vector<Node*>& out) {
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)), platform_(options_.frame) {
     tempDir_ = makeTempDir();
+    assetDir_ = (fs::path(tempDir_) / "assets").string();
+    std::error_code ec;
+    fs::create_directories(assetDir_, ec);
     storePath_ = options_.storeOnDisk ? (fs::path(tempDir_) / "store.sqlite").string() : std::string();
     logSink_ = addLogSink([this](const std::string& line) {
         std::lock_guard<std::mutex> lock(logMu_);
@@ -60,6 +69,7 @@ Harness::~Harness() {
 
 void Harness::buildEngine() {
     EngineConfig cfg;
+    cfg.assetPaths.push_back(assetDir_);
     for (const auto& p : options_.extraAssetPaths) cfg.assetPaths.push_back(p);
     if (std::string(ROUGELINE_FIXTURE_DIR).size()) cfg.assetPaths.push_back(ROUGELINE_FIXTURE_DIR);
     if (options_.assetPack && std::string(ROUGELINE_ASSET_DIR).size())
@@ -72,6 +82,29 @@ void Harness::buildEngine() {
     engine_->director.onSceneChanged = [this](Scene* s) {
         sceneHistory_.push_back(s ? s->getName() : std::string());
     };
+}
+
+std::string Harness::writePicture(const std::string& name, int width, int height, Color4B fill) {
+    std::vector<uint8_t> px(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = fill.r;
+        px[i + 1] = fill.g;
+        px[i + 2] = fill.b;
+        px[i + 3] = fill.a;
+    }
+    const std::string path = (fs::path(assetDir_) / name).string();
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    stbi_write_png(path.c_str(), width, height, 4, px.data(), width * 4);
+    return path;
+}
+
+std::string Harness::writeFile(const std::string& name, const std::string& text) {
+    const std::string path = (fs::path(assetDir_) / name).string();
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
 }
 
 bool Harness::launch(Application& app) {
@@ -88,8 +121,7 @@ void Harness::runScene(Ref<Scene> scene) {
         return;
     }
     d.replaceScene(std::move(scene));
-    // Apply the change now, outside any frame logic, with a frame of no time.
-    d.mainLoop(0.f);
+    d.flushPendingScene();
 }
 
 void Harness::frames(int n) {
@@ -140,6 +172,14 @@ void Harness::drag(Vec2 from, Vec2 to, double seconds, int id) {
         const float t = float(i) / float(steps);
         move(from + (to - from) * t, id);
     }
+    release(to, id);
+}
+
+void Harness::dragAndHold(Vec2 from, Vec2 to, double seconds, int id) {
+    press(from, id);
+    const int steps = std::max(1, static_cast<int>(std::ceil(seconds / kFrame - 1e-6)));
+    for (int i = 1; i <= steps; ++i) move(from + (to - from) * (float(i) / float(steps)), id);
+    frames(10);
     release(to, id);
 }
 

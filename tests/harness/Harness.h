@@ -51,6 +51,13 @@ class Harness {
     const HarnessOptions& options() const { return options_; }
     // The fresh temp folder of this harness (deleted with it).
     const std::string& tempDir() const { return tempDir_; }
+    // A folder inside it that is searched first for assets: tests write small pictures and
+    // particle files there.
+    const std::string& assetDir() const { return assetDir_; }
+    // Writes a `width` x `height` PNG of one colour into assetDir(); returns its full path.
+    std::string writePicture(const std::string& name, int width, int height, Color4B fill = Color4B::white());
+    // Writes a text file (e.g. a particle property list) into assetDir().
+    std::string writeFile(const std::string& name, const std::string& text);
 
     // Runs applicationDidFinishLaunching(); returns its result.
     bool launch(Application& app);
@@ -74,7 +81,10 @@ class Harness {
     void tap(Vec2 p, int id = 0);
     void tap(float x, float y) { tap(Vec2(x, y)); }
     // Press at `from`, moves spread over `seconds` (one per frame, at least one), release at `to`.
+    // A drag is released at speed, so a scroll strip glides on after it (a flick).
     void drag(Vec2 from, Vec2 to, double seconds = 0.25, int id = 0);
+    // The same drag, but the finger rests at `to` for a few frames before release: no glide.
+    void dragAndHold(Vec2 from, Vec2 to, double seconds = 0.25, int id = 0);
     void keyPress(KeyCode k);
     void keyRelease(KeyCode k);
     // Press then release, a frame each.
@@ -139,7 +149,7 @@ class Harness {
 
     HarnessOptions options_;
     HeadlessPlatform platform_;
-    std::string tempDir_, storePath_;
+    std::string tempDir_, assetDir_, storePath_;
     std::unique_ptr<Engine> engine_;
     std::vector<std::string> sceneHistory_;
     mutable std::mutex logMu_;

@@ -1,0 +1,38 @@
+# The asset generator and the custom command that writes the pack into ${ROUGELINE_ASSET_DIR}.
+# The pack is regenerated only when the generator itself changes (its stamp depends on it).
+
+find_path(LAME_INCLUDE_DIR lame/lame.h)
+find_library(LAME_LIBRARY mp3lame)
+
+if(NOT TARGET PkgConfig::CAIRO OR NOT LAME_INCLUDE_DIR OR NOT LAME_LIBRARY)
+  message(WARNING "assetgen needs Cairo (libcairo2-dev) and LAME (libmp3lame-dev); the asset pack is not built")
+  return()
+endif()
+
+set(ASSETGEN_DIR ${CMAKE_CURRENT_LIST_DIR}/src)
+
+# The manifest alone, for the pack test (no drawing libraries).
+add_library(assetgen_manifest STATIC ${ASSETGEN_DIR}/Manifest.cpp)
+target_include_directories(assetgen_manifest PUBLIC ${ASSETGEN_DIR})
+rougeline_warnings(assetgen_manifest)
+
+file(GLOB ASSETGEN_SOURCES CONFIGURE_DEPENDS ${ASSETGEN_DIR}/*.cpp)
+add_executable(assetgen ${ASSETGEN_SOURCES})
+target_include_directories(assetgen PRIVATE ${ASSETGEN_DIR} ${LAME_INCLUDE_DIR})
+target_link_libraries(assetgen PRIVATE PkgConfig::CAIRO ${LAME_LIBRARY} Threads::Threads)
+rougeline_warnings(assetgen)
+# A build tool: always optimised and never instrumented, so the sanitizer presets build the
+# same pack quickly (the game and tests keep their sanitizers).
+set_property(TARGET assetgen PROPERTY COMPILE_OPTIONS "")
+set_property(TARGET assetgen PROPERTY LINK_OPTIONS "")
+rougeline_warnings(assetgen)
+target_compile_options(assetgen PRIVATE -O2)
+
+set(ASSETGEN_STAMP ${ROUGELINE_ASSET_DIR}/.assetgen-stamp)
+add_custom_command(
+  OUTPUT ${ASSETGEN_STAMP}
+  COMMAND assetgen --out ${ROUGELINE_ASSET_DIR} --stamp ${ASSETGEN_STAMP}
+  DEPENDS assetgen
+  COMMENT "Generating the asset pack in ${ROUGELINE_ASSET_DIR}"
+  VERBATIM)
+add_custom_target(asset_pack ALL DEPENDS ${ASSETGEN_STAMP})

@@ -1,0 +1,603 @@
+// Accessories in model space: shoes, purses, head items, necklaces, earrings, sunglasses and
+// tattoos; item 0 of each is "none" and draws nothing.
+#include <algorithm>
+#include <cmath>
+
+#include "Figure.h"
+#include "Geometry.h"
+#include "Wardrobe.h"
+
+namespace assetgen::wardrobe {
+namespace {
+
+using fig::Pt;
+constexpr double kPi = 3.14159265358979323846;
+
+Rgb itemColor(int item) {
+    static const uint32_t k[] = {0xFFFFFF, 0xE8559A, 0x2BB3A8, 0xF6C445, 0x7B2F6B, 0xFF7F66,
+                                 0x2A1E2E, 0xC9A6E8, 0xE0E0EA, 0xC93D78, 0x1F8A5B};
+    return hex(k[std::clamp(item, 0, 10)]);
+}
+
+void outlined(cairo_t* cr, const Rgb& c, double lw = 4) {
+    fillStroke(cr, c, c.darker(0.45), lw);
+}
+
+void gem(cairo_t* cr, double x, double y, double r, const Rgb& c) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y + r);
+    cairo_line_to(cr, x + r * 0.8, y + r * 0.2);
+    cairo_line_to(cr, x, y - r);
+    cairo_line_to(cr, x - r * 0.8, y + r * 0.2);
+    cairo_close_path(cr);
+    outlined(cr, c, 2.5);
+    ellipsePath(cr, x - r * 0.2, y + r * 0.3, r * 0.2, r * 0.2);
+    setColor(cr, pal::kWhite.withAlpha(0.8));
+    cairo_fill(cr);
+}
+
+void flippedHeart(cairo_t* cr, double x, double y, double size) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1, -1);
+    heartPath(cr, 0, 0, size);
+    cairo_restore(cr);
+}
+
+void star(cairo_t* cr, double x, double y, double r, const Rgb& c) {
+    starPath(cr, x, y, r, r * 0.45, 5, kPi);
+    outlined(cr, c, 2.5);
+}
+
+}  // namespace
+
+void drawShoes(cairo_t* cr, int item) {
+    if (item <= 0) return;
+    Rgb c = itemColor(item);
+    int style = (item - 1) % 10;
+    for (int side = 0; side < 2; ++side) {
+        Pt f = side == 0 ? fig::kLeftFoot : fig::kRightFoot;
+        double top = style == 3 ? -2740 : style == 7 ? -2770 : -2795;
+        // Sole (with a heel for heels and wedges).
+        if (style == 1 || style == 6 || style == 9) {
+            cairo_rectangle(cr, f.x - 14, -2900, 28, 40);
+            outlined(cr, c.darker(0.3), 3);
+        }
+        roundRect(cr, f.x - 46, -2906, 92, style == 6 ? 34 : 18, 8);
+        outlined(cr, style == 0 || style == 4 ? pal::kWhite : c.darker(0.35), 3);
+        // Upper.
+        cairo_new_path(cr);
+        cairo_move_to(cr, f.x - 44, -2890);
+        cairo_curve_to(cr, f.x - 50, -2850, f.x - 36, top + 10, f.x - 28, top);
+        cairo_line_to(cr, f.x + 28, top);
+        cairo_curve_to(cr, f.x + 36, top + 10, f.x + 50, -2850, f.x + 44, -2890);
+        cairo_close_path(cr);
+        if (style == 2) {
+            // Sandals: straps only.
+            cairo_new_path(cr);
+            for (int k = 0; k < 3; ++k) {
+                double y = -2880 + k * 30;
+                roundRect(cr, f.x - 42 + k * 3, y, 84 - k * 6, 12, 6);
+            }
+        }
+        outlined(cr, c, 4);
+        switch (style) {
+            case 0:  // sneakers: laces and a toe cap
+                for (int k = 0; k < 3; ++k) {
+                    cairo_move_to(cr, f.x - 14, -2850 + k * 18);
+                    cairo_line_to(cr, f.x + 14, -2850 + k * 18);
+                }
+                setColor(cr, pal::kWhite);
+                cairo_set_line_width(cr, 5);
+                cairo_stroke(cr);
+                break;
+            case 4:  // ballet flats with a bow
+            case 8:
+                ellipsePath(cr, f.x, -2840, 14, 8);
+                setColor(cr, c.lighter(0.5));
+                cairo_fill(cr);
+                break;
+            case 5:  // mary janes: strap and buckle
+                cairo_rectangle(cr, f.x - 40, -2830, 80, 10);
+                setColor(cr, c.darker(0.3));
+                cairo_fill(cr);
+                ellipsePath(cr, f.x + 24, -2825, 7, 7);
+                setColor(cr, pal::kGold);
+                cairo_fill(cr);
+                break;
+            case 9:  // glitter heels
+                for (int k = 0; k < 10; ++k)
+                    sparklePath(cr, f.x - 30 + (k * 17 % 60), -2880 + (k * 29 % 80), 6);
+                setColor(cr, pal::kWhite.withAlpha(0.8));
+                cairo_fill(cr);
+                break;
+            default:
+                break;
+        }
+        // Shine.
+        ellipsePath(cr, f.x - 18, -2860, 10, 18);
+        setColor(cr, pal::kWhite.withAlpha(0.3));
+        cairo_fill(cr);
+    }
+}
+
+void drawPurse(cairo_t* cr, int item) {
+    if (item <= 0 || item > 10) return;
+    Rgb c = itemColor(item);
+    const auto& pos = kPursePosition[item];
+    double x = pos[0], y = pos[1];
+    bool left = x < 330;
+    Pt hand = left ? fig::kLeftHand : fig::kRightHand;
+    int style = (item - 1) % 5;  // handbag, clutch, heart bag, round bag, tote
+    // Handle or strap up to the hand.
+    cairo_new_path(cr);
+    cairo_move_to(cr, x - 40, y + 40);
+    cairo_curve_to(cr, x - 40, hand.y + 40, hand.x - 20, hand.y + 30, hand.x, hand.y + 10);
+    cairo_curve_to(cr, hand.x + 20, hand.y + 30, x + 40, hand.y + 40, x + 40, y + 40);
+    setColor(cr, c.darker(0.35));
+    cairo_set_line_width(cr, 9);
+    cairo_stroke(cr);
+    switch (style) {
+        case 0:
+            roundRect(cr, x - 80, y - 60, 160, 110, 18);
+            outlined(cr, c);
+            cairo_rectangle(cr, x - 80, y + 10, 160, 40);
+            setColor(cr, c.darker(0.15));
+            cairo_fill(cr);
+            ellipsePath(cr, x, y + 10, 10, 10);
+            setColor(cr, pal::kGold);
+            cairo_fill(cr);
+            break;
+        case 1:
+            roundRect(cr, x - 90, y - 40, 180, 80, 20);
+            outlined(cr, c);
+            cairo_move_to(cr, x - 90, y + 20);
+            cairo_line_to(cr, x, y - 10);
+            cairo_line_to(cr, x + 90, y + 20);
+            setColor(cr, c.darker(0.4));
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            gem(cr, x, y - 10, 12, pal::kGold);
+            break;
+        case 2:
+            flippedHeart(cr, x, y, 170);
+            outlined(cr, c);
+            break;
+        case 3:
+            ellipsePath(cr, x, y - 10, 75, 75);
+            outlined(cr, c);
+            ellipsePath(cr, x, y - 10, 50, 50);
+            setColor(cr, c.lighter(0.3));
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+            break;
+        default:
+            cairo_new_path(cr);
+            cairo_move_to(cr, x - 70, y + 50);
+            cairo_line_to(cr, x + 70, y + 50);
+            cairo_line_to(cr, x + 90, y - 80);
+            cairo_line_to(cr, x - 90, y - 80);
+            cairo_close_path(cr);
+            outlined(cr, c);
+            for (int k = 0; k < 3; ++k) {
+                cairo_rectangle(cr, x - 80 + k * 2, y - 40 + k * 30, 160 - k * 4, 10);
+            }
+            setColor(cr, c.lighter(0.4).withAlpha(0.7));
+            cairo_fill(cr);
+            break;
+    }
+}
+
+void drawHeadItem(cairo_t* cr, int item) {
+    if (item <= 0) return;
+    Rgb c = itemColor(item);
+    double cx = fig::kMidX - 2;
+    switch ((item - 1) % 10) {
+        case 0: {  // tiara
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - 160, 960);
+            for (int k = 0; k <= 8; ++k) {
+                double x = cx - 160 + k * 40, h = (k % 2 == 0) ? 50 + 40 * (1 - std::abs(k - 4) / 4.0) : 20;
+                cairo_line_to(cr, x, 975 + h);
+            }
+            cairo_line_to(cr, cx + 160, 960);
+            cairo_curve_to(cr, cx + 60, 990, cx - 60, 990, cx - 160, 960);
+            outlined(cr, pal::kGold, 3);
+            gem(cr, cx, 1010, 16, hex(0xE8559A));
+            gem(cr, cx - 80, 990, 10, hex(0x2BB3A8));
+            gem(cr, cx + 80, 990, 10, hex(0x2BB3A8));
+            break;
+        }
+        case 1:  // flower crown
+            for (int k = 0; k < 9; ++k) {
+                double a = kPi * (0.12 + 0.76 * k / 8.0);
+                double x = cx - 230 * std::cos(a), y = 780 + 240 * std::sin(a);
+                Rgb pc = k % 2 ? hex(0xF7A1C4) : hex(0xFFF3E2);
+                for (int p = 0; p < 5; ++p) {
+                    double b = p * 2 * kPi / 5;
+                    ellipsePath(cr, x + 18 * std::cos(b), y + 18 * std::sin(b), 16, 16);
+                }
+                outlined(cr, pc, 2.5);
+                ellipsePath(cr, x, y, 10, 10);
+                setColor(cr, pal::kGold);
+                cairo_fill(cr);
+            }
+            break;
+        case 2:  // big bow
+            for (int side = -1; side <= 1; side += 2) {
+                cairo_new_path(cr);
+                cairo_move_to(cr, cx + 110, 990);
+                cairo_curve_to(cr, cx + 110 + side * 60, 1090, cx + 110 + side * 130, 1060,
+                               cx + 110 + side * 110, 990);
+                cairo_curve_to(cr, cx + 110 + side * 130, 920, cx + 110 + side * 60, 900, cx + 110, 990);
+                outlined(cr, c);
+            }
+            ellipsePath(cr, cx + 110, 990, 24, 24);
+            outlined(cr, c.darker(0.1));
+            break;
+        case 3:  // beret
+            ellipsePath(cr, cx + 20, 1010, 220, 70);
+            outlined(cr, c);
+            ellipsePath(cr, cx + 20, 1080, 12, 12);
+            outlined(cr, c.darker(0.2));
+            break;
+        case 4: {  // sun hat
+            ellipsePath(cr, cx, 930, 300, 60);
+            outlined(cr, hex(0xF3D9A4));
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - 170, 940);
+            cairo_curve_to(cr, cx - 170, 1110, cx + 170, 1110, cx + 170, 940);
+            cairo_close_path(cr);
+            outlined(cr, hex(0xF3D9A4));
+            cairo_rectangle(cr, cx - 168, 940, 336, 36);
+            outlined(cr, c, 3);
+            break;
+        }
+        case 5:  // headband
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, 700, 250, kPi * 0.22, kPi * 0.78);
+            setColor(cr, c.darker(0.45));
+            cairo_set_line_width(cr, 40);
+            cairo_stroke(cr);
+            cairo_arc(cr, cx, 700, 250, kPi * 0.22, kPi * 0.78);
+            setColor(cr, c);
+            cairo_set_line_width(cr, 32);
+            cairo_stroke(cr);
+            break;
+        case 6:  // cat ears
+            for (int side = -1; side <= 1; side += 2) {
+                double x = cx + side * 140;
+                cairo_new_path(cr);
+                cairo_move_to(cr, x - 60, 960);
+                cairo_line_to(cr, x + side * 20, 1100);
+                cairo_line_to(cr, x + 60, 960);
+                cairo_close_path(cr);
+                outlined(cr, c);
+                cairo_new_path(cr);
+                cairo_move_to(cr, x - 32, 975);
+                cairo_line_to(cr, x + side * 14, 1060);
+                cairo_line_to(cr, x + 32, 975);
+                cairo_close_path(cr);
+                setColor(cr, pal::kPink);
+                cairo_fill(cr);
+            }
+            break;
+        case 7: {  // crown
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - 110, 990);
+            cairo_line_to(cr, cx - 120, 1100);
+            cairo_line_to(cr, cx - 60, 1050);
+            cairo_line_to(cr, cx, 1110);
+            cairo_line_to(cr, cx + 60, 1050);
+            cairo_line_to(cr, cx + 120, 1100);
+            cairo_line_to(cr, cx + 110, 990);
+            cairo_close_path(cr);
+            outlined(cr, pal::kGold);
+            gem(cr, cx, 1030, 16, hex(0xC93D78));
+            break;
+        }
+        case 8:  // baseball cap
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - 215, 900);
+            cairo_curve_to(cr, cx - 215, 1110, cx + 215, 1110, cx + 215, 900);
+            cairo_close_path(cr);
+            outlined(cr, c);
+            ellipsePath(cr, cx + 120, 895, 170, 26);
+            outlined(cr, c.darker(0.15));
+            break;
+        default:  // star clips
+            for (int k = 0; k < 3; ++k) star(cr, cx + 120 + k * 45, 900 + k * 35, 30, pal::kGold);
+            break;
+    }
+}
+
+void drawNecklace(cairo_t* cr, int item) {
+    if (item <= 0) return;
+    Rgb c = itemColor(item);
+    int style = (item - 1) % 10;
+    double depth = style == 2 || style == 7 ? 30 : style == 5 ? 150 : 110;
+    // Chain along a curve around the neck base.
+    auto at = [&](double t) { return Pt{262 + 136 * t, 150 - depth * std::sin(kPi * t)}; };
+    if (style == 0 || style == 3) {
+        for (int k = 0; k <= 18; ++k) {
+            Pt p = at(k / 18.0);
+            ellipsePath(cr, p.x, p.y, 9, 9);
+            outlined(cr, style == 0 ? hex(0xFFF8F0) : itemColor(k % 10 + 1), 2);
+        }
+    } else {
+        cairo_new_path(cr);
+        for (int k = 0; k <= 30; ++k) {
+            Pt p = at(k / 30.0);
+            if (k == 0) {
+                cairo_move_to(cr, p.x, p.y);
+            } else {
+                cairo_line_to(cr, p.x, p.y);
+            }
+        }
+        setColor(cr, style == 2 || style == 7 ? c : pal::kDarkGold);
+        cairo_set_line_width(cr, style == 2 || style == 7 ? 22 : 6);
+        cairo_stroke(cr);
+        if (style == 5) {
+            cairo_new_path(cr);
+            for (int k = 0; k <= 30; ++k) {
+                double t = k / 30.0;
+                Pt p{262 + 136 * t, 150 - 60 * std::sin(kPi * t)};
+                if (k == 0) {
+                    cairo_move_to(cr, p.x, p.y);
+                } else {
+                    cairo_line_to(cr, p.x, p.y);
+                }
+            }
+            setColor(cr, pal::kGold);
+            cairo_set_line_width(cr, 5);
+            cairo_stroke(cr);
+        }
+    }
+    Pt low = at(0.5);
+    switch (style) {
+        case 1:
+            flippedHeart(cr, low.x, low.y - 24, 44), outlined(cr, c);
+            break;
+        case 4:
+            star(cr, low.x, low.y - 26, 26, pal::kGold);
+            break;
+        case 6:
+            gem(cr, low.x, low.y - 26, 26, c);
+            break;
+        case 8:
+            for (int p = 0; p < 5; ++p) {
+                double b = p * 2 * kPi / 5;
+                ellipsePath(cr, low.x + 14 * std::cos(b), low.y - 26 + 14 * std::sin(b), 12, 12);
+            }
+            outlined(cr, c, 2);
+            break;
+        case 9:
+            for (int k = 0; k < 5; ++k) {
+                cairo_move_to(cr, low.x - 10 + k * 5, low.y - 4);
+                cairo_line_to(cr, low.x - 14 + k * 7, low.y - 60);
+            }
+            setColor(cr, c);
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            break;
+        case 2:
+        case 7:
+            gem(cr, low.x, low.y - 6, 14, pal::kGold);
+            break;
+        default:
+            break;
+    }
+}
+
+void drawEarrings(cairo_t* cr, int item) {
+    if (item <= 0) return;
+    Rgb c = itemColor(item);
+    int style = (item - 1) % 10;
+    for (int side = 0; side < 2; ++side) {
+        Pt l = side == 0 ? fig::kLeftLobe : fig::kRightLobe;
+        ellipsePath(cr, l.x, l.y, 7, 7);
+        outlined(cr, pal::kGold, 2);
+        switch (style) {
+            case 0:
+                gem(cr, l.x, l.y - 4, 14, c);
+                break;
+            case 1:
+                ellipsePath(cr, l.x, l.y - 46, 40, 44);
+                setColor(cr, pal::kDarkGold);
+                cairo_set_line_width(cr, 9);
+                cairo_stroke(cr);
+                break;
+            case 2:
+                cairo_move_to(cr, l.x, l.y);
+                cairo_line_to(cr, l.x, l.y - 60);
+                setColor(cr, pal::kGold);
+                cairo_set_line_width(cr, 4);
+                cairo_stroke(cr);
+                gem(cr, l.x, l.y - 84, 24, c);
+                break;
+            case 3:
+                ellipsePath(cr, l.x, l.y - 20, 16, 16);
+                outlined(cr, hex(0xFFF8F0), 2.5);
+                break;
+            case 4:
+                star(cr, l.x, l.y - 34, 26, pal::kGold);
+                break;
+            case 5:
+                flippedHeart(cr, l.x, l.y - 36, 46), outlined(cr, c);
+                break;
+            case 6:
+                for (int k = 0; k < 6; ++k) {
+                    cairo_move_to(cr, l.x, l.y - 10);
+                    cairo_line_to(cr, l.x - 15 + k * 6, l.y - 110);
+                }
+                setColor(cr, c);
+                cairo_set_line_width(cr, 4);
+                cairo_stroke(cr);
+                break;
+            case 7:
+                for (int k = 0; k < 3; ++k) gem(cr, l.x - 20 + k * 20, l.y - 40 - (k == 1 ? 30 : 0), 12, c);
+                break;
+            case 8:
+                ellipsePath(cr, l.x, l.y - 30, 22, 22);
+                outlined(cr, c);
+                break;
+            default:
+                cairo_new_path(cr);
+                cairo_move_to(cr, l.x, l.y - 10);
+                cairo_curve_to(cr, l.x - 30, l.y - 60, l.x - 10, l.y - 120, l.x, l.y - 140);
+                cairo_curve_to(cr, l.x + 10, l.y - 120, l.x + 30, l.y - 60, l.x, l.y - 10);
+                outlined(cr, c, 2.5);
+                break;
+        }
+    }
+}
+
+void drawGoggles(cairo_t* cr, int item) {
+    if (item <= 0) return;
+    Rgb c = itemColor(item);
+    int style = (item - 1) % 10;
+    Rgb lens = style % 3 == 0 ? hex(0x2A1E2E, 0.75) : style % 3 == 1 ? c.withAlpha(0.55) : hex(0x7FD6E8, 0.5);
+    for (int side = 0; side < 2; ++side) {
+        Pt e = side == 0 ? fig::kLeftEye : fig::kRightEye;
+        double out = side == 0 ? -1 : 1;
+        cairo_new_path(cr);
+        switch (style) {
+            case 1:
+            case 6:
+                ellipsePath(cr, e.x, e.y - 6, 78, 66);
+                break;
+            case 2:
+                flippedHeart(cr, e.x, e.y - 4, 170);
+                break;
+            case 3:
+                starPath(cr, e.x, e.y - 4, 92, 44, 5, kPi);
+                break;
+            case 4:
+                cairo_move_to(cr, e.x - 80, e.y + 40);
+                cairo_line_to(cr, e.x + 80, e.y + 40);
+                cairo_curve_to(cr, e.x + 80, e.y - 40, e.x + 20 * out, e.y - 70, e.x, e.y - 60);
+                cairo_curve_to(cr, e.x - 20 * out, e.y - 70, e.x - 80, e.y - 40, e.x - 80, e.y + 40);
+                cairo_close_path(cr);
+                break;
+            case 7:
+                cairo_move_to(cr, e.x - 80, e.y + 30);
+                cairo_line_to(cr, e.x + 80 * out + (out > 0 ? 10 : -10), e.y + 60);
+                cairo_line_to(cr, e.x + 70, e.y - 50);
+                cairo_line_to(cr, e.x - 70, e.y - 50);
+                cairo_close_path(cr);
+                break;
+            default:
+                roundRect(cr, e.x - 82, e.y - 58, 164, 108, 30);
+                break;
+        }
+        setColor(cr, lens);
+        cairo_fill_preserve(cr);
+        setColor(cr, c.darker(0.2));
+        cairo_set_line_width(cr, 10);
+        cairo_stroke(cr);
+        // Lens shine.
+        cairo_move_to(cr, e.x - 40, e.y + 20);
+        cairo_line_to(cr, e.x - 10, e.y + 36);
+        setColor(cr, pal::kWhite.withAlpha(0.55));
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+        // Arm towards the ear.
+        cairo_move_to(cr, e.x + out * 84, e.y + 14);
+        cairo_line_to(cr, e.x + out * 118, e.y + 10);
+        setColor(cr, c.darker(0.2));
+        cairo_set_line_width(cr, 10);
+        cairo_stroke(cr);
+    }
+    // Bridge.
+    cairo_move_to(cr, fig::kLeftEye.x + 78, 620);
+    cairo_curve_to(cr, 310, 640, 350, 640, fig::kRightEye.x - 78, 620);
+    setColor(cr, c.darker(0.2));
+    cairo_set_line_width(cr, 9);
+    cairo_stroke(cr);
+}
+
+void drawTattoo(cairo_t* cr, int item) {
+    if (item <= 0) return;
+    // On the outer side of the right calf.
+    double x = 462, y = -2420;
+    Rgb ink = hex(0x2A3A6A, 0.85);
+    Rgb tint = itemColor(item).withAlpha(0.8);
+    cairo_set_line_width(cr, 4);
+    switch ((item - 1) % 10) {
+        case 0:
+            flippedHeart(cr, x, y, 60);
+            fillStroke(cr, tint, ink, 4);
+            break;
+        case 1:
+            for (int k = 0; k < 5; ++k) {
+                double a = k * 2 * kPi / 5;
+                ellipsePath(cr, x + 16 * std::cos(a), y + 16 * std::sin(a), 14, 14);
+            }
+            fillStroke(cr, hex(0xE8559A, 0.8), ink, 3);
+            cairo_move_to(cr, x, y - 20);
+            cairo_line_to(cr, x - 10, y - 70);
+            setColor(cr, hex(0x1F8A5B, 0.9));
+            cairo_stroke(cr);
+            break;
+        case 2:
+            starPath(cr, x, y, 34, 15, 5, kPi);
+            fillStroke(cr, tint, ink, 4);
+            break;
+        case 3:
+            for (int side = -1; side <= 1; side += 2) {
+                ellipsePath(cr, x + side * 20, y + 12, 20, 26);
+                ellipsePath(cr, x + side * 16, y - 20, 14, 16);
+            }
+            fillStroke(cr, tint, ink, 3);
+            break;
+        case 4:
+            cairo_new_path(cr);
+            cairo_arc(cr, x, y, 32, kPi * 0.3, kPi * 1.7);
+            cairo_arc_negative(cr, x + 14, y, 26, kPi * 1.6, kPi * 0.4);
+            cairo_close_path(cr);
+            fillStroke(cr, hex(0xF6C445, 0.85), ink, 3);
+            break;
+        case 5:
+            cairo_new_path(cr);
+            ellipsePath(cr, x - 18, y, 18, 12);
+            ellipsePath(cr, x + 18, y, 18, 12);
+            setColor(cr, ink);
+            cairo_stroke(cr);
+            break;
+        case 6:
+            for (int k = 0; k < 3; ++k) sparklePath(cr, x - 20 + k * 20, y + (k % 2) * 24 - 10, 16 - k * 3);
+            fillStroke(cr, tint, ink, 2);
+            break;
+        case 7:
+            cairo_move_to(cr, x - 36, y);
+            cairo_curve_to(cr, x - 18, y + 24, x - 6, y + 20, x, y);
+            cairo_curve_to(cr, x + 6, y + 20, x + 18, y + 24, x + 36, y);
+            setColor(cr, ink);
+            cairo_stroke(cr);
+            break;
+        case 8:
+            ellipsePath(cr, x, y, 30, 30);
+            fillStroke(cr, hex(0xF6C445, 0.6), ink, 3);
+            for (int k = 0; k < 8; ++k) {
+                double a = k * kPi / 4;
+                cairo_move_to(cr, x + 36 * std::cos(a), y + 36 * std::sin(a));
+                cairo_line_to(cr, x + 50 * std::cos(a), y + 50 * std::sin(a));
+            }
+            setColor(cr, ink);
+            cairo_stroke(cr);
+            break;
+        default:
+            cairo_move_to(cr, x, y + 40);
+            cairo_curve_to(cr, x + 30, y + 10, x - 30, y - 10, x, y - 40);
+            setColor(cr, hex(0x1F8A5B, 0.9));
+            cairo_stroke(cr);
+            for (int k = 0; k < 3; ++k) {
+                ellipsePath(cr, x + (k % 2 ? 14 : -14), y + 24 - k * 24, 10, 6);
+            }
+            setColor(cr, hex(0x2E9E64, 0.85));
+            cairo_fill(cr);
+            break;
+    }
+}
+
+}  // namespace assetgen::wardrobe

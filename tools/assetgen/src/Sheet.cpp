@@ -1,0 +1,229 @@
+// Contact sheets of the pack and the composited model, drawn from the pack's own files.
+#include "Sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Geometry.h"
+#include "Manifest.h"
+#include "Paint.h"
+
+namespace assetgen {
+namespace {
+
+struct Png {
+    cairo_surface_t* s = nullptr;
+    explicit Png(const std::string& path) {
+        s = cairo_image_surface_create_from_png(path.c_str());
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            s = nullptr;
+        }
+    }
+    ~Png() {
+        if (s) cairo_surface_destroy(s);
+    }
+    Png(const Png&) = delete;
+    Png& operator=(const Png&) = delete;
+    int w() const { return cairo_image_surface_get_width(s); }
+    int h() const { return cairo_image_surface_get_height(s); }
+};
+
+void checker(cairo_t* cr, double x, double y, double w, double h) {
+    for (double yy = 0; yy < h; yy += 10) {
+        for (double xx = 0; xx < w; xx += 10) {
+            bool dark = (int(xx / 10) + int(yy / 10)) % 2;
+            cairo_rectangle(cr, x + xx, y + yy, std::min(10.0, w - xx), std::min(10.0, h - yy));
+            cairo_set_source_rgb(cr, dark ? 0.82 : 0.92, dark ? 0.82 : 0.92, dark ? 0.86 : 0.95);
+            cairo_fill(cr);
+        }
+    }
+}
+
+std::string pageName(const std::string& file, int page) {
+    if (page == 1) return file;
+    auto dot = file.rfind(".png");
+    std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+    return stem + "-" + std::to_string(page) + ".png";
+}
+
+// One sprite of the model layer: picture, model-space position, node scale, z and arrival order.
+struct Placed {
+    std::string file;
+    double x, y, scale;
+    int z, order;
+};
+
+void drawPlaced(cairo_t* cr, const std::string& dir, const Placed& p) {
+    Png img(dir + "/" + p.file);
+    if (!img.s) return;
+    cairo_save(cr);
+    cairo_translate(cr, p.x, p.y);
+    cairo_scale(cr, p.scale, -p.scale);
+    cairo_translate(cr, -img.w() / 2.0, -img.h() / 2.0);
+    cairo_set_source_surface(cr, img.s, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+struct Outfit {
+    int level, top, bottom, dress, hair, eyes, eyebrow, lips, lashes, shadow, blush, earring, necklace, shoes,
+        head, purse, goggles, tattoo;
+};
+
+std::vector<Placed> modelSprites(const Outfit& o) {
+    std::vector<Placed> v;
+    int order = 0;
+    auto add = [&](const std::string& f, double x, double y, double s, int z) {
+        v.push_back({f, x, y, s, z, order++});
+    };
+    auto n = [](const char* pre, int i) { return std::string(pre) + std::to_string(i) + ".png"; };
+    add(n("MV_Hair_Back_", o.hair), 317, 341, 0.85, -4);
+    add("MV_Shadow.png", 316, -2895, 2, -3);
+    add("MV_White_Part.png", 327, 606, 2, -2);
+    add("MV_Body.png", 271, -1024, 2, -1);
+    add("MV_Hand_Front.png", 271, -1024, 2, 2);
+    bool dressLevel = isDressLevel(o.level);
+    const auto& pp = kPursePosition[std::clamp(o.purse, 0, 10)];
+    if (o.tattoo > 0) add(n("MV_Tattoo_", o.tattoo), 503, -2433, 0.85, 0);
+    if (o.goggles > 0) add(n("MV_Goggles_", o.goggles), 322, 608, 0.85, 5);
+    if (o.purse > 0) add(n("MV_Purse_", o.purse), pp[0], pp[1], 0.85, 5);
+    if (o.head > 0) add(n("MV_Head_Item_", o.head), 336, 900, 0.85, 5);
+    if (o.shoes > 0) add(n("MV_Shoes_", o.shoes), 301, -2859, 0.85, 0);
+    if (o.necklace > 0) add(n("MV_Nacklash_", o.necklace), 330, 127, 0.85, 3);
+    if (o.earring > 0) add(n("MV_Earring_", o.earring), 331, 466, 0.85, 5);
+    add(n("MV_Hair_", o.hair), 317, 341, 0.85, 4);
+    if (o.blush > 0) add(n("MV_Blush_", o.blush), 335, 533, 0.85, 0);
+    if (o.shadow > 0) add(n("MV_EyeShadow_", o.shadow), 326, 618, 0.85, 0);
+    add(n("MV_Eyelash_", o.lashes), 327, 611, 0.85, 3);
+    add(n("MV_Lips_", o.lips), 331, 408, 0.85, 0);
+    add(n("MV_Eyebrow_", o.eyebrow), 326, 673, 0.85, 0);
+    add(n("MV_Eyeball_", o.eyes), 326, 606, 0.85, 0);
+    std::string lv = std::to_string(o.level) + "_";
+    if (dressLevel) {
+        add("MV_Dress_Use_" + lv + std::to_string(o.dress) + ".png", 354.78, -1158.09, 2, 0);
+    } else {
+        add("MV_Bottom_" + lv + std::to_string(o.bottom) + ".png", 302.61, -1001.57, 2, 0);
+        add("MV_Top_" + lv + std::to_string(o.top) + ".png", 298.26, -1053.74, 2, 0);
+    }
+    std::stable_sort(v.begin(), v.end(), [](const Placed& a, const Placed& b) {
+        return a.z != b.z ? a.z < b.z : a.order < b.order;
+    });
+    return v;
+}
+
+// Draws one screen (640 x 1136 design units) at (ox, oy) of the output with the model layer
+// at view `view`; `marks` shows the face's paint areas and sparkle points.
+void drawScreen(cairo_t* cr, const std::string& dir, double ox, double oy, const View& view, const Outfit& o,
+                bool marks) {
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, 640, 1136);
+    cairo_clip(cr);
+    Png bg(dir + "/MV_BG_" + std::to_string(o.level) + ".png");
+    if (bg.s) {
+        cairo_set_source_surface(cr, bg.s, ox + 320 - bg.w() / 2.0, oy + 568 - bg.h() / 2.0);
+        cairo_paint(cr);
+    }
+    // Design space (y up) into the output.
+    cairo_translate(cr, ox, oy + 1136);
+    cairo_scale(cr, 1, -1);
+    cairo_save(cr);
+    cairo_translate(cr, view.px + 320, view.py + 568);
+    cairo_scale(cr, view.s, view.s);
+    cairo_translate(cr, -320, -568);
+    for (const auto& p : modelSprites(o)) drawPlaced(cr, dir, p);
+    cairo_restore(cr);
+    if (marks) {
+        const double pts[][2] = {{284, 418}, {328, 424}, {379, 425}, {332, 400}, {163, 553}, {228, 542},
+                                 {191, 497}, {280, 507}, {370, 544}, {453, 551}, {497, 504}, {426, 490},
+                                 {179, 624}, {224, 639}, {259, 618}, {390, 623}, {435, 640}, {473, 616},
+                                 {158, 686}, {209, 686}, {266, 671}, {377, 670}, {438, 688}, {507, 705},
+                                 {223, 600}, {428, 605}, {210, 486}, {439, 475}, {226, 631}, {435, 631},
+                                 {211, 685}, {430, 685}, {346, 928}};
+        for (const auto& q : pts) {
+            cairo_move_to(cr, q[0] - 6, q[1]);
+            cairo_line_to(cr, q[0] + 6, q[1]);
+            cairo_move_to(cr, q[0], q[1] - 6);
+            cairo_line_to(cr, q[0], q[1] + 6);
+        }
+        cairo_set_source_rgba(cr, 0, 0.9, 1, 0.9);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+bool writeContactSheet(const std::string& dir, const std::string& file, std::string* error) {
+    std::vector<const Entry*> pics;
+    for (const auto& e : manifest()) {
+        if (e.kind == Kind::Picture) pics.push_back(&e);
+    }
+    const int cols = 12, rows = 10, cw = 170, ch = 190;
+    int pages = int((pics.size() + cols * rows - 1) / (cols * rows));
+    for (int page = 1; page <= pages; ++page) {
+        Surface out(cols * cw, rows * ch);
+        cairo_set_source_rgb(out.cr, 1, 1, 1);
+        cairo_paint(out.cr);
+        for (int k = 0; k < cols * rows; ++k) {
+            size_t idx = size_t((page - 1) * cols * rows + k);
+            if (idx >= pics.size()) break;
+            const Entry& e = *pics[idx];
+            double x = (k % cols) * cw + 5, y = (k / cols) * ch + 5;
+            checker(out.cr, x, y, cw - 10, cw - 10);
+            Png img(dir + "/" + e.name);
+            if (img.s) {
+                double s = std::min((cw - 10.0) / img.w(), (cw - 10.0) / img.h());
+                cairo_save(out.cr);
+                cairo_translate(out.cr, x + (cw - 10 - img.w() * s) / 2, y + (cw - 10 - img.h() * s) / 2);
+                cairo_scale(out.cr, s, s);
+                cairo_set_source_surface(out.cr, img.s, 0, 0);
+                cairo_paint(out.cr);
+                cairo_restore(out.cr);
+            } else {
+                drawCross(out.cr, x + cw / 2.0 - 5, y + cw / 2.0 - 5, 60, hex(0xFF0000), 6);
+            }
+            cairo_select_font_face(out.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+            cairo_set_font_size(out.cr, 10);
+            cairo_set_source_rgb(out.cr, 0.1, 0.1, 0.1);
+            cairo_move_to(out.cr, x, y + cw + 2);
+            cairo_show_text(out.cr, e.name.c_str());
+            cairo_move_to(out.cr, x, y + cw + 14);
+            cairo_show_text(out.cr, (std::to_string(e.width) + "x" + std::to_string(e.height)).c_str());
+        }
+        if (!out.writePng(pageName(file, page))) {
+            *error = "cannot write " + pageName(file, page);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeModelComposite(const std::string& dir, const std::string& file, std::string* error) {
+    Png probe(dir + "/MV_Body.png");
+    if (!probe.s) {
+        *error = "no MV_Body.png in " + dir;
+        return false;
+    }
+    const Outfit dressed{1, 3, 2, 0, 4, 4, 2, 1, 3, 1, 1, 3, 2, 2, 1, 3, 0, 1};
+    const Outfit gown{5, 0, 0, 2, 7, 6, 3, 6, 5, 4, 4, 2, 6, 9, 8, 1, 0, 0};
+    const Outfit plain{1, 0, 0, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Surface out(640 * 5 + 60, 1136);
+    cairo_set_source_rgb(out.cr, 1, 1, 1);
+    cairo_paint(out.cr);
+    drawScreen(out.cr, dir, 0, 0, kFarView, plain, false);
+    drawScreen(out.cr, dir, 655, 0, kFarView, dressed, false);
+    drawScreen(out.cr, dir, 1310, 0, kFarView, gown, false);
+    drawScreen(out.cr, dir, 1965, 0, kDressView, dressed, false);
+    drawScreen(out.cr, dir, 2620, 0, kMakeupView, dressed, true);
+    if (!out.writePng(file)) {
+        *error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace assetgen

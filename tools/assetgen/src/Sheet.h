@@ -1,0 +1,15 @@
+// Looking at the pack: a labelled contact sheet of every picture, and the dressed model
+// composited from the part pictures at the game's positions and z-orders.
+#pragma once
+
+#include <string>
+
+namespace assetgen {
+
+// Writes one or more contact-sheet pages (FILE.png, FILE-2.png, ...) from the pack in `packDir`.
+bool writeContactSheet(const std::string& packDir, const std::string& file, std::string* error);
+
+// Writes the model composite (far view and makeup close view side by side) from `packDir`.
+bool writeModelComposite(const std::string& packDir, const std::string& file, std::string* error);
+
+}  // namespace assetgen
