@@ -97,6 +97,7 @@ TEST(DisplayFitPerFrame, FollowsTheTopBanner) {
     ASSERT_TRUE(overlay);
     auto root = eng::Node::create();
 
+    BridgeClass::Hide_Banner_Ad();  // the overlay brings the banner up; start without it
     Apply_Display_Fit(layer.get(), overlay.get(), root.get());
     EXPECT_FLOAT_EQ(layer->getScaleY(), Max_ScaleY);
     EXPECT_FLOAT_EQ(layer->getScaleX(), 1.f);

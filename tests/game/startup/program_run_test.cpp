@@ -74,6 +74,20 @@ TEST_F(Program, TracedRunShowsTheLoadingScreenThenTheLevelSelectionAndSavesTheFi
     }
 }
 
+TEST_F(Program, ScriptedExitFromTheLevelSelectionEndsTheRun) {
+    // Back on the level selection opens the exit popup; its YES button (at its place on the
+    // 640 x 1136 frame once the popup has grown in) ends the game.
+    const auto script = folder.path() / "exit.txt";
+    std::ofstream(script) << "at 13 key back\nat 14.5 tap 167 276.5\n";
+    const auto run = runProgram("--headless --seconds 60 --trace --seed 3 --data " + quoted(folder.path()) +
+                                " --script " + quoted(script));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("log Key with keycode 6 released\n"), std::string::npos) << run.output;
+    const auto at = run.output.find("end at ");
+    ASSERT_NE(at, std::string::npos) << "the game did not end:\n" << run.output;
+    EXPECT_NEAR(std::stod(run.output.substr(at + 7)), 14.5, 0.6);
+}
+
 TEST_F(Program, BadCommandLinesAndScriptsFailWithAMessage) {
     const auto script = folder.path() / "bad.txt";
     std::ofstream(script) << "# taps\nat 1 tap 59 980\nat 2 tap 59\n";
