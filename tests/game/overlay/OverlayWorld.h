@@ -16,7 +16,7 @@ class Setting_Panel;
 namespace overlay_test {
 
 class OverlayWorld {
-  public:
+public:
     explicit OverlayWorld(const eng::HostJavaOptions& java = {});
     ~OverlayWorld();
     OverlayWorld(const OverlayWorld&) = delete;
@@ -55,7 +55,7 @@ class OverlayWorld {
     std::vector<std::string> javaMethods() const;
     void clearJava() { eng::hostJavaGate().clearCalls(); }
 
-  private:
+private:
     std::string dir_;
     std::unique_ptr<eng::test::Harness> harness_;
 };

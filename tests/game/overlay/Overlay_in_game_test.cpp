@@ -15,7 +15,7 @@ namespace {
 using eng::test::Harness;
 
 class OverlayInGameTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         eng::installHostJavaGate(eng::HostJavaOptions{});
         ASSERT_TRUE(h.launch(app));
