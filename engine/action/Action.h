@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -18,7 +19,7 @@ class Node;
 class Animation;
 
 class Action : public RefCounted {
-public:
+  public:
     ~Action() override = default;
     // Binds the action to its node and captures start values ("by" actions are relative to them).
     virtual void start(Node* target);
@@ -31,7 +32,7 @@ public:
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = -1;
 };
@@ -56,8 +57,8 @@ ActionRef fadeIn(float seconds);
 ActionRef fadeOut(float seconds);
 ActionRef fadeTo(float seconds, uint8_t opacity);
 ActionRef tintTo(float seconds, Color3B color);
-ActionRef progressTo(float seconds, float percent);   // on a ProgressBar
-ActionRef animate(Ref<Animation> animation);          // on a Sprite
+ActionRef progressTo(float seconds, float percent);  // on a ProgressBar
+ActionRef animate(Ref<Animation> animation);         // on a Sprite
 ActionRef show();
 ActionRef hide();
 ActionRef place(Vec2 p);
@@ -71,9 +72,13 @@ ActionRef easeBackIn(ActionRef action);
 ActionRef easeBackOut(ActionRef action);
 
 template <class... A>
-ActionRef seq(A&&... a) { return sequence(std::vector<ActionRef>{ActionRef(std::forward<A>(a))...}); }
+ActionRef seq(A&&... a) {
+    return sequence(std::vector<ActionRef>{ActionRef(std::forward<A>(a))...});
+}
 template <class... A>
-ActionRef together(A&&... a) { return spawn(std::vector<ActionRef>{ActionRef(std::forward<A>(a))...}); }
+ActionRef together(A&&... a) {
+    return spawn(std::vector<ActionRef>{ActionRef(std::forward<A>(a))...});
+}
 
 // Easing curves used by the ease actions (t in 0..1), exposed for tests.
 float backIn(float t);
@@ -83,7 +88,7 @@ float backOut(float t);
 
 // Frames for a frame animation: pictures by file name, a time per frame.
 class Animation : public RefCounted {
-public:
+  public:
     static Ref<Animation> create();
     void addSpriteFrameWithFile(const std::string& file);
     void setDelayPerUnit(float seconds) { delay_ = seconds; }
@@ -94,7 +99,7 @@ public:
     const std::vector<std::string>& getFrames() const { return frames_; }
     float getDuration() const { return delay_ * static_cast<float>(frames_.size()); }
 
-private:
+  private:
     std::vector<std::string> frames_;
     float delay_ = 0.f;
     bool restore_ = false;
@@ -103,7 +108,7 @@ private:
 // Steps every running action of every node; safe against changes made by the actions themselves
 // (a call-back may stop actions, remove nodes or replace the scene).
 class ActionManager {
-public:
+  public:
     void addAction(Ref<Action> action, Node* target, bool paused);
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
@@ -113,13 +118,21 @@ public:
     void resumeTarget(Node* target);
     void update(float dt);
     size_t totalActions() const;
+    // Stops and drops every action (engine shutdown).
+    void clear();
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
 
-private:
+  private:
     struct Entry;
     std::vector<Entry*> entries_;
+    std::unordered_map<const Node*, Entry*> byTarget_;
     Entry* find(const Node* target) const;
+    void purge();
     bool updating_ = false;
+    bool needsPurge_ = false;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 // The audio player: looping background music by file name, one-shot effects with ids.
 #pragma once
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ public:
     void stopAllEffects() override;
     void setEffectsVolume(float v) override;
     float getEffectsVolume() const override { return effectsVolume_; }
+    // Passed on to the real player; not recorded.
+    void pauseAll() override;
+    void resumeAll() override;
 
     std::vector<Call> calls() const;
     void clearCalls();
@@ -69,6 +73,7 @@ private:
     bool musicPlaying_ = false;
     float musicVolume_ = 1.f, effectsVolume_ = 1.f;
     unsigned nextId_ = 1;
+    std::map<unsigned, unsigned> forwardIds_;  // our effect id -> the real player's
     const double* clock_ = nullptr;
 };
 

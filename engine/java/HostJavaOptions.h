@@ -7,7 +7,7 @@ namespace eng {
 struct HostJavaOptions {
     enum class Rewarded { Pay, Fail, Never };
     bool offline = false;
-    int bannerHeight = 50;      // design units the top banner reports once shown while online
+    int bannerHeight = 50;  // design units the top banner reports once shown while online
     Rewarded rewarded = Rewarded::Pay;
     float rewardedDelay = 3.f;  // seconds of game time before a rewarded ad answers
 };

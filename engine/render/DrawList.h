@@ -31,7 +31,9 @@ struct BlendFunc {
     BlendFactor src = BlendFactor::One;  // textures are premultiplied
     BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
     constexpr bool operator==(const BlendFunc&) const = default;
-    static constexpr BlendFunc alphaPremultiplied() { return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}; }
+    static constexpr BlendFunc alphaPremultiplied() {
+        return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha};
+    }
     static constexpr BlendFunc additive() { return {BlendFactor::SrcAlpha, BlendFactor::One}; }
     // Removes destination in proportion to source alpha, adds no colour.
     static constexpr BlendFunc erase() { return {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}; }
@@ -70,8 +72,8 @@ struct ScenePass {
     uint32_t firstCommand = 0;
     uint32_t commandCount = 0;
     TransitionKind transition = TransitionKind::None;
-    bool incoming = false;   // during a transition: the scene coming in (else going out)
-    float progress = 0.f;    // 0..1 through the transition
+    bool incoming = false;  // during a transition: the scene coming in (else going out)
+    float progress = 0.f;   // 0..1 through the transition
     Color3B fadeColor = Color3B::black();
 };
 
@@ -89,24 +91,33 @@ struct DrawList {
     std::vector<DrawCommand> commands;
     std::vector<ScenePass> scenes;
     std::vector<CanvasPass> canvasPasses;
+    // Commands before this index are closed: new vertices never batch into them (a new scene or
+    // canvas pass began).
+    size_t batchStart = 0;
 
     void clear() {
         vertices.clear();
         commands.clear();
         scenes.clear();
         canvasPasses.clear();
+        batchStart = 0;
     }
-    // Appends two triangles for a quad given its four corners (bl, br, tl, tr) and uv box.
+    // Closes the current batch so the next drawing starts a new command.
+    void closeBatch() { batchStart = commands.size(); }
+    // Appends two triangles for a quad given its four corners (bl, br, tl, tr) and uv box; v0 is
+    // the picture's top edge (pixels are stored top row first), v1 its bottom edge.
     void addQuad(const Texture* tex, BlendFunc blend, const Vec2 corners[4], float u0, float v0, float u1,
                  float v1, Color4B color, const Rect* clip);
-    void addTriangles(const Texture* tex, BlendFunc blend, const Vertex* verts, uint32_t count, const Rect* clip);
+    void addTriangles(const Texture* tex, BlendFunc blend, const Vertex* verts, uint32_t count,
+                      const Rect* clip);
 };
 
 // Executes draw lists. The headless build uses a renderer that does nothing.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
-    // Called when a texture is created (pixels ready) and when it is destroyed.
+    // Called when a texture is created (pixels ready) and when it is destroyed. Called again
+    // for the same texture when its pixels change (a label's text): `version` is bumped then.
     virtual void textureCreated(Texture& tex) {}
     virtual void textureDestroyed(Texture& tex) {}
     // Runs pending canvas passes immediately (canvas "render at once").

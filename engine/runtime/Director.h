@@ -31,7 +31,7 @@ struct Transition {
 };
 
 class Director {
-public:
+  public:
     // --- screen ------------------------------------------------------------------------
     // Window (frame) size in pixels, as the platform reports it.
     Size getFrameSize() const { return frameSize_; }
@@ -89,24 +89,39 @@ public:
 
     // Tears down every scene (used at shutdown and between tests).
     void reset();
+    // Applies requested scene changes now instead of at the end of the next frame (tests, and
+    // hosts that change scenes between frames).
+    void flushPendingScene() { applyPendingScene(); }
 
-private:
+    // Scenes drawn this frame, bottom first (the stack, and during a transition the outgoing
+    // scene beneath the incoming one).
+    std::vector<Scene*> scenesInDrawOrder() const;
+    // The scene going out during a transition, or null.
+    Scene* getOutgoingScene() const { return transitionScene_.get(); }
+    float getTransitionProgress() const;
+    // The game clock, for services that stamp events with it (audio log).
+    const double* totalTimeSource() const { return &totalTime_; }
+
+  private:
+    struct PendingOp {
+        enum class Kind { Replace, Push, Pop, End } kind;
+        Ref<Scene> scene;
+        Transition transition;
+    };
     void applyPendingScene();
     void finishTransition();
     void setRunning(Scene* s);
+    void tearDown(Scene* s);
 
     Size frameSize_{640, 1136};
     Size designSize_{0, 0};
     double interval_ = 1.0 / 60.0;
     bool stats_ = false, projection2D_ = false, hasView_ = false;
     std::vector<Ref<Scene>> stack_;
-    Ref<Scene> next_;
-    Transition nextTransition_;
-    bool nextIsReplace_ = false;
-    bool popPending_ = false;
+    std::vector<PendingOp> pending_;
     Ref<Scene> transitionScene_;  // the outgoing scene during a transition
     Transition transition_;
-    float transitionElapsed_ = 0.f;
+    double transitionElapsed_ = 0.0;
     bool ended_ = false, animating_ = true;
     double totalTime_ = 0.0;
     uint64_t frames_ = 0;

@@ -18,7 +18,7 @@ namespace eng {
 class Node;
 
 class Touch {
-public:
+  public:
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }          // design coordinates
     Vec2 getPreviousLocation() const { return previous_; }  // design coordinates
@@ -31,7 +31,7 @@ public:
     // Set by the dispatcher.
     void setTouchInfo(int id, Vec2 location, bool start);
 
-private:
+  private:
     int id_ = 0;
     Vec2 location_, previous_, start_;
 };
@@ -45,7 +45,7 @@ enum class KeyCode : int {
 };
 
 class EventListener : public RefCounted {
-public:
+  public:
     enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard };
     explicit EventListener(Type t) : type_(t) {}
     Type getType() const { return type_; }
@@ -53,17 +53,17 @@ public:
     bool isEnabled() const { return enabled_; }
     Node* getNode() const { return node_; }
 
-private:
+  private:
     friend class EventDispatcher;
     Type type_;
     bool enabled_ = true;
     bool registered_ = false;
-    Node* node_ = nullptr;       // bound node (scene-graph priority), or null
-    int fixedPriority_ = 0;      // for listeners without a node
+    Node* node_ = nullptr;   // bound node (scene-graph priority), or null
+    int fixedPriority_ = 0;  // for listeners without a node
 };
 
 class TouchOneByOneListener : public EventListener {
-public:
+  public:
     static Ref<TouchOneByOneListener> create() { return makeRef<TouchOneByOneListener>(); }
     TouchOneByOneListener() : EventListener(Type::TouchOneByOne) {}
     void setSwallowTouches(bool s) { swallow_ = s; }
@@ -73,14 +73,14 @@ public:
     std::function<void(Touch*)> onTouchEnded;
     std::function<void(Touch*)> onTouchCancelled;
 
-private:
+  private:
     friend class EventDispatcher;
     bool swallow_ = false;
     std::vector<int> claimed_;
 };
 
 class TouchAllAtOnceListener : public EventListener {
-public:
+  public:
     static Ref<TouchAllAtOnceListener> create() { return makeRef<TouchAllAtOnceListener>(); }
     TouchAllAtOnceListener() : EventListener(Type::TouchAllAtOnce) {}
     std::function<void(const std::vector<Touch*>&)> onTouchesBegan;
@@ -90,7 +90,7 @@ public:
 };
 
 class KeyboardListener : public EventListener {
-public:
+  public:
     static Ref<KeyboardListener> create() { return makeRef<KeyboardListener>(); }
     KeyboardListener() : EventListener(Type::Keyboard) {}
     std::function<void(KeyCode)> onKeyPressed;
@@ -107,7 +107,7 @@ struct InputEvent {
 };
 
 class EventDispatcher {
-public:
+  public:
     void addListenerWithSceneGraphPriority(Ref<EventListener> listener, Node* node);
     void addListenerWithFixedPriority(Ref<EventListener> listener, int priority);
     void removeListener(EventListener* listener);
@@ -121,16 +121,28 @@ public:
     // Delivers queued events (called first thing in a frame).
     void dispatchQueued();
     void dispatch(const InputEvent& e);
-    size_t listenerCount() const { return listeners_.size(); }
+    size_t listenerCount() const;
     // Ends every claimed touch as cancelled (used when input is switched off mid-touch).
     void cancelAllTouches();
+    // Touches currently down (ids), for tests and the harness.
+    std::vector<int> activeTouchIds() const;
+    // Drops every listener, touch and queued event (engine shutdown).
+    void clear();
 
-private:
+  private:
+    struct TouchState {
+        Touch touch;
+        bool swallowed = false;  // claimed by a swallowing listener: hidden from all-at-once
+    };
     std::vector<Ref<EventListener>> sortedTouchListeners();
+    std::vector<Ref<EventListener>> sortedListeners(EventListener::Type type);
     void dispatchTouch(const InputEvent& e);
+    void dispatchKey(const InputEvent& e);
+    bool hears(const EventListener& l) const;
+    void purge();
     std::vector<Ref<EventListener>> listeners_;
     std::vector<InputEvent> queue_;
-    std::vector<Touch> touches_;
+    std::vector<TouchState> touches_;
     bool enabled_ = true;
     bool dispatching_ = false;
 };

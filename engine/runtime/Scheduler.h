@@ -13,7 +13,7 @@ namespace eng {
 class Node;
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
     static constexpr unsigned kRepeatForever = 0xffffffffu;
 
@@ -29,9 +29,14 @@ public:
     // Runs update call-backs (in order of registration), then timers.
     void update(float dt);
     size_t timerCount() const;
+    // Drops every timer and update call-back (engine shutdown).
+    void clear();
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
 
-private:
+  private:
     struct Timer;
     struct Update;
     std::vector<Timer*> timers_;

@@ -13,7 +13,7 @@ class TouchOneByOneListener;
 class Touch;
 
 class MenuItemImage : public Node {
-public:
+  public:
     using Callback = std::function<void(MenuItemImage* sender)>;
     static Ref<MenuItemImage> create(const std::string& normal, const std::string& selected, Callback cb);
     void setEnabled(bool e) { enabled_ = e; }
@@ -23,16 +23,19 @@ public:
     void unselected();
     void activate();
     Rect rect() const;  // in the menu's space
+    // Picture files of the two looks.
+    const std::string& getNormalFile() const;
+    const std::string& getSelectedFile() const;
     void draw(DrawContext& ctx, const Affine2D& transform, uint8_t opacity) override;
 
-private:
+  private:
     Ref<Sprite> normal_, selectedSprite_;
     Callback callback_;
     bool enabled_ = true, selected_ = false;
 };
 
 class Menu : public Node {
-public:
+  public:
     static Ref<Menu> create();
     bool init() override;
     void setEnabled(bool e) { enabled_ = e; }
@@ -41,10 +44,10 @@ public:
     void onExit() override;
     ~Menu() override;
 
-private:
+  private:
     MenuItemImage* itemForTouch(Touch* t);
     Ref<TouchOneByOneListener> listener_;
-    MenuItemImage* active_ = nullptr;
+    Ref<MenuItemImage> active_;  // held while pressed: the item may be removed meanwhile
     bool enabled_ = true;
 };
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Sprite.h"
 
@@ -17,7 +18,7 @@ class ScrollStrip;
 enum class TouchEventType { Began, Moved, Ended, Canceled };
 
 class Widget : public Node {
-public:
+  public:
     ~Widget() override;
     virtual void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
@@ -35,7 +36,7 @@ public:
     // Called by the scroll strip that contains this widget once a drag starts.
     virtual void cancelTouch(Touch* touch) {}
 
-protected:
+  protected:
     virtual bool onTouchBegan(Touch* t) { return false; }
     virtual void onTouchMoved(Touch* t) {}
     virtual void onTouchEnded(Touch* t) {}
@@ -50,7 +51,7 @@ protected:
 };
 
 class Button : public Widget {
-public:
+  public:
     using Callback = std::function<void(Button* sender, TouchEventType type)>;
     static Ref<Button> create(const std::string& normal = "", const std::string& pressed = "",
                               const std::string& disabled = "");
@@ -58,7 +59,8 @@ public:
     void loadTextureNormal(const std::string& file);
     void loadTexturePressed(const std::string& file);
     void loadTextureDisabled(const std::string& file);
-    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled = "");
+    void loadTextures(const std::string& normal, const std::string& pressed,
+                      const std::string& disabled = "");
     const std::string& getNormalFile() const { return normalFile_; }
     const std::string& getPressedFile() const { return pressedFile_; }
     // The picture drawn right now (normal, pressed or disabled).
@@ -75,13 +77,13 @@ public:
     void draw(DrawContext& ctx, const Affine2D& transform, uint8_t opacity) override;
     void setContentSize(Size s) override;
 
-protected:
+  protected:
     bool onTouchBegan(Touch* t) override;
     void onTouchMoved(Touch* t) override;
     void onTouchEnded(Touch* t) override;
     void onTouchCancelled(Touch* t) override;
 
-private:
+  private:
     void refreshLook();
     Ref<Sprite> normal_, pressedSprite_, disabled_;
     std::string normalFile_, pressedFile_, disabledFile_;
@@ -93,12 +95,20 @@ private:
 };
 
 enum class ScrollDirection { Vertical, Horizontal, Both };
-enum class ScrollEvent { ScrollingBegan, Scrolling, ScrollingEnded, ScrollToTop, ScrollToBottom, ScrollToLeft, ScrollToRight };
+enum class ScrollEvent {
+    ScrollingBegan,
+    Scrolling,
+    ScrollingEnded,
+    ScrollToTop,
+    ScrollToBottom,
+    ScrollToLeft,
+    ScrollToRight
+};
 
 // A clipped (or not) window onto a larger inner container that the player drags.
 // Children added to the strip go into its inner container.
 class ScrollStrip : public Widget {
-public:
+  public:
     using Callback = std::function<void(ScrollStrip* sender, ScrollEvent event)>;
     static Ref<ScrollStrip> create();
     bool init() override;
@@ -125,6 +135,10 @@ public:
     void addEventListener(Callback cb) { callback_ = std::move(cb); }
     // Drag distance (design units) after which a child button's touch is cancelled.
     static constexpr float kDragThreshold = 7.f;
+    // A flick keeps the content gliding after release, slowing down (on by default).
+    void setInertiaEnabled(bool e) { inertia_ = e; }
+    bool isInertiaEnabled() const { return inertia_; }
+    bool isAutoScrolling() const { return gliding_; }
 
     // Children go into the inner container.
     void addChildToInner(Ref<Node> child, int z);
@@ -135,6 +149,21 @@ public:
         return raw;
     }
 
+    void addChild(Node* child, int localZOrder = 0) { inner_->addChild(child, localZOrder); }
+    template <class T>
+    T* addChild(Ref<T> child, int localZOrder, int tag) {
+        if (child) child->setTag(tag);
+        return addChild(std::move(child), localZOrder);
+    }
+    // Looked up, listed and removed in the inner container, where the strip's children live
+    // (through a ScrollStrip pointer; through Node the strip shows its container).
+    Node* getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
+    Node* getChildByName(const std::string& name) const { return inner_->getChildByName(name); }
+    const std::vector<Ref<Node>>& getChildren() const { return inner_->getChildren(); }
+    size_t getChildrenCount() const { return inner_->getChildrenCount(); }
+    void removeChild(Node* child, bool cleanup = true);
+    void removeAllChildren() { inner_->removeAllChildren(); }
+
     // Shared touches: a child widget that claimed a touch forwards it here.
     void childTouchBegan(Widget* child, Touch* t);
     void childTouchMoved(Widget* child, Touch* t);
@@ -142,14 +171,16 @@ public:
     bool isDragging() const { return dragging_; }
 
     void visit(DrawContext& ctx, const Affine2D& parentTransform, uint8_t parentOpacity) override;
+    void update(float dt) override;
+    void onExit() override;
 
-protected:
+  protected:
     bool onTouchBegan(Touch* t) override;
     void onTouchMoved(Touch* t) override;
     void onTouchEnded(Touch* t) override;
     void onTouchCancelled(Touch* t) override;
 
-private:
+  private:
     void dragBy(Vec2 delta);
     void clampInner();
     Ref<Node> inner_;
@@ -158,6 +189,15 @@ private:
     bool bounce_ = false, clipping_ = false, scrollBar_ = true;
     bool tracking_ = false, dragging_ = false;
     Vec2 dragStart_;
+    // Recent drag steps (world units, game time) for the release velocity.
+    struct Sample {
+        Vec2 delta;
+        double time;
+    };
+    std::vector<Sample> samples_;
+    Vec2 velocity_;
+    bool inertia_ = true, gliding_ = false;
+    void stopGliding();
     Widget* trackedChild_ = nullptr;
 };
 

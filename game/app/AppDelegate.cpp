@@ -1,20 +1,57 @@
-// Placeholder until start-up lands: runs the loading screen.
+// Application start, background and foreground.
 #include "app/AppDelegate.h"
 
+#include "app/DisplayFit.h"
+#include "app/First_Run.h"
 #include "app/Globals.h"
 #include "app/Roster.h"
+#include "app/SavedProgress.h"
 #include "engine/runtime/Engine.h"
 #include "scenes/Loading_Screen.h"
 
-eng::SurfaceAttributes AppDelegate::surfaceAttributes() const { return {}; }
+eng::SurfaceAttributes AppDelegate::surfaceAttributes() const {
+    eng::SurfaceAttributes a;
+    a.red = a.green = a.blue = a.alpha = 8;
+    a.depth = 24;
+    a.stencil = 8;
+    a.multisamples = 0;
+    return a;
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Several runs can share one process (tests): start each from the values of a fresh process.
     Reset_Globals();
+
+    auto& director = eng::director();
+    if (!director.hasView()) director.setView(true);
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60.0);
+
+    // The screen size must be read before the design resolution replaces it with 640 x 1136.
+    Device_SIZE = director.getFrameSize();
+    director.setDesignResolutionSize(640.f, 1136.f);
+    Compute_Display_Fit(Device_SIZE.width, Device_SIZE.height);
+
     Avtar_Name_Call();
-    eng::director().setDesignResolutionSize(640, 1136);
-    eng::director().runWithScene(Loading_Screen::createScene());
+
+    auto& store = eng::store();
+    if (!store.getBool(key::First_Time)) Write_First_Run_Defaults(store);
+
+    // The music starts on every launch, also when it is switched off (then at volume 0).
+    auto& audio = eng::audio();
+    audio.playBackgroundMusic("MainBgSound.mp3", true);
+    audio.setBackgroundMusicVolume(store.getBool(key::MusicOn) ? 0.17f : 0.f);
+    audio.setEffectsVolume(store.getBool(key::SoundOn) ? 1.0f : 0.001f);
+
+    director.setProjection2D();
+    director.runWithScene(Loading_Screen::createScene());
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { eng::director().stopAnimation(); }
-void AppDelegate::applicationWillEnterForeground() { eng::director().startAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    eng::director().stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::director().startAnimation();
+}

@@ -1,11 +1,14 @@
-// The display fit shared by the scenes that run it every frame.
+// The display fit: the start-up arithmetic that keeps the 640 x 1136 design frame in proportion on
+// any screen, and the per-frame fit run by the scenes that react to the top banner.
 #pragma once
 
-namespace eng { class Node; }
+namespace eng {
+class Node;
+}
 class Setting_Panel;
 
 // Start-up arithmetic (single precision): fills Max_ScaleX/Y, Max_Gap_WIDTH, Store_Height,
-// Store_scale, Device_Height, Max_Gap_HEIGHT from the window size W x H.
+// Store_scale, Device_Height, Max_Gap_HEIGHT from the window size W x H in pixels.
 void Compute_Display_Fit(float W, float H);
 // Per-frame fit: the scene layer's y scale from BridgeClass::scaleMyView(), the overlay's y to
 // Device_Height, and (when given) the root node's y to Device_Height.

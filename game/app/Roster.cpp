@@ -7,10 +7,10 @@
 #include "engine/runtime/Log.h"
 
 void Avtar_Name_Call() {
-    static const char* const kNames[27] = {"",       "Hazel",  "Lily",  "Daisy",   "Juliet", "Lena",   "Nancy",
-                                           "Nora",   "Ellie",  "Stella", "Elena",  "Ruby",   "Bella",  "Emma",
-                                           "River",  "Reese",  "Sloane", "Jasmine", "Gemma", "Sara",   "Zara",
-                                           "Kiara",  "Charli", "Danny",  "Jessica", "Lyra",  "Jolie"};
+    static const char* const kNames[27] = {"",      "Hazel",  "Lily",   "Daisy",   "Juliet", "Lena",  "Nancy",
+                                           "Nora",  "Ellie",  "Stella", "Elena",   "Ruby",   "Bella", "Emma",
+                                           "River", "Reese",  "Sloane", "Jasmine", "Gemma",  "Sara",  "Zara",
+                                           "Kiara", "Charli", "Danny",  "Jessica", "Lyra",   "Jolie"};
     for (int i = 1; i <= 26; ++i) Avtar_Name[i] = kNames[i];
 }
 
@@ -23,4 +23,6 @@ const std::string& Roster_Name(int index) {
     return kEmpty;
 }
 
-int Next_Roster_Index(int index) { return index > 25 ? 2 : index + 1; }
+int Next_Roster_Index(int index) {
+    return index > 25 ? 2 : index + 1;
+}

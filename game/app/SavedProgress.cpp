@@ -5,15 +5,33 @@
 #include <cstdio>
 
 std::string StringFormat(const char* fmt, ...) {
-    char buf[512];
+    char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_list again;
+    va_copy(again, ap);
+    const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
-    return buf;
+    std::string out;
+    if (n < 0) {
+        va_end(again);
+        return out;
+    }
+    if (static_cast<size_t>(n) < sizeof buf) {
+        out.assign(buf, static_cast<size_t>(n));
+    } else {
+        // Rare long texts: format again into a buffer of the right size.
+        out.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(out.data(), out.size(), fmt, again);
+        out.resize(static_cast<size_t>(n));
+    }
+    va_end(again);
+    return out;
 }
 
-std::string Level_Unlock_Key(int level) { return std::string(key::Level_NO_Unlock) + std::to_string(level); }
+std::string Level_Unlock_Key(int level) {
+    return std::string(key::Level_NO_Unlock) + std::to_string(level);
+}
 
 std::string First_Time_Hint_Key(int makeupCategory) {
     return std::string(key::First_Time_Hint_Appended) + std::to_string(makeupCategory);

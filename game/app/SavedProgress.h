@@ -20,7 +20,8 @@ inline constexpr const char* Top_unlock = "Top_unlock_%d_%d_%d";
 inline constexpr const char* Dress_unlock = "Dress_unlock_%d_%d_%d";
 inline constexpr const char* Bottom_unlock = "Bottom_unlock_%d_%d_%d";
 inline constexpr const char* First_Time_Hint = "First_Time_Hint";
-inline constexpr const char* First_Time_Hint_Appended = "First_Time_Hint_%d";  // used with the number appended
+inline constexpr const char* First_Time_Hint_Appended =
+    "First_Time_Hint_%d";  // used with the number appended
 inline constexpr const char* Unlock_Seeded = "Unlock_Seeded";
 }  // namespace key
 
@@ -28,7 +29,8 @@ inline constexpr const char* Unlock_Seeded = "Unlock_Seeded";
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif
-std::string StringFormat(const char* fmt, ...);
+std::string
+StringFormat(const char* fmt, ...);
 
 // "Level_NO_Unlock_%d" followed by n: level 3 is the key Level_NO_Unlock_%d3.
 std::string Level_Unlock_Key(int level);
@@ -40,4 +42,6 @@ std::string First_Time_Hint_Key(int makeupCategory);
 // (Level_Categories 2 or 5), else "Bottom_unlock" (Level_Categories, 2, slot).
 std::string Item_Unlock_Key(bool makeupCategory, int category, int slot, int levelCategories);
 // A dress level shows a full dress instead of top and bottom.
-inline bool Is_Dress_Level(int levelCategories) { return levelCategories == 2 || levelCategories == 5; }
+inline bool Is_Dress_Level(int levelCategories) {
+    return levelCategories == 2 || levelCategories == 5;
+}

@@ -2,6 +2,9 @@
 // through the JavaGate, calls it and releases the class reference.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 class PelorinRewardListener {
 public:
     virtual ~PelorinRewardListener() = default;
@@ -32,4 +35,31 @@ public:
     static void removePelorinRewardListener();
     // The registered listener (for the native call-backs).
     static PelorinRewardListener* rewardListener();
+
+    // The three rewarded-ad call-backs of the Java class "PelorinRewardedAdmob", reached through
+    // its JNI-named natives on a phone and through the host gate's native registry off-phone.
+    // Each calls the registered listener's matching operation on the calling thread (any thread),
+    // or does nothing when none is registered. A listener is never called once
+    // removePelorinRewardListener (or a replacing setPelorinRewardListener) has returned.
+    static void nativeRewardADLoaded();
+    static void nativeRewardAdFailedToLoad();
+    static void nativeUserEarnedReward();
+
+    // The design-to-device numbers of the exact fit that showIconAd converts with.
+    struct Fit {
+        float frameW, frameH;  // device surface, pixels
+        float winW, winH;      // design window
+        float sx, sy;          // design units to pixels
+    };
+    struct IconBox {
+        int left, top, width, height;
+        bool operator==(const IconBox&) const = default;
+    };
+    // The director's current numbers (the design frame at 1:1 while no engine runs).
+    static Fit currentFit();
+    // The device-pixel box for an icon centred at (x, y) of size w × h in design units.
+    static IconBox iconBox(float x, float y, float w, float h, const Fit& fit);
+    // A Java answer read as a decimal int: optional leading white space and sign, then digits;
+    // anything after the digits is ignored; no digits (or no answer) gives 0; out of range clamps.
+    static int parseDecimal(const std::optional<std::string_view>& text);
 };

@@ -11,8 +11,8 @@ class Node;
 class Particles;
 }  // namespace eng
 
-eng::Particles* Particle_Use(eng::Node* parent, const std::string& file, float scale, const std::string& sound,
-                             float delay, eng::Vec2 pos, int z);
+eng::Particles* Particle_Use(eng::Node* parent, const std::string& file, float scale,
+                             const std::string& sound, float delay, eng::Vec2 pos, int z);
 void Frame_Animation_WO_SOUND(eng::Node* node, float delay, int first, int last, const std::string& prefix,
                               int repeats, float perFrame);
 void Scale_In_out(eng::Node* node, float delay, int repeats);

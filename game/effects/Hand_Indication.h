@@ -1,4 +1,6 @@
 // The tutorial hand: a transparent full-screen layer with a pointing hand, two rings and an arrow.
+// Scenes start one hand routine to show a hint and call the hide routines to end it; rings and
+// arrow stay parked far off screen.
 #pragma once
 
 #include "engine/scene/Layer.h"
@@ -10,7 +12,10 @@ public:
     ~Hand_Indication() override;
     bool init() override;
 
+    // Slides the hand from `from` to `to` (1 s, then a 0.5 s fade), `repeats` times (unsigned:
+    // -1 is endless), then parks it.
     void OneWayMove(eng::Vec2 from, eng::Vec2 to, int rotation, float delay, float scale, int repeats);
+    // Presses the hand at `position` `repeats` times; it stays shown afterwards.
     void TapEffect(eng::Vec2 position, float delay, float scale, int repeats, int rotation);
     void HideHand();
     void HideRound1();
@@ -22,4 +27,9 @@ public:
     eng::Sprite* Round2 = nullptr;
     eng::Sprite* Arrow1 = nullptr;
     static constexpr float kPark = 10000.f;
+
+private:
+    // Stops the hand, hides and parks it, then sets its rotation and uniform scale.
+    void Prepare_Hand(int rotation, float scale);
+    void Hide_Sprite(eng::Sprite* sprite);
 };

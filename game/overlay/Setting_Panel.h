@@ -3,6 +3,8 @@
 // placements that go with opening and closing popups. The only handler of the back key.
 #pragma once
 
+#include <vector>
+
 #include "engine/runtime/Input.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -49,9 +51,23 @@ public:
     int Exit_Open = 0;
     float Icon_Position[2] = {80.f, 920.f};
     eng::TouchAllAtOnceListener* Touch_Listener = nullptr;
+    eng::KeyboardListener* Key_Listener = nullptr;
 
 protected:
-    void onTouchesBegan(const std::vector<eng::Touch*>& touches);
-    void onKeyReleased(eng::KeyCode key);
+    virtual void onTouchesBegan(const std::vector<eng::Touch*>& touches);
+    virtual void onKeyReleased(eng::KeyCode key);
     void After_Close();
+
+private:
+    void Build_Setting_Popup();
+    void Build_Exit_Popup();
+    void Yes_Pressed();
+    void No_Pressed();
+    void More_Pressed();
+    // The exit items act only while their popup is up and settled.
+    bool Exit_Items_Ready() const;
+    // Shows the icon ad and its placeholder when the icon may be shown and a banner is up.
+    void Show_Icon_If_Allowed();
+    void Toggle_Music();
+    void Toggle_Sound();
 };

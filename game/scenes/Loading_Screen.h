@@ -1,13 +1,44 @@
-// The first scene: a character, a title and a progress bar that fills in ten seconds; seeds the
-// item-unlock keys on the first run, then hands over to the level selection.
+// The first scene: a character, a title and a progress bar that fills in ten seconds, a
+// more-games button; seeds the item-unlock keys on the first run, then hands over to the level
+// selection. It scales its root layer once instead of running the per-frame fit.
 #pragma once
 
+#include <vector>
+
+#include "engine/runtime/Input.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
 
 class Loading_Screen : public eng::Layer {
-public:
+  public:
     static eng::Ref<eng::Scene> createScene();
     static eng::Ref<Loading_Screen> create();
     bool init() override;
+
+    // Once, 0.5 s after creation, first run only: the roster index and every item-unlock key.
+    void Seed_Unlock_Data();
+    // Once, 1 s after creation: title, character and rays come in.
+    void Enter_Effect();
+    // Every 0.1 s, 100 calls: the percent counter and its label.
+    void Progress_Update();
+    // Once, 1 s after the counter reaches 100: on to the level selection.
+    void Replace_Scene();
+
+    // State (non-owning pointers; the nodes belong to the scene graph).
+    int Percent_Count = 0;
+    eng::Layer* Root_Layer = nullptr;
+    eng::Sprite* Background = nullptr;
+    eng::ProgressBar* Rays = nullptr;
+    eng::Sprite* Character = nullptr;
+    eng::Sprite* Title = nullptr;
+    eng::Sprite* Progress_Back = nullptr;
+    eng::ProgressBar* Progress_Bar = nullptr;
+    eng::Label* Percent_Label = nullptr;
+    eng::Sprite* More_Games = nullptr;
+    eng::TouchAllAtOnceListener* Touch_Listener = nullptr;
+
+  protected:
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches);
 };

@@ -1,11 +1,26 @@
-// The 2.5 s ad break pushed over the play scene at a result; pops itself.
+// The 2.5 s ad break pushed over the play scene at a result; requests the interstitial and pops
+// itself.
 #pragma once
 
+#include "engine/runtime/Input.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/Sprite.h"
 
 class Loading_Screen_AD : public eng::Layer {
-public:
+  public:
     static eng::Ref<eng::Scene> createScene();
     static eng::Ref<Loading_Screen_AD> create();
     bool init() override;
+
+    void AD_SHOW();
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches);
+
+    // Non-owning; the nodes belong to the scene graph.
+    eng::Layer* Root_Layer = nullptr;
+    eng::Sprite* Backdrop = nullptr;
+    eng::Sprite* Progress_Back = nullptr;
+    eng::ProgressBar* Progress_Bar = nullptr;
+    eng::Sprite* Animation_Holder = nullptr;
+    eng::Sprite* More_Button = nullptr;
 };

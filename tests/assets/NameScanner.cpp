@@ -74,6 +74,9 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 bool isAssetName(const std::string& s) {
+    // Asset names are bare file names: text with spaces, folders or a colon is a message or a
+    // user's path (the program's help text), not something the game loads from the pack.
+    if (s.find_first_of(" \t\n/:") != std::string::npos) return false;
     for (const char* ext : {".png", ".plist", ".mp3", ".ttf", ".TTF"}) {
         if (endsWith(s, ext) && s.size() > std::string(ext).size()) return true;
     }

@@ -1,2 +1,18 @@
-// Headless backend (everything is inline; this unit anchors the library).
+// Headless backend: the virtual window never shows; closing and background are simulated.
 #include "engine/backend/headless/HeadlessPlatform.h"
+
+namespace eng {
+
+bool HeadlessPlatform::pollEvents() {
+    return !closed_;
+}
+
+void HeadlessPlatform::enterBackground() {
+    if (onBackground) onBackground();
+}
+
+void HeadlessPlatform::enterForeground() {
+    if (onForeground) onForeground();
+}
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+// The first-run item-unlock seeding as the loading screen runs it: about 1,700 writes, each
+// flushed, into a fresh store file on disk per run. Budget: one 60 Hz frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/First_Run.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<double> g_runsMs;
+
+void BM_Unlock_Seeding(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("rougeline_seeding_" + std::to_string(::getpid()));
+    int run = 0;
+    for (auto _ : state) {
+        const fs::path file = dir / ("run" + std::to_string(run++)) / "progress.sqlite";
+        fs::create_directories(file.parent_path());
+        eng::KeyValueStore store;
+        store.open(file.string());
+
+        const auto t0 = std::chrono::steady_clock::now();
+        Write_Unlock_Seeding(store, 2);
+        const auto t1 = std::chrono::steady_clock::now();
+
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(seconds);
+        g_runsMs.push_back(seconds * 1000.0);
+        benchmark::DoNotOptimize(store.getInt("Bottom_unlock_5_9_10"));
+        store.close();
+        fs::remove_all(file.parent_path());
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_Unlock_Seeding)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_runsMs.empty()) return 1;
+    std::sort(g_runsMs.begin(), g_runsMs.end());
+    const size_t n = g_runsMs.size();
+    const double median = n % 2 ? g_runsMs[n / 2] : (g_runsMs[n / 2 - 1] + g_runsMs[n / 2]) / 2.0;
+    std::printf("median: %.2f ms (%.1f%% of 16.7 ms)\n", median, median / 16.7 * 100.0);
+    return 0;
+}

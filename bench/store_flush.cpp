@@ -1,0 +1,80 @@
+// First-run seeding cost: 1,683 setInt + flush pairs into a fresh store file on disk, the writes
+// the loading screen makes in one call on the main thread (budget: one 60 Hz frame).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Log.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The seeding keys in write order, with the value each gets.
+std::vector<std::pair<std::string, int>> seedingWrites() {
+    std::vector<std::pair<std::string, int>> out;
+    char key[64];
+    for (int c = 1; c <= 9; ++c) {
+        for (int j = 0; j <= 10; ++j) {
+            int v = (j == 3 || j == 5 || j == 7 || j == 9) ? 0 : 1;
+            std::snprintf(key, sizeof key, "Other_Item_unlock_%d_%d", c, j);
+            out.emplace_back(key, v);
+            out.emplace_back(key, v);
+            for (int k = 1; k <= 5; ++k) {
+                for (const char* family : {"Dress", "Top", "Bottom"}) {
+                    std::snprintf(key, sizeof key, "%s_unlock_%d_%d_%d", family, k, c, j);
+                    out.emplace_back(key, v);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<double> g_runsMs;
+
+void BM_SeedingFlushes(benchmark::State& state) {
+    const auto writes = seedingWrites();
+    const fs::path dir = fs::temp_directory_path() / ("rougeline_store_flush_" + std::to_string(::getpid()));
+    int run = 0;
+    for (auto _ : state) {
+        fs::remove_all(dir);
+        eng::KeyValueStore store;
+        store.open((dir / ("run" + std::to_string(run++)) / "store.db").string());
+        auto t0 = std::chrono::steady_clock::now();
+        for (const auto& [key, v] : writes) {
+            store.setInt(key, v);
+            store.flush();
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        double secs = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(secs);
+        g_runsMs.push_back(secs * 1000.0);
+        benchmark::DoNotOptimize(store.getInt("Bottom_unlock_5_9_10"));
+        store.close();
+    }
+    state.counters["writes"] = static_cast<double>(writes.size());
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_SeedingFlushes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_runsMs.empty()) return 1;
+    std::sort(g_runsMs.begin(), g_runsMs.end());
+    size_t n = g_runsMs.size();
+    double median = n % 2 ? g_runsMs[n / 2] : (g_runsMs[n / 2 - 1] + g_runsMs[n / 2]) / 2.0;
+    std::printf("median: %.2f ms (%.1f%% of 16.7 ms)\n", median, median / 16.7 * 100.0);
+    return 0;
+}

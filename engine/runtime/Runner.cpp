@@ -1,0 +1,60 @@
+// The shared frame loop (declared in engine/backend/Runner.h; built into the engine library so
+// that every backend links it).
+#include "engine/backend/Runner.h"
+
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+
+namespace eng {
+
+int runApplication(Application& app, Platform& platform, Engine& engine, const RunOptions& opts) {
+    return runApplication(app, platform, engine, opts, RunHooks{});
+}
+
+int runApplication(Application& app, Platform& platform, Engine& engine, const RunOptions& opts,
+                   const RunHooks& hooks) {
+    Director& director = engine.director;
+    director.setFrameSize(platform.frameSize());
+    // Background and foreground come from the platform; the game decides what they mean.
+    auto oldBackground = platform.onBackground;
+    auto oldForeground = platform.onForeground;
+    platform.onBackground = [&] {
+        engine.audio.pauseAll();
+        app.applicationDidEnterBackground();
+    };
+    platform.onForeground = [&] {
+        app.applicationWillEnterForeground();
+        engine.audio.resumeAll();
+    };
+    if (!app.applicationDidFinishLaunching()) {
+        log("Runner: the application failed to launch");
+        platform.onBackground = oldBackground;
+        platform.onForeground = oldForeground;
+        return 1;
+    }
+    if (hooks.afterLaunch) hooks.afterLaunch();
+    // Time as the loop counts it: also advances while the director is stopped, so a run with a
+    // time limit always ends.
+    double loopTime = 0.0;
+    uint64_t frame = 0;
+    for (;;) {
+        if (director.isEnded()) break;
+        if (opts.seconds >= 0.0 && loopTime + 1e-9 >= opts.seconds) break;
+        if (!platform.pollEvents()) break;
+        director.setFrameSize(platform.frameSize());
+        const float dt = platform.frameTime();
+        loopTime += dt;
+        director.mainLoop(dt);
+        if (director.isEnded()) break;
+        if (director.isAnimating() && engine.renderer) engine.renderer->renderFrame(director.getDrawList());
+        ++frame;
+        if (hooks.afterFrame && !hooks.afterFrame(director.getTotalTime(), frame)) break;
+    }
+    if (hooks.beforeExit) hooks.beforeExit();
+    platform.onBackground = oldBackground;
+    platform.onForeground = oldForeground;
+    return 0;
+}
+
+}  // namespace eng

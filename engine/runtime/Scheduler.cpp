@@ -1,0 +1,182 @@
+// Timers and per-frame update call-backs. Entries changed from inside a call-back are only
+// marked; the lists are swept after the frame's pass, so a call-back may unschedule itself,
+// reschedule its key or remove its node.
+#include "engine/runtime/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+namespace {
+// A timer is due once the clock is within this of its due time (float frame steps).
+constexpr double kDueEpsilon = 1e-4;
+}  // namespace
+
+struct Scheduler::Timer {
+    Callback cb;
+    Node* target = nullptr;
+    std::string key;
+    double interval = 0.0;
+    double first = 0.0;  // due time of the first call
+    double elapsed = 0.0;
+    double lastFire = 0.0;
+    unsigned repeat = 0;
+    uint64_t fired = 0;
+    bool paused = false;
+    bool removed = false;
+    bool fresh = false;  // scheduled during the pass: starts next frame
+};
+
+struct Scheduler::Update {
+    Node* target = nullptr;
+    bool paused = false;
+    bool removed = false;
+    bool fresh = false;
+};
+
+void Scheduler::schedule(Callback cb, Node* target, const std::string& key, float interval, unsigned repeat,
+                         float delay, bool paused) {
+    if (!cb) return;
+    // Rescheduling a key replaces the timer.
+    unschedule(target, key);
+    auto* t = new Timer;
+    t->cb = std::move(cb);
+    t->target = target;
+    t->key = key;
+    t->interval = interval < 0.f ? 0.0 : double(interval);
+    t->first = delay > 0.f ? double(delay) : t->interval;
+    t->repeat = repeat;
+    t->paused = paused;
+    t->fresh = updating_;
+    timers_.push_back(t);
+}
+
+void Scheduler::unschedule(Node* target, const std::string& key) {
+    for (Timer* t : timers_) {
+        if (t->removed || t->target != target || t->key != key) continue;
+        t->removed = true;
+    }
+    if (!updating_) purge();
+}
+
+void Scheduler::unscheduleAllForTarget(Node* target) {
+    for (Timer* t : timers_)
+        if (t->target == target) t->removed = true;
+    for (Update* u : updates_)
+        if (u->target == target) u->removed = true;
+    if (!updating_) purge();
+}
+
+bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const Timer* t) { return !t->removed && t->target == target && t->key == key; });
+}
+
+void Scheduler::scheduleUpdate(Node* target, bool paused) {
+    for (Update* u : updates_)
+        if (!u->removed && u->target == target) return;
+    auto* u = new Update;
+    u->target = target;
+    u->paused = paused;
+    u->fresh = updating_;
+    updates_.push_back(u);
+}
+
+void Scheduler::unscheduleUpdate(Node* target) {
+    for (Update* u : updates_)
+        if (u->target == target) u->removed = true;
+    if (!updating_) purge();
+}
+
+void Scheduler::pauseTarget(Node* target) {
+    for (Timer* t : timers_)
+        if (t->target == target) t->paused = true;
+    for (Update* u : updates_)
+        if (u->target == target) u->paused = true;
+}
+
+void Scheduler::resumeTarget(Node* target) {
+    for (Timer* t : timers_)
+        if (t->target == target) t->paused = false;
+    for (Update* u : updates_)
+        if (u->target == target) u->paused = false;
+}
+
+void Scheduler::update(float dt) {
+    updating_ = true;
+    // Per-frame update call-backs, in order of registration.
+    const size_t nu = updates_.size();
+    for (size_t i = 0; i < nu; ++i) {
+        Update* u = updates_[i];
+        if (u->removed || u->paused || u->fresh || !u->target) continue;
+        Ref<Node> keep(u->target);
+        u->target->update(dt);
+    }
+    const size_t nt = timers_.size();
+    for (size_t i = 0; i < nt; ++i) {
+        Timer* t = timers_[i];
+        if (t->removed || t->paused || t->fresh) continue;
+        t->elapsed += dt;
+        Ref<Node> keep(t->target);
+        // Catch up if a long frame passed several due times (at most one call per frame for
+        // timers without an interval).
+        for (;;) {
+            const double due = t->first + t->interval * double(t->fired);
+            if (t->removed || t->paused || t->elapsed + kDueEpsilon < due) break;
+            const float since = static_cast<float>(t->elapsed - t->lastFire);
+            t->lastFire = t->elapsed;
+            ++t->fired;
+            const bool last = t->repeat != kRepeatForever && t->fired > uint64_t(t->repeat);
+            if (last) t->removed = true;
+            // Copy: the call-back may reschedule its own key, which replaces this timer.
+            Callback cb = t->cb;
+            cb(since);
+            if (last || t->interval <= 0.0) break;
+        }
+    }
+    updating_ = false;
+    for (Timer* t : timers_) t->fresh = false;
+    for (Update* u : updates_) u->fresh = false;
+    purge();
+}
+
+void Scheduler::purge() {
+    if (std::none_of(timers_.begin(), timers_.end(), [](Timer* t) { return t->removed; }) &&
+        std::none_of(updates_.begin(), updates_.end(), [](Update* u) { return u->removed; }))
+        return;
+    std::vector<Timer*> deadTimers;
+    std::erase_if(timers_, [&](Timer* t) {
+        if (!t->removed) return false;
+        deadTimers.push_back(t);
+        return true;
+    });
+    std::erase_if(updates_, [](Update* u) {
+        if (!u->removed) return false;
+        delete u;
+        return true;
+    });
+    // Call-backs may own nodes whose destructors come back here; free them last.
+    for (Timer* t : deadTimers) delete t;
+}
+
+size_t Scheduler::timerCount() const {
+    return static_cast<size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const Timer* t) { return !t->removed; }));
+}
+
+void Scheduler::clear() {
+    std::vector<Timer*> timers;
+    timers.swap(timers_);
+    std::vector<Update*> updates;
+    updates.swap(updates_);
+    for (Update* u : updates) delete u;
+    for (Timer* t : timers) delete t;
+}
+
+Scheduler::~Scheduler() {
+    clear();
+}
+
+}  // namespace eng

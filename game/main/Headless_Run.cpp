@@ -1,0 +1,142 @@
+// Headless runs: the engine on the 1/60 s virtual clock with the save store in the data folder.
+#include "main/Headless_Run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#include "app/AppDelegate.h"
+#include "engine/backend/Runner.h"
+#include "engine/java/JavaGate.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+#include "main/Capture.h"
+#include "main/Input_Script.h"
+
+#ifndef ROUGELINE_ASSET_DIR
+#define ROUGELINE_ASSET_DIR ""
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return false;
+    out = text.str();
+    return true;
+}
+
+}  // namespace
+
+int Run_Headless(const Options& options) {
+    // Everything the command line names is checked before the game starts.
+    std::vector<Timed_Input> input;
+    if (!options.scriptFile.empty()) {
+        std::string text;
+        std::error_code ec;
+        if (fs::is_directory(options.scriptFile, ec) || !readFile(options.scriptFile, text)) {
+            std::fprintf(stderr, "rougeline: cannot read script '%s'\n", options.scriptFile.c_str());
+            return 1;
+        }
+        Script_Parse parsed = Parse_Script(text, options.scriptFile);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "rougeline: %s\n", parsed.error.c_str());
+            return 1;
+        }
+        input = Expand_Script(parsed.gestures);
+    }
+
+    eng::EngineConfig config;
+    for (const auto& dir : options.assetDirs) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) {
+            std::fprintf(stderr, "rougeline: asset folder '%s' is not a readable folder\n", dir.c_str());
+            return 1;
+        }
+        config.assetPaths.push_back(dir);
+    }
+    if (*ROUGELINE_ASSET_DIR) config.assetPaths.push_back(ROUGELINE_ASSET_DIR);
+
+    std::string error;
+    const std::string folder = Data_Folder(options, error);
+    if (folder.empty()) {
+        std::fprintf(stderr, "rougeline: %s\n", error.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        std::fprintf(stderr, "rougeline: cannot use data folder '%s': %s\n", folder.c_str(),
+                     ec ? ec.message().c_str() : "not a folder");
+        return 1;
+    }
+    config.storePath = Store_File(folder);
+    config.seed = options.seed ? *options.seed : std::random_device{}();
+
+    // With --trace every engine log line is printed; without it, what the engine says while
+    // opening (a damaged store set aside, say) still reaches stderr.
+    int sink = 0;
+    if (options.trace) {
+        std::printf("seed %u\n", config.seed);
+        sink = eng::addLogSink([](const std::string& line) { std::printf("log %s\n", line.c_str()); });
+    } else {
+        sink = eng::addLogSink(
+            [](const std::string& line) { std::fprintf(stderr, "rougeline: %s\n", line.c_str()); });
+    }
+
+    // Pictures need a renderer: the desktop's, on an offscreen GL context.
+    Headless_Capture capture;
+    if (!capture.Open(options)) {
+        if (sink) eng::removeLogSink(sink);
+        return 1;
+    }
+    config.renderer = capture.Renderer();
+
+    int status = 0;
+    {
+        eng::Engine engine(config);
+        if (!options.trace) {
+            // Past start-up, quiet runs keep the engine's chatter to themselves.
+            eng::removeLogSink(sink);
+            sink = 0;
+        }
+        eng::installHostJavaGate(options.java);
+
+        if (options.trace) {
+            engine.director.onSceneChanged = [](eng::Scene* scene) {
+                std::printf("scene %s at %.2f\n", scene ? scene->getName().c_str() : "(none)",
+                            eng::director().getTotalTime());
+            };
+        }
+        engine.director.onEnd = [trace = options.trace] {
+            if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
+        };
+
+        Scripted_Platform platform(options.size, std::move(input));
+        engine.director.setFrameSize(platform.frameSize());
+        AppDelegate app;
+        eng::RunOptions run;
+        run.seconds = options.seconds;
+        eng::RunHooks hooks;
+        // The simulated Java side keeps game time (its rewarded ad answers after a delay).
+        hooks.afterFrame = [&platform](double, uint64_t) {
+            eng::javaGate().tick(platform.frameTime());
+            return true;
+        };
+        status =
+            eng::runApplication(app, platform, engine, run, capture.Hooks(engine, options, std::move(hooks)));
+        engine.director.onSceneChanged = nullptr;
+        engine.director.onEnd = nullptr;
+    }
+    if (sink) eng::removeLogSink(sink);
+    std::fflush(stdout);
+    return status;
+}

@@ -1,0 +1,47 @@
+// Command line of the `rougeline` program: what to run and with which settings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/java/HostJavaOptions.h"
+#include "engine/math/Math.h"
+
+struct Options {
+    enum class Command { Play, StoreDump, StoreReset, Help };
+    Command command = Command::Play;
+
+    bool headless = false;
+    double seconds = -1.0;          // game time to run; -1 = until the game ends
+    eng::Size size{640.f, 1136.f};  // frame (window) size in pixels
+    std::string dataDir;            // folder of the save store; "" = the user's data folder
+    std::optional<uint32_t> seed;   // shared random engine; none = a fresh seed per run
+    bool trace = false;
+    std::string scriptFile;              // replayed input, "" = none
+    std::vector<std::string> assetDirs;  // searched before the build's asset folder
+    eng::HostJavaOptions java;           // the simulated Java side
+    bool yes = false;                    // store reset without asking
+    // Screenshots: (game time in seconds, PNG file), and one per scene into a folder.
+    std::vector<std::pair<double, std::string>> screenshots;
+    std::string sceneShotDir;
+    bool stats = false;  // print frame statistics on exit
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // "" when the command line is valid
+};
+
+ParseResult Parse_Options(const std::vector<std::string>& args);
+
+// The usage text printed by --help.
+std::string Usage_Text();
+
+// The folder of the save store: `dataDir` when given, else $XDG_DATA_HOME/rougeline, else
+// ~/.local/share/rougeline. "" (with `error` set) when none can be found.
+std::string Data_Folder(const Options& options, std::string& error);
+// The store file inside the data folder.
+std::string Store_File(const std::string& dataFolder);

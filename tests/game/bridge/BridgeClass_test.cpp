@@ -1,0 +1,248 @@
+// The native bridge: what each placement calls, the connectivity check, and the per-frame banner
+// squeeze of scaleMyView with its edge cases.
+#include "bridge/BridgeClass.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "BridgeTestSupport.h"
+#include "ScriptedGate.h"
+#include "app/Globals.h"
+#include "harness/Harness.h"
+
+using bridge_test::connectivityLines;
+using bridge_test::HostGateScope;
+using bridge_test::ScriptedGate;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// A tall screen's fit numbers, so the fallback and the two offsets are told apart.
+class BridgeFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness.director().setDesignResolutionSize(640, 1136);
+        Reset_Globals();
+        Max_ScaleY = 0.8f;
+        Store_Height = 142.f;
+        Store_scale = 71.f;
+        Device_Height = 71.f;
+        Max_Gap_HEIGHT = 5.f;
+        eng::clearCapturedLog();
+    }
+    void TearDown() override { Reset_Globals(); }
+
+    eng::test::Harness harness;
+};
+
+}  // namespace
+
+TEST_F(BridgeFrame, EachPlacementMakesItsCallsInOrder) {
+    struct Case {
+        const char* name;
+        std::function<void()> op;
+        bool online;
+        Lines methods;
+    };
+    const Case cases[] = {
+        {"Show_Top_Banner_Ad online",
+         &BridgeClass::Show_Top_Banner_Ad,
+         true,
+         {"rectangleBannerHide", "isConnectedToInternet", "bannerAdTop"}},
+        {"Show_Top_Banner_Ad offline",
+         &BridgeClass::Show_Top_Banner_Ad,
+         false,
+         {"rectangleBannerHide", "isConnectedToInternet"}},
+        {"Hide_Box_Ad online",
+         &BridgeClass::Hide_Box_Ad,
+         true,
+         {"rectangleBannerHide", "isConnectedToInternet", "bannerAdTop"}},
+        {"Hide_Box_Ad offline",
+         &BridgeClass::Hide_Box_Ad,
+         false,
+         {"rectangleBannerHide", "isConnectedToInternet"}},
+        {"Show_Box_Ad", &BridgeClass::Show_Box_Ad, true, {"showRectangleBanner", "hideBanner", "showIconAd"}},
+        {"Hide_Banner_Ad", &BridgeClass::Hide_Banner_Ad, true, {"hideBanner"}},
+        {"Show_Icon_Ad",
+         [] { BridgeClass::Show_Icon_Ad(560, 1040, 80, 80); },
+         true,
+         {"bannerHeight", "showIconAd"}},
+        {"Hide_Icon_Ad", &BridgeClass::Hide_Icon_Ad, true, {"showIconAd"}},
+        {"Show_Admob_FullAd", &BridgeClass::Show_Admob_FullAd, true, {"interstitialAd"}},
+        {"Show_Overlay_Ad", &BridgeClass::Show_Overlay_Ad, true, {"ShowAlertAD"}},
+        {"Show_Reward_Ad", &BridgeClass::Show_Reward_Ad, true, {"RewardVideoAD"}},
+        {"MoreGame", &BridgeClass::MoreGame, true, {"moreApps"}},
+        {"Screen_Name", [] { BridgeClass::Screen_Name("LevelScreen"); }, true, {"Screen_View_Name"}},
+    };
+    for (const Case& c : cases) {
+        HostGateScope host({.offline = !c.online, .rewarded = eng::HostJavaOptions::Rewarded::Never});
+        c.op();
+        EXPECT_EQ(host.methods(), c.methods) << c.name;
+    }
+}
+
+TEST_F(BridgeFrame, ShowBoxAdShowsTheBoxAndTakesBannerAndIconAway) {
+    HostGateScope host;
+    BridgeClass::Show_Top_Banner_Ad();
+    Pelorin::showIconAd(560, 1040, 80, 80);
+    host.gate.clearCalls();
+    BridgeClass::Show_Box_Ad();
+    std::vector<eng::JavaCall> calls = host.gate.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].args, "1");
+    EXPECT_EQ(calls[2].args, "0, 1136, 0, 0");
+    eng::HostAdState s = host.gate.state();
+    EXPECT_TRUE(s.boxShown);
+    EXPECT_FALSE(s.bannerUp);
+    EXPECT_FALSE(s.iconShown);
+}
+
+TEST_F(BridgeFrame, ConnectivityCheckLogsItsAnswerUnlessItCannotBeAsked) {
+    {
+        HostGateScope host;
+        EXPECT_TRUE(BridgeClass::isConnected());
+        host.gate.setOnline(false);
+        EXPECT_FALSE(BridgeClass::isConnected());
+        EXPECT_EQ(connectivityLines(), (Lines{"is connected: 1", "is connected: 0"}));
+    }
+    eng::clearCapturedLog();
+    HostGateScope host;
+    host.gate.setResolvable("com/rougeline/app/Connectivity", "isConnectedToInternet", false);
+    EXPECT_FALSE(BridgeClass::isConnected());
+    EXPECT_TRUE(eng::capturedLogLines().empty());
+}
+
+TEST_F(BridgeFrame, HideBoxAdOfflineOnlyHidesTheBox) {
+    HostGateScope host({.offline = true});
+    Pelorin::showRectangleBanner(1);
+    host.gate.clearCalls();
+    BridgeClass::Hide_Box_Ad();
+    EXPECT_EQ(host.methods(), (Lines{"rectangleBannerHide", "isConnectedToInternet"}));
+    EXPECT_FALSE(host.gate.state().boxShown);
+    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_EQ(connectivityLines(), (Lines{"is connected: 0"}));
+}
+
+TEST_F(BridgeFrame, IconMovesDownByTheBannersShareOfItsHeight) {
+    HostGateScope host({.bannerHeight = 50});
+    // No banner: y passes unchanged.
+    BridgeClass::Show_Icon_Ad(560, 1040, 80, 80);
+    // Banner of 50: y = 1040 - 50 * 1040 / 1136 = 994.23, so top = 568 - (994.23 + 40 - 568).
+    BridgeClass::Show_Top_Banner_Ad();
+    BridgeClass::Show_Icon_Ad(560, 1040, 80, 80);
+    std::vector<eng::JavaCall> icons = host.gate.callsTo("showIconAd");
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0].args, "520, 56, 80, 80");
+    EXPECT_EQ(icons[1].args, "520, 101, 80, 80");
+}
+
+TEST_F(BridgeFrame, HeightOfTwentyIsNoBanner) {
+    ScriptedGate gate;
+    eng::setJavaGate(&gate);
+    gate.bannerHeights = {std::string("20")};
+    const float scale = BridgeClass::scaleMyView();
+    eng::setJavaGate(nullptr);
+    EXPECT_FLOAT_EQ(scale, 0.8f);
+    EXPECT_FLOAT_EQ(Device_Height, 142.f);
+    EXPECT_FALSE(IS_NET_ON);
+    EXPECT_EQ(gate.calls, (Lines{"bannerHeight", "isConnectedToInternet"}));
+    EXPECT_EQ(connectivityLines(), (Lines{"is connected: 1"}));
+}
+
+TEST_F(BridgeFrame, BannerAboveTwentyOnlineSqueezesByTheSecondAnswer) {
+    ScriptedGate gate;
+    eng::setJavaGate(&gate);
+    gate.bannerHeights = {std::string("21"), std::string("40")};
+    const float scale = BridgeClass::scaleMyView();
+    eng::setJavaGate(nullptr);
+    EXPECT_FLOAT_EQ(scale, 1.f - 40.f / 1136.f);
+    EXPECT_FLOAT_EQ(Device_Height, 71.f);
+    EXPECT_FLOAT_EQ(Max_Gap_HEIGHT, 0.f);
+    EXPECT_TRUE(IS_NET_ON);
+    EXPECT_EQ(gate.calls, (Lines{"bannerHeight", "isConnectedToInternet", "bannerHeight"}));
+    EXPECT_EQ(connectivityLines(), (Lines{"is connected: 1"}));
+}
+
+TEST_F(BridgeFrame, BannerAboveTwentyOfflineWithoutTheLayoutHidesNothing) {
+    ScriptedGate gate;
+    gate.online = false;
+    gate.bannerHeights = {std::string("21")};
+    eng::setJavaGate(&gate);
+    const float scale = BridgeClass::scaleMyView();
+    eng::setJavaGate(nullptr);
+    EXPECT_FLOAT_EQ(scale, 0.8f);
+    EXPECT_FLOAT_EQ(Device_Height, 142.f);
+    EXPECT_FALSE(IS_NET_ON);
+    EXPECT_EQ(gate.calls, (Lines{"bannerHeight", "isConnectedToInternet", "isConnectedToInternet"}));
+    EXPECT_EQ(connectivityLines(), (Lines{"is connected: 0", "is connected: 0"}));
+}
+
+TEST_F(BridgeFrame, GoingOfflineLeavesTheBannerLayoutOnce) {
+    HostGateScope host({.bannerHeight = 50});
+    BridgeClass::Show_Top_Banner_Ad();
+    Pelorin::showRectangleBanner(1);
+    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 1.f - 50.f / 1136.f);
+    EXPECT_TRUE(IS_NET_ON);
+    EXPECT_FLOAT_EQ(Device_Height, 71.f);
+
+    host.gate.setOnline(false);
+    host.gate.clearCalls();
+    eng::clearCapturedLog();
+    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
+    EXPECT_EQ(host.methods(), (Lines{"bannerHeight", "isConnectedToInternet", "isConnectedToInternet",
+                                     "rectangleBannerHide", "isConnectedToInternet", "hideBanner"}));
+    EXPECT_EQ(connectivityLines(), (Lines{"is connected: 0", "is connected: 0", "is connected: 0"}));
+    EXPECT_FALSE(IS_NET_ON);
+    EXPECT_FLOAT_EQ(Device_Height, 142.f);
+    EXPECT_FALSE(host.gate.state().boxShown);
+    EXPECT_FALSE(host.gate.state().bannerUp);
+
+    // Later offline frames hide nothing.
+    for (int frame = 0; frame < 3; ++frame) {
+        host.gate.clearCalls();
+        eng::clearCapturedLog();
+        EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
+        EXPECT_EQ(host.methods(), (Lines{"bannerHeight", "isConnectedToInternet"}));
+        EXPECT_EQ(connectivityLines(), (Lines{"is connected: 0"}));
+    }
+}
+
+TEST_F(BridgeFrame, WithoutAConnectivityClassTheDeviceCountsAsOffline) {
+    HostGateScope host({.bannerHeight = 50});
+    BridgeClass::Show_Top_Banner_Ad();
+    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 1.f - 50.f / 1136.f);
+    host.gate.setResolvable("com/rougeline/app/Connectivity", "isConnectedToInternet", false);
+    eng::clearCapturedLog();
+    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
+    EXPECT_FALSE(IS_NET_ON);
+    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_TRUE(eng::capturedLogLines().empty());
+}
+
+TEST_F(BridgeFrame, NoBannerKeepsTheFitScaleEveryFrame) {
+    HostGateScope host;
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
+        EXPECT_FLOAT_EQ(Device_Height, 142.f);
+    }
+    EXPECT_EQ(host.methods(), (Lines{"bannerHeight", "isConnectedToInternet", "bannerHeight",
+                                     "isConnectedToInternet", "bannerHeight", "isConnectedToInternet"}));
+}
+
+// The game's own frames drive the simulated SDK: no test code ticks the gate here.
+TEST_F(BridgeFrame, ARewardedAdPaysOnGameTimeAsTheFramesRun) {
+    HostGateScope host({.rewardedDelay = 1.f});
+    bridge_test::RecordingListener listener;
+    Pelorin::setPelorinRewardListener(&listener);
+    BridgeClass::Show_Reward_Ad();
+    harness.advance(0.9);
+    EXPECT_EQ(listener.earned, 0);
+    harness.advance(0.2);
+    EXPECT_EQ(listener.earned, 1);
+    EXPECT_TRUE(AD_Unlock);
+    EXPECT_NE(listener.lastThread.load(), std::this_thread::get_id());
+    EXPECT_NEAR(host.gate.gameTime(), harness.time(), 1.0 / 60.0);
+    AD_Unlock = false;
+}

@@ -1,0 +1,80 @@
+// Fixture for the menu-scene tests: the real game started headless through AppDelegate, with a
+// fresh host stand-in for the Java side, and small helpers to reach a scene's layer, the sounds
+// played and the Java calls made.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/Globals.h"
+#include "app/SavedProgress.h"
+#include "engine/java/HostJavaGate.h"
+#include "harness/Harness.h"
+
+class MenuTest : public ::testing::Test {
+  protected:
+    explicit MenuTest(eng::test::HarnessOptions options = {}) : h(options) {
+        eng::installHostJavaGate(eng::HostJavaOptions{});
+    }
+
+    // Starts the game as a fresh process does (start-up writes its first-run keys and shows the
+    // loading screen).
+    void Launch() { ASSERT_TRUE(h.launch(app)); }
+
+    // Starts the game, lets `prepare` adjust the saved progress, then shows the scene made by
+    // `make` in place of the loading screen.
+    template <class Make, class Prepare>
+    void Start(Make make, Prepare prepare) {
+        Launch();
+        prepare(h.store());
+        h.store().flush();
+        eng::hostJavaGate().clearCalls();
+        h.engine().audio.clearCalls();
+        h.runScene(make());
+    }
+    template <class Make>
+    void Start(Make make) {
+        Start(make, [](eng::KeyValueStore&) {});
+    }
+
+    // Runs frames until the running scene has `name`, for at most `seconds`.
+    bool RunUntilScene(const std::string& name, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && h.runningSceneName() != name; ++i) h.frames(1);
+        return h.runningSceneName() == name;
+    }
+
+    // The layer of class T in the running scene, or null.
+    template <class T>
+    T* Layer() const {
+        auto* scene = h.runningScene();
+        if (!scene) return nullptr;
+        for (const auto& child : scene->getChildren())
+            if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
+        return nullptr;
+    }
+
+    size_t EffectCount(const std::string& file) const {
+        const auto played = h.effectsPlayed();
+        return static_cast<size_t>(std::count(played.begin(), played.end(), file));
+    }
+
+    size_t JavaCount(const std::string& method) const { return eng::hostJavaGate().callsTo(method).size(); }
+
+    eng::test::Harness h;
+    AppDelegate app;
+};
+
+// The same with another window size.
+class TallScreenTest : public MenuTest {
+  protected:
+    TallScreenTest() : MenuTest(Options()) {}
+    static eng::test::HarnessOptions Options() {
+        eng::test::HarnessOptions o;
+        o.frame = {720, 1600};
+        return o;
+    }
+};
