@@ -32,7 +32,10 @@ std::vector<std::string> stringLiterals(const std::string& s) {
         if (c == 'R' && i + 1 < s.size() && s[i + 1] == '"') {
             size_t open = s.find('(', i + 2);
             if (open == std::string::npos) break;
-            std::string delim = ")" + s.substr(i + 2, open - i - 2) + "\"";
+            // Built piecewise: GCC 12 warns falsely (-Wrestrict) on a literal + temporary string.
+            std::string delim(1, ')');
+            delim.append(s, i + 2, open - i - 2);
+            delim.push_back('"');
             size_t end = s.find(delim, open + 1);
             if (end == std::string::npos) break;
             out.push_back(s.substr(open + 1, end - open - 1));
