@@ -11,7 +11,7 @@ namespace assetgen {
 namespace {
 
 class Builder {
-  public:
+public:
     std::vector<Entry> out;
 
     void pic(const std::string& name, int w, int h, const std::string& what) {

@@ -424,6 +424,31 @@ void addSceneryDrawers(DrawerMap& m) {
         setting(cr, e.n1, 768, 1536);
         cairo_restore(cr);
         cairo_restore(cr);
+        // The model dressed for the setting, standing on the card's floor.
+        static const Look kCardLooks[6] = {
+            {},
+            {1, 5, 3, -1, 4, 4, 2, 2, 3, 1, 1, 3, 1, 1, 2, 3},
+            {2, 0, 0, 4, 2, 8, 1, 3, 2, 3, 2, 2, 0, 5, 3, 0},
+            {3, 2, 1, -1, 9, 3, 3, 2, 4, 3, 1, 4, 2, 2, 5, 1},
+            {4, 4, 5, -1, 3, 6, 10, 6, 5, 6, 7, 2, 6, 0, 4, 6},
+            {5, 0, 0, 1, 7, 4, 6, 10, 4, 2, 4, 8, 7, 8, 10, 8},
+        };
+        int n = e.n1 < 1 || e.n1 > 5 ? 1 : e.n1;
+        cairo_save(cr);
+        double ms = (h - 230) / 4150.0;
+        cairo_translate(cr, w / 2, h - 175);
+        cairo_scale(cr, ms, -ms);
+        cairo_translate(cr, -330, 2960);
+        cairo_save(cr);
+        cairo_translate(cr, 316, -2895);
+        cairo_scale(cr, 1, 0.15);
+        radialSource(cr, 0, 0, 340, pal::kDeepPlum.withAlpha(0.35), pal::kDeepPlum.withAlpha(0));
+        cairo_arc(cr, 0, 0, 340, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        drawLook(cr, kCardLooks[n]);
+        cairo_restore(cr);
+        roundRect(cr, 8, 8, w - 16, h - 16, 40);
         setColor(cr, pal::kWhite);
         cairo_set_line_width(cr, 14);
         cairo_stroke(cr);

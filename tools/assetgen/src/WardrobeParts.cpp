@@ -237,7 +237,9 @@ void drawLook(cairo_t* cr, const Look& k) {
         wardrobe::drawBottom(cr, k.level, k.bottom);
         wardrobe::drawTop(cr, k.level, k.top);
     }
+    wardrobe::drawShoes(cr, k.shoes);
     fig::drawHands(cr, fig::Skin{});
+    wardrobe::drawPurse(cr, k.purse);
     makeup::drawEyelashes(cr, k.lashes);
     wardrobe::drawNecklace(cr, k.necklace);
     makeup::drawHairFront(cr, k.hair);
