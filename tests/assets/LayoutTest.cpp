@@ -199,6 +199,12 @@ TEST(AssetLayout, InterfacePicturesHaveTheirHotSpots) {
         {"Black_Screen.png", 0.5, 0.5, 100, 230, "dimmer is semi-opaque"},
         {"Black_Screen.png", 0.02, 0.98, 100, 230, "dimmer reaches the corners"},
         {"Arrow_Indication.png", 0.5, 0.97, 150, 255, "arrow foot on the bottom edge (its anchor)"},
+        // Tool tips sit where the game paints (the stamp point relative to the held tool).
+        {"MV_Lipstick_Move_1.png", 0.64, 0.08, 150, 255, "lipstick tip"},
+        {"MV_Blush_Move.png", 0.64, 0.05, 150, 255, "blush brush tip"},
+        {"MV_Eyelash_Move.png", 0.64, 0.06, 150, 255, "mascara wand tip"},
+        {"MV_Eyeshadow_Move.png", 0.553, 0.07, 150, 255, "applicator tip"},
+        {"MV_Eyebrow_Move.png", 0.29, 0.063, 150, 255, "pencil point"},
     };
     for (const Probe& p : probes) {
         auto img = packtest::loadPng(pack(p.file));

@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <regex>
 
 namespace packtest {
 
@@ -87,18 +86,19 @@ bool isAssetName(const std::string& s) {
 // A file-name prefix: capitalised words joined by underscores, ending with one, starting like
 // the pack's picture families.
 bool isPrefix(const std::string& s) {
-    static const std::regex shape("[A-Z][A-Za-z0-9]*(_[A-Za-z0-9]+)*_");
-    static const std::regex family("(MV|MDV|LS|LSA|LD|CS|AS|BT)_.*");
-    return std::regex_match(s, shape) && std::regex_match(s, family);
-}
-
-std::string escapeRegex(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
-        out += c;
+    if (s.size() < 3 || !std::isupper(static_cast<unsigned char>(s[0])) || s.back() != '_') return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '_') {
+            if (i > 0 && s[i - 1] == '_') return false;
+        } else if (!std::isalnum(static_cast<unsigned char>(c))) {
+            return false;
+        }
     }
-    return out;
+    for (const char* family : {"MV_", "MDV_", "LS_", "LSA_", "LD_", "CS_", "AS_", "BT_"}) {
+        if (s.rfind(family, 0) == 0) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -143,19 +143,23 @@ std::vector<std::string> expandFormat(const std::string& format, const std::stri
 }
 
 bool fitsFormat(const std::string& name, const std::string& format, const std::string& prefix) {
-    std::string re;
+    size_t n = 0;
     for (size_t i = 0; i < format.size(); ++i) {
         if (format.compare(i, 2, "%s") == 0) {
-            re += escapeRegex(prefix);
+            if (name.compare(n, prefix.size(), prefix) != 0) return false;
+            n += prefix.size();
             ++i;
         } else if (format.compare(i, 2, "%d") == 0) {
-            re += "[0-9]+";
+            size_t start = n;
+            while (n < name.size() && std::isdigit(static_cast<unsigned char>(name[n]))) ++n;
+            if (n == start) return false;
             ++i;
         } else {
-            re += escapeRegex(std::string(1, format[i]));
+            if (n >= name.size() || name[n] != format[i]) return false;
+            ++n;
         }
     }
-    return std::regex_match(name, std::regex(re));
+    return n == name.size();
 }
 
 }  // namespace packtest

@@ -551,12 +551,15 @@ void drawGoggles(cairo_t* cr, int item) {
                 cairo_curve_to(cr, e.x - 20 * out, e.y - 70, e.x - 80, e.y - 40, e.x - 80, e.y + 40);
                 cairo_close_path(cr);
                 break;
-            case 7:
-                cairo_move_to(cr, e.x - 80, e.y + 30);
-                cairo_line_to(cr, e.x + 80 * out + (out > 0 ? 10 : -10), e.y + 60);
-                cairo_line_to(cr, e.x + 70, e.y - 50);
-                cairo_line_to(cr, e.x - 70, e.y - 50);
-                cairo_close_path(cr);
+            case 7:  // cat-eye: the outer corner sweeps up
+                fig::smoothPath(cr,
+                                {{e.x - out * 72, e.y + 28},
+                                 {e.x, e.y + 44},
+                                 {e.x + out * 96, e.y + 62},
+                                 {e.x + out * 74, e.y - 30},
+                                 {e.x, e.y - 54},
+                                 {e.x - out * 68, e.y - 34}},
+                                true);
                 break;
             default:
                 roundRect(cr, e.x - 82, e.y - 58, 164, 108, 30);

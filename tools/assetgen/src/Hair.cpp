@@ -248,6 +248,21 @@ void drawHairFront(cairo_t* cr, int item) {
         fig::smoothPath(cr, capOutline(s), true);
         fillHair(cr, c, s.capTop, 560);
     }
+    // Strands and shine on the cap.
+    if (item != 8) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        fig::smoothPath(cr, capOutline(s), true);
+        cairo_clip(cr);
+        strands(cr, c.darker(0.2), cx - s.capWidth * 0.8, cx + s.capWidth * 0.8, s.capTop - 20, 760, 7, 3.5,
+                14);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx - 40, 760, 200, kPi * 0.2, kPi * 0.55);
+        setColor(cr, pal::kWhite.withAlpha(0.22));
+        cairo_set_line_width(cr, 26);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
     // Clear the face below the hairline.
     cairo_save(cr);
     fig::facePath(cr);
@@ -297,21 +312,6 @@ void drawHairFront(cairo_t* cr, int item) {
             cairo_restore(cr);
         }
     }
-    // Strands and shine on the cap.
-    if (item != 8) {
-        cairo_save(cr);
-        cairo_new_path(cr);
-        fig::smoothPath(cr, capOutline(s), true);
-        cairo_clip(cr);
-        strands(cr, c.darker(0.2), cx - s.capWidth * 0.8, cx + s.capWidth * 0.8, s.capTop - 20, 760, 7, 3.5,
-                14);
-        cairo_new_path(cr);
-        cairo_arc(cr, cx - 40, 760, 200, kPi * 0.2, kPi * 0.55);
-        setColor(cr, pal::kWhite.withAlpha(0.22));
-        cairo_set_line_width(cr, 26);
-        cairo_stroke(cr);
-        cairo_restore(cr);
-    }
     // Style extras in front.
     switch (item) {
         case 3:
@@ -331,15 +331,14 @@ void drawHairFront(cairo_t* cr, int item) {
             }
             break;
         case 9: {
-            // Braid over the right shoulder.
-            double x = 470, y = 640;
+            // Braid from behind the right ear down over the shoulder, clear of the face.
             for (int k = 0; k < 9; ++k) {
-                double yy = y - k * 100;
-                double xx = x + 30 * std::sin(k * 0.5) - k * 4;
-                ellipsePath(cr, xx, yy, 42, 56);
+                double yy = 560 - k * 100;
+                double xx = 552 - k * 10 + 12 * std::sin(k * 0.9);
+                ellipsePath(cr, xx, yy, 40, 56);
                 fillHair(cr, c, yy + 56, yy - 56);
             }
-            tie(cr, 440, -240, pal::kGold);
+            tie(cr, 470, -300, pal::kGold);
             break;
         }
         case 10:

@@ -223,6 +223,13 @@ bool writeModelComposite(const std::string& dir, const std::string& file, std::s
         *error = "cannot write " + file;
         return false;
     }
+    // The makeup close view again on its own, at full size, to check the face closely.
+    Surface close(640, 1136);
+    drawScreen(close.cr, dir, 0, 0, kMakeupView, dressed, true);
+    if (!close.writePng(pageName(file, 2))) {
+        *error = "cannot write " + pageName(file, 2);
+        return false;
+    }
     return true;
 }
 
