@@ -1,6 +1,7 @@
 // Builds without the window backend: a play run without --headless falls back to headless.
 #include <cstdio>
 
+#include "main/Capture.h"
 #include "main/Desktop.h"
 #include "main/Headless_Run.h"
 
@@ -8,4 +9,24 @@ int runDesktop(const Options& options) {
     std::fprintf(stderr, "rougeline: the desktop window is not built yet; running headless instead%s\n",
                  options.seconds < 0.0 ? " (until the game ends; --seconds S stops earlier)" : "");
     return Run_Headless(options);
+}
+
+// Without the desktop backend there is no renderer to take pictures with.
+struct Headless_Capture::View {};
+Headless_Capture::Headless_Capture() = default;
+Headless_Capture::~Headless_Capture() = default;
+
+bool Headless_Capture::Open(const Options& options) {
+    if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats) return true;
+    std::fprintf(stderr,
+                 "rougeline: screenshots and --stats need the desktop backend (SDL2 and OpenGL ES 2)\n");
+    return false;
+}
+
+eng::Renderer* Headless_Capture::Renderer() const {
+    return nullptr;
+}
+
+eng::RunHooks Headless_Capture::Hooks(eng::Engine&, const Options&, eng::RunHooks inner) {
+    return inner;
 }

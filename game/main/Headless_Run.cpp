@@ -13,6 +13,7 @@
 #include "engine/java/JavaGate.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "main/Capture.h"
 #include "main/Input_Script.h"
 
 #ifndef ROUGELINE_ASSET_DIR
@@ -91,6 +92,14 @@ int Run_Headless(const Options& options) {
             [](const std::string& line) { std::fprintf(stderr, "rougeline: %s\n", line.c_str()); });
     }
 
+    // Pictures need a renderer: the desktop's, on an offscreen GL context.
+    Headless_Capture capture;
+    if (!capture.Open(options)) {
+        if (sink) eng::removeLogSink(sink);
+        return 1;
+    }
+    config.renderer = capture.Renderer();
+
     int status = 0;
     {
         eng::Engine engine(config);
@@ -122,7 +131,8 @@ int Run_Headless(const Options& options) {
             eng::javaGate().tick(platform.frameTime());
             return true;
         };
-        status = eng::runApplication(app, platform, engine, run, hooks);
+        status =
+            eng::runApplication(app, platform, engine, run, capture.Hooks(engine, options, std::move(hooks)));
         engine.director.onSceneChanged = nullptr;
         engine.director.onEnd = nullptr;
     }

@@ -58,6 +58,11 @@ std::string Usage_Text() {
            "  --banner-height H      height of the simulated top banner (design units)\n"
            "  --rewarded pay|fail|never  how the simulated rewarded ad answers\n"
            "  --rewarded-delay S     seconds of game time before it answers\n"
+           "  --screenshot-at T:FILE write a PNG of the frame at T seconds of game time (repeatable;\n"
+           "                         headless too, drawn offscreen by the same renderer)\n"
+           "  --screenshot-scenes DIR  a PNG of each scene shortly after it comes in, into DIR\n"
+           "  --stats                on exit: frames, 95th-percentile CPU time per frame, peak memory\n"
+           "                         and the median CPU time per frame\n"
            "  --help                 this text\n";
 }
 
@@ -161,6 +166,20 @@ ParseResult Parse_Options(const std::vector<std::string>& args) {
             double d = 0.0;
             if (!parseDouble(v, d) || d < 0.0) return bad(a, v, "seconds, 0 or more");
             o.java.rewardedDelay = static_cast<float>(d);
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--screenshot-at") {
+            if (!value(a, v)) return result;
+            const auto colon = v.find(':');
+            double t = 0.0;
+            if (colon == std::string::npos || !parseDouble(v.substr(0, colon), t) || t < 0.0 ||
+                colon + 1 == v.size())
+                return bad(a, v, "T:FILE, T in seconds of game time, e.g. 5:out/loading.png");
+            o.screenshots.emplace_back(t, v.substr(colon + 1));
+        } else if (a == "--screenshot-scenes") {
+            if (!value(a, v)) return result;
+            if (v.empty()) return bad(a, v, "a folder");
+            o.sceneShotDir = v;
         } else if (a.rfind("-", 0) == 0) {
             result.error = "unknown option '" + a + "'";
             return result;

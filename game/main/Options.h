@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/java/HostJavaOptions.h"
@@ -23,6 +24,10 @@ struct Options {
     std::vector<std::string> assetDirs;  // searched before the build's asset folder
     eng::HostJavaOptions java;           // the simulated Java side
     bool yes = false;                    // store reset without asking
+    // Screenshots: (game time in seconds, PNG file), and one per scene into a folder.
+    std::vector<std::pair<double, std::string>> screenshots;
+    std::string sceneShotDir;
+    bool stats = false;  // print frame statistics on exit
 };
 
 struct ParseResult {

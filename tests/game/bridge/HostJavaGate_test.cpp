@@ -264,13 +264,19 @@ TEST(HostRewardedAd, CountsDownAndEachRequestAnswersOnce) {
     EXPECT_EQ(host.gate.state().rewardedCount, 2);
 }
 
-TEST(HostRewardedAd, ANoDelayAdPaysWithoutWaitingForAFrame) {
+// The tick that makes an answer due returns only once it has been delivered, so a headless
+// run sees the reward on the same frame every time.
+TEST(HostRewardedAd, AnAnswerIsDeliveredWithinTheTickThatMakesItDue) {
     HostGateScope host({.rewardedDelay = 0.f});
     RecordingListener listener;
     Pelorin::setPelorinRewardListener(&listener);
     Pelorin::showRewardAds();
-    ASSERT_TRUE(host.gate.waitForAnswers());
+    EXPECT_EQ(listener.earned, 0);  // even with no delay, not before the next frame
+    host.gate.tick(1.f / 60.f);
+    EXPECT_EQ(listener.loaded, 1);
     EXPECT_EQ(listener.earned, 1);
+    EXPECT_NE(listener.lastThread.load(), std::this_thread::get_id());
+    EXPECT_FALSE(host.gate.state().rewardedShowing);
 }
 
 TEST(HostRewardedAd, DismissedOrUnheardAdsPayNobody) {

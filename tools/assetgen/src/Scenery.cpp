@@ -465,12 +465,13 @@ void addSceneryDrawers(DrawerMap& m) {
     };
     m["CS_AVATAR_%d.png"] = avatar;
     m["LD_Character.png"] = [](cairo_t* cr, const Entry& e) {
-        // The styled model from mid-thigh up, standing on the picture's bottom edge.
+        // The styled model from the hips up, rising from the picture's bottom edge (its anchor).
         double w = e.width, h = e.height;
-        double s = h / 2650.0;
+        const double bottom = -820, top = 1100;
+        double s = h / (top - bottom);
         cairo_translate(cr, w / 2, h);
         cairo_scale(cr, s, -s);
-        cairo_translate(cr, -300, -1550);
+        cairo_translate(cr, -330, -bottom);
         Look look;
         look.level = 1;
         look.top = 5;

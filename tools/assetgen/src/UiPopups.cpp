@@ -220,7 +220,7 @@ void addInterfacePopups(DrawerMap& m) {
     };
     m["MDV_Face_Black_Clip_1.png"] = [](cairo_t* cr, const Entry& e) {
         shade(cr, e.width, e.height);
-        hole(cr, e.width, e.height, 330, 595, 250, 145);
+        hole(cr, e.width, e.height, 330, 590, 262, 178);
     };
     m["LS_Panel.png"] = [](cairo_t* cr, const Entry& e) {
         double w = e.width, h = e.height;

@@ -1,0 +1,159 @@
+// Frame loop with screenshots and statistics (see FrameLoop.h).
+#include "engine/backend/sdl/FrameLoop.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace eng {
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+double FrameStats::percentile(double q) const {
+    if (samples_.empty()) return 0.0;
+    std::vector<double> s = samples_;
+    std::sort(s.begin(), s.end());
+    const auto rank = static_cast<size_t>(std::ceil(std::clamp(q, 0.0, 1.0) * static_cast<double>(s.size())));
+    return s[rank == 0 ? 0 : rank - 1];
+}
+
+double FrameStats::median() const {
+    if (samples_.empty()) return 0.0;
+    std::vector<double> s = samples_;
+    std::sort(s.begin(), s.end());
+    const size_t n = s.size();
+    return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) * 0.5;
+}
+
+double FrameStats::peakMemoryMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+
+std::string FrameStats::report() const {
+    const double budget = 1000.0 / 60.0;
+    const double med = median();
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "frames: %zu\n"
+                  "cpu per frame p95: %.3f ms\n"
+                  "peak memory: %.1f MB\n"
+                  "median: %.3f ms (%.1f%% of 16.7 ms)\n",
+                  frames(), percentile(0.95), peakMemoryMb(), med, med / budget * 100.0);
+    return buf;
+}
+
+bool writePng(const std::string& file, const std::vector<uint8_t>& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHooks& hooks, RunHooks inner) {
+    struct State {
+        std::vector<std::pair<double, std::string>> shots;
+        size_t next = 0;
+        FrameStats stats;
+        double mark = 0.0;
+        std::vector<uint8_t> pixels;
+        const Scene* scene = nullptr;  // the running scene last frame
+        std::string sceneName;
+        double sceneDue = -1.0;  // when to take its picture (-1: taken or none)
+        int sceneCount = 0;
+    };
+    auto st = std::make_shared<State>();
+    st->shots = options.screenshots;
+    std::stable_sort(st->shots.begin(), st->shots.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool wantStats = options.stats;
+    Engine* e = &engine;
+
+    RunHooks h;
+    h.afterLaunch = [st, inner] {
+        if (inner.afterLaunch) inner.afterLaunch();
+        st->mark = threadCpuMs();
+    };
+    auto shoot = [st, e](const std::string& file) {
+        int w = 0, hgt = 0;
+        if (!e->renderer || !e->renderer->readFrame(st->pixels, w, hgt))
+            log("screenshot %s: this renderer cannot read frames back", file.c_str());
+        else if (!writePng(file, st->pixels, w, hgt))
+            log("screenshot %s: cannot write the file", file.c_str());
+    };
+    h.afterFrame = [st, hooks, inner, e, shoot](double gameTime, uint64_t frame) {
+        const bool drawn = e->director.isAnimating();
+        if (drawn) {
+            if (hooks.overlay) hooks.overlay();
+            st->stats.add(threadCpuMs() - st->mark);
+        }
+        for (; st->next < st->shots.size() && st->shots[st->next].first <= gameTime + 1e-6; ++st->next)
+            shoot(st->shots[st->next].second);
+        if (!hooks.sceneShotDir.empty()) {
+            const Scene* now = e->director.getRunningScene();
+            if (now != st->scene) {
+                st->scene = now;
+                st->sceneName = now ? now->getName() : std::string();
+                st->sceneDue = now ? gameTime + hooks.sceneShotDelay : -1.0;
+            }
+            if (st->sceneDue >= 0.0 && gameTime + 1e-6 >= st->sceneDue) {
+                char name[32];
+                std::snprintf(name, sizeof name, "%02d-", ++st->sceneCount);
+                shoot(hooks.sceneShotDir + "/" + name + (st->sceneName.empty() ? "scene" : st->sceneName) + ".png");
+                st->sceneDue = -1.0;
+            }
+        }
+        bool go = inner.afterFrame ? inner.afterFrame(gameTime, frame) : true;
+        if (drawn && hooks.present) hooks.present();
+        if (!drawn && hooks.idle) hooks.idle();
+        st->mark = threadCpuMs();
+        return go;
+    };
+    h.beforeExit = [st, inner, e, wantStats] {
+        for (; st->next < st->shots.size(); ++st->next)
+            log("screenshot %s at %.2f s not taken: the run ended at %.2f s",
+                st->shots[st->next].second.c_str(), st->shots[st->next].first, e->director.getTotalTime());
+        if (inner.beforeExit) inner.beforeExit();
+        if (wantStats) {
+            std::fputs(st->stats.report().c_str(), stdout);
+            std::fflush(stdout);
+        }
+    };
+    return h;
+}
+
+int runFrameLoop(Application& app, Platform& platform, Engine& engine, const RunOptions& options,
+                 const FrameHooks& hooks, RunHooks inner) {
+    return runApplication(app, platform, engine, options,
+                          captureHooks(engine, options, hooks, std::move(inner)));
+}
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+// Desktop and screenshot runs on the shared frame loop (engine/backend/Runner.h): screenshots
+// at given game times, per-frame CPU statistics, an overlay drawn over each frame and a
+// presentation step (the window's swap). Works with any Platform; screenshots need a renderer
+// that can read frames back (the GLES 2 one, windowed or offscreen).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/backend/Platform.h"
+#include "engine/backend/Runner.h"
+
+namespace eng {
+
+class Application;
+class Engine;
+
+// CPU time per frame and peak memory, printed at the end of a `--stats` run.
+class FrameStats {
+  public:
+    void add(double cpuMs) { samples_.push_back(cpuMs); }
+    size_t frames() const { return samples_.size(); }
+    // q in 0..1 (nearest rank); 0 with no frames.
+    double percentile(double q) const;
+    double median() const;
+    // Peak resident memory of the process in MB (getrusage ru_maxrss).
+    static double peakMemoryMb();
+    // Frames, 95th percentile, peak memory, then `median: X ms (Y% of 16.7 ms)` last.
+    std::string report() const;
+
+  private:
+    std::vector<double> samples_;
+};
+
+// Writes RGBA8 pixels (top row first) as a PNG, making the folder if needed.
+bool writePng(const std::string& file, const std::vector<uint8_t>& rgba, int width, int height);
+
+struct FrameHooks {
+    // After the frame is drawn and before screenshots: extra drawing over it (ads).
+    std::function<void()> overlay;
+    // After screenshots: show the frame (swap buffers, wait for vsync).
+    std::function<void()> present;
+    // While the frame loop is stopped (minimised): wait instead of spinning.
+    std::function<void()> idle;
+    // When set, a screenshot of each scene that becomes the running one, `sceneShotDelay`
+    // seconds of game time later (its entrance done): <dir>/<NN>-<scene name>.png.
+    std::string sceneShotDir;
+    double sceneShotDelay = 1.5;
+};
+
+// Screenshots (options.screenshots) and statistics (options.stats) as hooks of the shared loop,
+// chained after `inner` (e.g. a trace). Statistics count the CPU time of this thread from the
+// end of one frame's presentation to the end of the next frame's drawing.
+RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHooks& hooks = {},
+                      RunHooks inner = {});
+
+// Launches `app` and runs frames until the game ends, the window closes or `options.seconds`
+// of game time have passed. Returns 0, or 1 when the application fails to launch.
+int runFrameLoop(Application& app, Platform& platform, Engine& engine, const RunOptions& options,
+                 const FrameHooks& hooks = {}, RunHooks inner = {});
+
+// Thread CPU time in milliseconds (what the per-frame statistics count).
+double threadCpuMs();
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+// The desktop platform on SDL2: a portrait window with a GLES 2 context (or, with no display,
+// a hidden surface on SDL's offscreen driver), mouse and finger input as touches in design
+// coordinates, the back key, minimise/restore as background/foreground, SDL2_mixer sound.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/backend/Platform.h"
+#include "engine/runtime/Application.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+class GlRenderer;
+class SdlAudioPlayer;
+
+struct SdlOptions {
+    Size frame{540.f, 960.f};  // the frame size the game sees, in pixels
+    bool offscreen = false;    // no window: SDL's offscreen video driver (headless screenshots)
+    bool vsync = true;
+    bool sound = true;  // open a sound device (SDL2_mixer)
+    std::string title = "Rougeline";
+    SurfaceAttributes surface;
+    // Largest window, in screen pixels, before the frame is scaled down (0: the display's
+    // usable area).
+    Size maxWindow{0.f, 0.f};
+};
+
+class SdlPlatform : public Platform {
+  public:
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Creates the window, GL context, renderer and (optionally) sound. False, with a log line,
+    // when the display or the GL context cannot be had.
+    bool open(const SdlOptions& options);
+
+    Size frameSize() const override { return frame_; }
+    bool pollEvents() override;
+    float frameTime() override { return 1.f / 60.f; }
+    Renderer* renderer() override;
+    AudioPlayer* audio() override;
+    GlRenderer* glRenderer() const { return renderer_.get(); }
+    SdlAudioPlayer* soundPlayer() const { return sound_.get(); }
+
+    // Shows the last rendered frame in the window (swap; waits for vsync when on).
+    void present();
+    bool isOffscreen() const { return options_.offscreen; }
+    bool isMinimised() const { return minimised_; }
+    // Blocks until an event arrives (or `ms` pass): used while minimised.
+    void waitForEvent(int ms);
+    // Window size in screen units (the frame scaled to fit the display).
+    Size windowSize() const;
+    // A point in window units (origin top-left) to design coordinates, through the window
+    // scale and the director's exact-fit mapping.
+    Vec2 windowToDesign(Vec2 windowPoint) const;
+    // Handles one SDL event (pollEvents uses it; tests feed synthetic events).
+    bool handleEvent(const SDL_Event& e);
+    // Sees each input event before the game: returning true keeps it from the game (a
+    // full-screen ad placeholder takes the touches while it is up).
+    std::function<bool(const InputEvent&)> inputFilter;
+
+  private:
+    void queueTouch(int kind, int id, Vec2 windowPoint);
+    void queue(const InputEvent& e);
+    void setBackground(bool background);
+
+    SdlOptions options_;
+    Size frame_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlAudioPlayer> sound_;
+    bool mouseDown_ = false;
+    bool minimised_ = false;
+    bool sdlVideo_ = false;
+    std::map<long long, int> fingers_;  // SDL finger id → our touch id
+    int nextFinger_ = 1;                // touch 0 is the mouse
+    uint64_t lastPresent_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,10 @@
+# The OpenGL ES 2 renderer (desktop through SDL's GL context, later WebGL in the browser).
+pkg_check_modules(GLESV2 IMPORTED_TARGET glesv2)
+if(GLESV2_FOUND)
+  file(GLOB ENGINE_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/render/gl/*.cpp)
+  add_library(engine_gl STATIC ${ENGINE_GL_SOURCES})
+  target_link_libraries(engine_gl PUBLIC engine_base PkgConfig::GLESV2)
+  rougeline_warnings(engine_gl)
+else()
+  message(STATUS "glesv2 not found: the GLES 2 renderer is not built")
+endif()

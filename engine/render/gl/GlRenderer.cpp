@@ -1,0 +1,509 @@
+// GLES 2 renderer: textures, render targets, draw commands, canvas passes and read-back.
+// Transition composition lives in GlTransitions.cpp.
+#include "engine/render/gl/GlRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Texture.h"
+
+namespace eng {
+namespace {
+
+static_assert(sizeof(Vertex) == 20, "the vertex layout below assumes packed 2+2 floats and 4 bytes");
+
+const char* kVertexShader = R"(
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform vec4 uXform;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_Position = vec4(aPos * uXform.xy + uXform.zw, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+varying vec2 vUv;
+varying vec4 vColor;
+uniform sampler2D uTex;
+void main() {
+    gl_FragColor = texture2D(uTex, vUv) * vColor;
+}
+)";
+
+constexpr GLuint kPos = 0, kUv = 1, kColor = 2;
+
+GLuint compile(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint okay = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &okay);
+    if (!okay) {
+        char msg[512] = {};
+        glGetShaderInfoLog(s, sizeof msg, nullptr, msg);
+        log("renderer: shader does not compile: %s", msg);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLenum glFactor(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::Zero:
+            return GL_ZERO;
+        case BlendFactor::One:
+            return GL_ONE;
+        case BlendFactor::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::DstColor:
+            return GL_DST_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+    }
+    return GL_ONE;
+}
+
+// Rows of a w × h RGBA8 picture in reverse order (GL reads bottom row first).
+void flipRows(std::vector<uint8_t>& rgba, int w, int h) {
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = rgba.data() + row * static_cast<size_t>(y);
+        uint8_t* b = rgba.data() + row * static_cast<size_t>(h - 1 - y);
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return;
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, kPos, "aPos");
+    glBindAttribLocation(program_, kUv, "aUv");
+    glBindAttribLocation(program_, kColor, "aColor");
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        log("renderer: shader program does not link");
+        return;
+    }
+    glUseProgram(program_);
+    uXform_ = glGetUniformLocation(program_, "uXform");
+    uTex_ = glGetUniformLocation(program_, "uTex");
+    glUniform1i(uTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    listVbo_ = buffers[0];
+    quadVbo_ = buffers[1];
+    glEnableVertexAttribArray(kPos);
+    glEnableVertexAttribArray(kUv);
+    glEnableVertexAttribArray(kColor);
+
+    // Untextured commands sample a white pixel, so one program serves every draw.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = createTexture(1, 1, white);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ok_ = glGetError() == GL_NO_ERROR;
+    if (!ok_) log("renderer: GL set-up failed");
+}
+
+GlRenderer::~GlRenderer() {
+    releaseTarget(frame_);
+    releaseTarget(sceneOut_);
+    releaseTarget(sceneIn_);
+    for (const auto& [name, version] : versions_) glDeleteTextures(1, &name);
+    if (white_) glDeleteTextures(1, &white_);
+    if (listVbo_) glDeleteBuffers(1, &listVbo_);
+    if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void GlRenderer::setFrameSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    ensureTarget(frame_, width, height);
+}
+
+// --- textures --------------------------------------------------------------------------------
+
+GLuint GlRenderer::createTexture(int w, int h, const uint8_t* pixels) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    boundTexture_ = t;
+    // Linear, clamped, no mipmaps: valid for any size on GLES 2 and WebGL 1.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return t;
+}
+
+void GlRenderer::textureCreated(Texture& tex) {
+    textureFor(&tex);
+}
+
+void GlRenderer::textureDestroyed(Texture& tex) {
+    if (tex.handle2) {
+        auto fbo = static_cast<GLuint>(tex.handle2);
+        glDeleteFramebuffers(1, &fbo);
+    }
+    if (tex.handle) {
+        auto name = static_cast<GLuint>(tex.handle);
+        versions_.erase(name);
+        if (boundTexture_ == name) boundTexture_ = ~0u;
+        glDeleteTextures(1, &name);
+    }
+    tex.handle = tex.handle2 = 0;
+}
+
+// The GL texture of `tex`, created or refreshed when its pixels are new. The engine owns the
+// Texture; the renderer only keeps its GL names in the handle fields.
+GLuint GlRenderer::textureFor(const Texture* ctex) {
+    if (!ctex) return white_;
+    auto* tex = const_cast<Texture*>(ctex);
+    if (tex->width <= 0 || tex->height <= 0) return 0;
+    auto name = static_cast<GLuint>(tex->handle);
+    auto it = name ? versions_.find(name) : versions_.end();
+    const bool hasPixels = tex->pixels.size() >= static_cast<size_t>(tex->width) * tex->height * 4;
+    if (it == versions_.end()) {
+        name = createTexture(tex->width, tex->height, hasPixels ? tex->pixels.data() : nullptr);
+        tex->handle = name;
+        versions_[name] = tex->version;
+        if (tex->renderTarget) {
+            // A fresh canvas starts transparent; drawing then goes on where it was.
+            const Target saved = bound_;
+            bindTarget(canvasTarget(*tex));
+            if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+            scissorOn_ = false;
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (saved.w > 0) bindTarget(saved);
+        }
+    } else if (it->second != tex->version && !tex->renderTarget) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        boundTexture_ = name;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     hasPixels ? tex->pixels.data() : nullptr);
+        it->second = tex->version;
+    }
+    return name;
+}
+
+// --- targets ---------------------------------------------------------------------------------
+
+bool GlRenderer::ensureTarget(Target& t, int w, int h) {
+    if (t.fbo && t.w == w && t.h == h) return true;
+    releaseTarget(t);
+    t.texture = createTexture(w, h, nullptr);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    t.w = w;
+    t.h = h;
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) log("renderer: offscreen target %d x %d is not usable", w, h);
+    return complete;
+}
+
+void GlRenderer::releaseTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.texture) {
+        if (boundTexture_ == t.texture) boundTexture_ = ~0u;
+        glDeleteTextures(1, &t.texture);
+    }
+    t = Target{};
+}
+
+GlRenderer::Target GlRenderer::canvasTarget(const Texture& ctex) {
+    auto& tex = const_cast<Texture&>(ctex);
+    Target t;
+    t.w = tex.width;
+    t.h = tex.height;
+    t.unitsW = static_cast<float>(tex.width);
+    t.unitsH = static_cast<float>(tex.height);
+    t.flipY = true;
+    t.texture = static_cast<GLuint>(tex.handle);
+    if (!tex.handle2 && tex.handle) {
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            log("renderer: canvas %d x %d cannot be drawn into", tex.width, tex.height);
+        tex.handle2 = fbo;
+    }
+    t.fbo = static_cast<GLuint>(tex.handle2);
+    return t;
+}
+
+void GlRenderer::bindTarget(const Target& t) {
+    bound_ = t;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, t.w, t.h);
+    const float sx = 2.f / t.unitsW, sy = 2.f / t.unitsH;
+    if (t.flipY)
+        glUniform4f(uXform_, sx, -sy, -1.f, 1.f);
+    else
+        glUniform4f(uXform_, sx, sy, -1.f, -1.f);
+}
+
+// --- drawing ---------------------------------------------------------------------------------
+
+void GlRenderer::useBuffer(GLuint vbo) {
+    if (boundVbo_ == vbo) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    boundVbo_ = vbo;
+}
+
+void GlRenderer::uploadVertices(const DrawList& list) {
+    boundVbo_ = 0;
+    useBuffer(listVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::applyBlend(BlendFunc b) {
+    if (blendKnown_ && b == blend_) return;
+    glBlendFunc(glFactor(b.src), glFactor(b.dst));
+    blend_ = b;
+    blendKnown_ = true;
+}
+
+// Clip rectangles are in the target's units; the scissor box is in its pixels.
+void GlRenderer::setScissor(const DrawCommand& c, const Target& t) {
+    if (!c.clip) {
+        if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+        scissorOn_ = false;
+        return;
+    }
+    const float sx = static_cast<float>(t.w) / t.unitsW, sy = static_cast<float>(t.h) / t.unitsH;
+    int x0 = static_cast<int>(std::lround(c.clipRect.getMinX() * sx));
+    int x1 = static_cast<int>(std::lround(c.clipRect.getMaxX() * sx));
+    int y0 = static_cast<int>(std::lround(c.clipRect.getMinY() * sy));
+    int y1 = static_cast<int>(std::lround(c.clipRect.getMaxY() * sy));
+    if (t.flipY) {
+        const int top = t.h - y1, bottom = t.h - y0;
+        y0 = top;
+        y1 = bottom;
+    }
+    if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
+    scissorOn_ = true;
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t count, const Target& t) {
+    const uint32_t end = std::min<uint32_t>(first + count, static_cast<uint32_t>(list.commands.size()));
+    for (uint32_t i = first; i < end; ++i) {
+        const DrawCommand& c = list.commands[i];
+        if (c.vertexCount == 0 || c.firstVertex + c.vertexCount > list.vertices.size()) continue;
+        const GLuint tex = textureFor(c.texture);
+        if (!tex) continue;  // an empty picture draws nothing
+        if (tex != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            boundTexture_ = tex;
+        }
+        applyBlend(c.blend);
+        setScissor(c, t);
+        useBuffer(listVbo_);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));
+    }
+}
+
+void GlRenderer::drawTriangles(const std::vector<Vertex>& verts, GLuint texture, BlendFunc blend) {
+    if (verts.empty()) return;
+    bindTarget(frame_);
+    if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+    scissorOn_ = false;
+    if (texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
+    }
+    applyBlend(blend);
+    useBuffer(quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+}
+
+void GlRenderer::runCanvasPasses(const DrawList& list) {
+    for (const CanvasPass& pass : list.canvasPasses) {
+        if (!pass.target) continue;
+        if (!textureFor(pass.target)) continue;
+        Target t = canvasTarget(*pass.target);
+        if (!t.fbo) continue;
+        bindTarget(t);
+        if (pass.clear) {
+            if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+            scissorOn_ = false;
+            const float a = pass.clearColor.a / 255.f;
+            glClearColor(pass.clearColor.r / 255.f * a, pass.clearColor.g / 255.f * a,
+                         pass.clearColor.b / 255.f * a, a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        drawCommands(list, pass.firstCommand, pass.commandCount, t);
+    }
+}
+
+void GlRenderer::renderCanvasPasses(const DrawList& list) {
+    if (!ok_ || list.canvasPasses.empty()) return;
+    uploadVertices(list);
+    runCanvasPasses(list);
+}
+
+void GlRenderer::renderFrame(const DrawList& list) {
+    if (!ok_) return;
+    if (!frame_.fbo) setFrameSize(static_cast<int>(design_.width), static_cast<int>(design_.height));
+    frame_.unitsW = design_.width;
+    frame_.unitsH = design_.height;
+    uploadVertices(list);
+    runCanvasPasses(list);
+
+    bindTarget(frame_);
+    if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+    scissorOn_ = false;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    const auto& passes = list.scenes;
+    for (size_t i = 0; i < passes.size(); ++i) {
+        const ScenePass& pass = passes[i];
+        if (pass.transition == TransitionKind::None) {
+            bindTarget(frame_);
+            drawCommands(list, pass.firstCommand, pass.commandCount, frame_);
+            continue;
+        }
+        // A transition: its outgoing and incoming passes go into their own textures first.
+        const ScenePass* out = nullptr;
+        const ScenePass* in = nullptr;
+        size_t j = i;
+        for (; j < passes.size() && j < i + 2 && passes[j].transition == pass.transition; ++j) {
+            if (passes[j].incoming ? in : out) break;
+            (passes[j].incoming ? in : out) = &passes[j];
+        }
+        i = j - 1;
+        for (auto [scene, target] : {std::pair{out, &sceneOut_}, std::pair{in, &sceneIn_}}) {
+            if (!scene) continue;
+            ensureTarget(*target, frame_.w, frame_.h);
+            target->unitsW = design_.width;
+            target->unitsH = design_.height;
+            bindTarget(*target);
+            if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+            scissorOn_ = false;
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawCommands(list, scene->firstCommand, scene->commandCount, *target);
+        }
+        composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
+    }
+}
+
+void GlRenderer::renderOverlay(const DrawList& list) {
+    if (!ok_ || !frame_.fbo || list.commands.empty()) return;
+    uploadVertices(list);
+    bindTarget(frame_);
+    drawCommands(list, 0, static_cast<uint32_t>(list.commands.size()), frame_);
+}
+
+void GlRenderer::present(int drawableWidth, int drawableHeight) {
+    if (!ok_ || !frame_.fbo) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+    scissorOn_ = false;
+    glUniform4f(uXform_, 2.f, 2.f, -1.f, -1.f);  // unit square → whole window
+    const Color4B w = Color4B::white();
+    const Vertex quad[6] = {{0, 0, 0, 0, w}, {1, 0, 1, 0, w}, {0, 1, 0, 1, w},
+                            {0, 1, 0, 1, w}, {1, 0, 1, 0, w}, {1, 1, 1, 1, w}};
+    glBindTexture(GL_TEXTURE_2D, frame_.texture);
+    boundTexture_ = frame_.texture;
+    applyBlend({BlendFactor::One, BlendFactor::Zero});
+    useBuffer(quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+// --- read-back -------------------------------------------------------------------------------
+
+bool GlRenderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!ok_ || !frame_.fbo) return false;
+    width = frame_.w;
+    height = frame_.h;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    flipRows(rgba, width, height);
+    // What the window shows is opaque, whatever blending did to the alpha channel.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+bool GlRenderer::readTexture(const Texture& tex, std::vector<uint8_t>& rgba) {
+    if (!ok_) return false;
+    const GLuint name = textureFor(&tex);
+    if (!name) return false;
+    GLuint fbo = static_cast<GLuint>(tex.handle2);
+    GLuint temp = 0;
+    if (!fbo) {
+        glGenFramebuffers(1, &temp);
+        glBindFramebuffer(GL_FRAMEBUFFER, temp);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+        fbo = temp;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    bool done = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (done) {
+        // Stored top row first (pictures as decoded, canvases drawn flipped), so no flip here.
+        rgba.resize(static_cast<size_t>(tex.width) * tex.height * 4);
+        glReadPixels(0, 0, tex.width, tex.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
+    if (temp) glDeleteFramebuffers(1, &temp);
+    return done;
+}
+
+}  // namespace eng

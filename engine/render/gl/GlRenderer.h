@@ -1,0 +1,95 @@
+// The OpenGL ES 2 renderer: executes the engine's draw lists (scene passes, transitions, canvas
+// passes) with the subset of GLES 2 that WebGL 1 also has, so desktop and browser share it.
+//
+// A frame is drawn into an offscreen frame texture of the game's frame size; the platform then
+// presents it scaled to its window, and screenshots read it back, so the window and headless
+// pictures are the same. Textures are premultiplied RGBA8 throughout.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+class GlRenderer : public Renderer {
+  public:
+    // Needs a current GLES 2 (or WebGL 1) context; ok() tells whether set-up succeeded.
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool ok() const { return ok_; }
+
+    // Frame size in pixels and the design frame the draw lists are written in (exact fit:
+    // the design frame covers the whole frame).
+    void setFrameSize(int width, int height);
+    void setDesignSize(Size design) { design_ = design; }
+    int frameWidth() const { return frame_.w; }
+    int frameHeight() const { return frame_.h; }
+
+    void textureCreated(Texture& tex) override;
+    void textureDestroyed(Texture& tex) override;
+    void renderCanvasPasses(const DrawList& list) override;
+    void renderFrame(const DrawList& list) override;
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    bool readTexture(const Texture& tex, std::vector<uint8_t>& rgba) override;
+
+    // Draws extra commands (design units) over the last frame, e.g. placeholders for ads.
+    void renderOverlay(const DrawList& list);
+    // Copies the last frame to the default framebuffer of the given size (the window).
+    void present(int drawableWidth, int drawableHeight);
+
+  private:
+    // Where drawing goes: a framebuffer of `w` × `h` pixels showing `unitsW` × `unitsH` units.
+    struct Target {
+        unsigned fbo = 0;
+        unsigned texture = 0;
+        int w = 0, h = 0;
+        float unitsW = 0.f, unitsH = 0.f;
+        bool flipY = false;  // canvases store their top row first, like decoded pictures
+    };
+
+    void bindTarget(const Target& t);
+    void uploadVertices(const DrawList& list);
+    void drawCommands(const DrawList& list, uint32_t first, uint32_t count, const Target& t);
+    void runCanvasPasses(const DrawList& list);
+    // Draws a transition's outgoing and incoming scene textures onto the frame.
+    void composeTransition(const ScenePass& pass, bool haveOut, bool haveIn);
+    // Draws compose triangles (design units) onto the frame target.
+    void drawTriangles(const std::vector<Vertex>& verts, unsigned texture, BlendFunc blend);
+    void useBuffer(unsigned vbo);
+
+    unsigned textureFor(const Texture* tex);
+    unsigned createTexture(int w, int h, const uint8_t* pixels);
+    bool ensureTarget(Target& t, int w, int h);
+    void releaseTarget(Target& t);
+    Target canvasTarget(const Texture& tex);
+    void applyBlend(BlendFunc b);
+    void setScissor(const DrawCommand& c, const Target& t);
+
+    bool ok_ = false;
+    unsigned program_ = 0;
+    int uXform_ = -1, uTex_ = -1;
+    unsigned listVbo_ = 0, quadVbo_ = 0;
+    unsigned white_ = 0;
+    Size design_{640.f, 1136.f};
+    Target frame_;
+    Target sceneOut_, sceneIn_;
+    Target bound_;                                     // the target drawing goes to now
+    std::unordered_map<unsigned, uint64_t> versions_;  // GL texture → uploaded Texture::version
+    std::vector<Vertex> scratch_;
+    unsigned boundVbo_ = 0;
+
+    // Cached GL state (avoids redundant calls in long command lists).
+    unsigned boundTexture_ = ~0u;
+    BlendFunc blend_{BlendFactor::Zero, BlendFactor::Zero};
+    bool blendKnown_ = false;
+    bool scissorOn_ = false;
+};
+
+}  // namespace eng
