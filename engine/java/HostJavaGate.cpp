@@ -92,6 +92,7 @@ void HostJavaGate::configure(const HostJavaOptions& options) {
     // The icon ad loads as soon as the SDK can reach its server.
     state_.iconLoaded = state_.online;
     time_ = 0.0;
+    followsClock_ = false;
     calls_.clear();
     unresolvable_.clear();
     pending_.clear();
@@ -207,7 +208,22 @@ JavaResult HostJavaGate::invoke(const JavaMethod& m, std::span<const JavaArg> ar
 
 void HostJavaGate::tick(float dt) {
     std::unique_lock<std::mutex> lock(mu_);
-    if (dt > 0.f && std::isfinite(dt)) time_ += dt;
+    if (!followsClock_ && dt > 0.f && std::isfinite(dt)) time_ += dt;
+    deliverDueLocked(lock);
+}
+
+void HostJavaGate::advanceTo(double gameTime) {
+    std::unique_lock<std::mutex> lock(mu_);
+    if (!std::isfinite(gameTime)) return;
+    if (gameTime < time_) {
+        for (Pending& p : pending_) p.due -= time_ - gameTime;
+    }
+    time_ = gameTime;
+    followsClock_ = true;
+    deliverDueLocked(lock);
+}
+
+void HostJavaGate::deliverDueLocked(std::unique_lock<std::mutex>& lock) {
     releaseDueLocked();
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // No threads in this build: the answers go out here, on the frame's thread.

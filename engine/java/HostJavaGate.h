@@ -3,10 +3,10 @@
 // a connectivity switch and the activity's screen-name call. It keeps a log of every call it
 // answered and shows its simulated state so a backend can draw placeholder ads.
 //
-// Rewarded ads answer after a delay of game time (advanced by tick) from a worker thread,
-// through the natives registered in JavaNatives, as the SDK's own threads do on a phone. The tick
-// that makes an answer due waits until the worker has delivered it, so a headless run replays
-// the same way every time.
+// Rewarded ads answer after a delay of game time (advanceTo / tick) from a worker thread,
+// through the natives registered in JavaNatives, as the SDK's own threads do on a phone. The
+// call that makes an answer due waits until the worker has delivered it, so a headless run
+// replays the same way every time.
 #pragma once
 
 #include <condition_variable>
@@ -73,7 +73,9 @@ public:
     void configure(const HostJavaOptions& options);
     HostJavaOptions options() const;
 
-    // Advances game time; answers that fall due are delivered (by the worker) before it returns.
+    // Move game time on; answers that fall due are delivered (by the worker) before they return.
+    // Going back in time (a new engine's clock) keeps the time left on pending answers.
+    void advanceTo(double gameTime) override;
     void tick(float dt) override;
     double gameTime() const;
 
@@ -118,6 +120,7 @@ private:
 
     void installHandlers();
     void releaseDueLocked();
+    void deliverDueLocked(std::unique_lock<std::mutex>& lock);
     void workerLoop();
     void deliver(Answer answer);
     void finishedLocked(Answer answer);
@@ -138,6 +141,7 @@ private:
     bool inFlight_ = false;
     bool stop_ = false;
     bool warnedStuck_ = false;
+    bool followsClock_ = false;  // advanceTo has been called since configure
     std::thread worker_;
 };
 

@@ -45,9 +45,12 @@ public:
     std::optional<std::string> callString(const JavaMethod& m);      // ()Ljava/lang/String;
     std::optional<bool> callBoolean(const JavaMethod& m);            // ()Z
 
-    // Game time for gates that simulate delays (the host's rewarded ad): called once per frame
-    // with the frame's length, by an engine timer the game's bridge sets up. The JNI gate
-    // ignores it.
+    // Game time for gates that simulate delays (the host's rewarded ad); the JNI gate ignores
+    // both. advanceTo follows the game's clock: the bridge calls it once a frame with the
+    // director's total time, through an engine timer it sets up itself. tick adds a frame's
+    // length, for loops without that clock; once advanceTo has been called, tick no longer
+    // moves time (so a loop that also ticks does not make it run twice as fast).
+    virtual void advanceTo(double gameTime) {}
     virtual void tick(float dt) {}
 
 protected:

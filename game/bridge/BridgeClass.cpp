@@ -17,14 +17,19 @@ constexpr int kBannerShownAbove = 20;
 
 constexpr const char* kJavaClockKey = "BridgeClass.javaClock";
 
-// Off-phone the simulated SDK's delays (the rewarded ad) run on game time: an engine timer ticks
-// the current gate once a frame. It is set up the first time the bridge is used while an engine
-// runs, and again for a new engine. The bridge is used on the main thread only.
+// Off-phone the simulated SDK's delays (the rewarded ad) run on game time: an engine timer
+// hands the current gate the director's clock once a frame. It is set up the first time the
+// bridge is used while an engine runs, and again for a new engine. The bridge is used on the
+// main thread only.
 void keepJavaClock() {
     eng::Engine* engine = eng::Engine::instance();
     if (!engine || engine->scheduler.isScheduled(nullptr, kJavaClockKey)) return;
-    engine->scheduler.schedule([](float dt) { eng::javaGate().tick(dt); }, nullptr, kJavaClockKey, 0.f,
-                               eng::Scheduler::kRepeatForever, 0.f, false);
+    engine->scheduler.schedule(
+        [](float) {
+            if (eng::Engine* e = eng::Engine::instance())
+                eng::javaGate().advanceTo(e->director.getTotalTime());
+        },
+        nullptr, kJavaClockKey, 0.f, eng::Scheduler::kRepeatForever, 0.f, false);
 }
 
 float designHeight() {

@@ -23,15 +23,13 @@ float Card_Scale(int tag) {
     return 0.45f + 0.05f * static_cast<float>(tag);
 }
 
-// The saved opponent index, kept inside the range the name steps write (2..26).
+// The saved opponent index, kept inside the range the name steps write (2..26). Anything else
+// comes from a damaged save: start again from the first opponent.
 int Saved_Opponent_Index() {
     const int saved = eng::store().getInt(key::Avatar_Name_NO);
-    if (saved > 26) return 2;
-    if (saved < 2) {
-        eng::log("saved opponent index %d out of range; starting from 2", saved);
-        return 2;
-    }
-    return saved;
+    if (saved >= 2 && saved <= 26) return saved;
+    eng::log("saved opponent index %d out of range; starting from 2", saved);
+    return 2;
 }
 
 }  // namespace

@@ -243,6 +243,9 @@ TEST_F(BridgeFrame, ARewardedAdPaysOnGameTimeAsTheFramesRun) {
     EXPECT_EQ(listener.earned, 1);
     EXPECT_TRUE(AD_Unlock);
     EXPECT_NE(listener.lastThread.load(), std::this_thread::get_id());
-    EXPECT_NEAR(host.gate.gameTime(), harness.time(), 1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(host.gate.gameTime(), harness.time());
+    // A loop that also ticks the gate does not make its time run faster.
+    host.gate.tick(5.f);
+    EXPECT_DOUBLE_EQ(host.gate.gameTime(), harness.time());
     AD_Unlock = false;
 }

@@ -279,6 +279,21 @@ TEST(HostRewardedAd, AnAnswerIsDeliveredWithinTheTickThatMakesItDue) {
     EXPECT_FALSE(host.gate.state().rewardedShowing);
 }
 
+TEST(HostRewardedAd, AClockThatStartsAgainKeepsTheTimeLeft) {
+    HostGateScope host({.rewardedDelay = 2.f});
+    RecordingListener listener;
+    Pelorin::setPelorinRewardListener(&listener);
+    host.gate.advanceTo(50.0);
+    Pelorin::showRewardAds();  // due at 52
+    host.gate.advanceTo(51.0);
+    host.gate.advanceTo(0.5);  // a new engine: 1 s still to go
+    EXPECT_FLOAT_EQ(host.gate.state().rewardedRemaining, 1.f);
+    host.gate.advanceTo(1.4);
+    EXPECT_EQ(listener.earned, 0);
+    host.gate.advanceTo(1.5);
+    EXPECT_EQ(listener.earned, 1);
+}
+
 TEST(HostRewardedAd, DismissedOrUnheardAdsPayNobody) {
     HostGateScope host({.rewardedDelay = 1.f});
     RecordingListener listener;
