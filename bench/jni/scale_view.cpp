@@ -4,6 +4,8 @@
 // every frame does. The closing median line is the banner-up case, the dearer one (budget: 50 us).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchMain.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -82,14 +84,5 @@ BENCHMARK(BM_ScaleMyViewNoBanner)->UseManualTime()->Unit(benchmark::kMicrosecond
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_bannerUpUs.empty()) return 1;
-    std::sort(g_bannerUpUs.begin(), g_bannerUpUs.end());
-    size_t n = g_bannerUpUs.size();
-    double median = n % 2 ? g_bannerUpUs[n / 2] : (g_bannerUpUs[n / 2 - 1] + g_bannerUpUs[n / 2]) / 2.0;
-    std::printf("median: %.2f us (%.2f%% of 16.7 ms)\n", median, median / 16700.0 * 100.0);
-    return 0;
+    return bench::runAndReportMedian(argc, argv, g_bannerUpUs, "us", 16700.0);
 }
