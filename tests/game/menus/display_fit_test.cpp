@@ -60,6 +60,40 @@ TEST_P(DisplayFitTest, SceneLayerAndOverlayFollowTheFitEveryFrame) {
     EXPECT_FLOAT_EQ((*c.overlay)->getPositionY(), Store_Height);
 }
 
+// On a wide screen the exact-fit stretch in x is undone about the centre, so the design frame
+// keeps its proportions with equal side margins and the corner buttons stay on screen.
+class WideDisplayFitTest : public WideScreenTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(WideDisplayFitTest, SceneIsUnstretchedCentredAndItsCornerButtonsOnScreen) {
+    const auto& c = GetParam();
+    Start(c.make);
+    h.advance(0.5);
+    ASSERT_EQ(h.runningSceneName(), c.name);
+    auto* layer = h.runningScene()->getChildren().front().get();
+    ASSERT_LT(Max_ScaleX, 1.f);
+    EXPECT_GT(Max_Gap_WIDTH, 0.f);
+
+    EXPECT_FLOAT_EQ(layer->getScaleX(), Max_ScaleX);
+    const float left = layer->convertToWorldSpace({0.f, 0.f}).x;
+    const float right = layer->convertToWorldSpace({640.f, 0.f}).x;
+    EXPECT_NEAR(left, 640.f - right, 1e-3f);
+    EXPECT_NEAR(right - left, 640.f * Max_ScaleX, 1e-3f);
+
+    // The settings button sits 50 of the scene's units from the real screen edge (less than one
+    // unit off, as its position is truncated to whole units).
+    auto* settings = (*c.overlay)->Setting_Button;
+    const float settingsX = settings->getParent()->convertToWorldSpace(settings->getPosition()).x;
+    EXPECT_NEAR(settingsX, 50.f * Max_ScaleX, Max_ScaleX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, WideDisplayFitTest,
+    ::testing::Values(FitCase{"LevelScreen", LevelScreen::createScene, &LS_STN, 2},
+                      FitCase{"Categories_Selection", Categories_Selection::createScene, &CS_STN, 11},
+                      FitCase{"Avtar_VS_Screen", Avtar_VS_Screen::createScene, &AS_STN, 3},
+                      FitCase{"Makeup_Dressup_View", Makeup_Dressup_View::createScene, &MDV_STN, 12}),
+    [](const ::testing::TestParamInfo<FitCase>& param) { return param.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(
     Scenes, DisplayFitTest,
     ::testing::Values(FitCase{"LevelScreen", LevelScreen::createScene, &LS_STN, 2},
