@@ -82,3 +82,14 @@ class TallScreenTest : public MenuTest {
         return o;
     }
 };
+
+// A screen wider than the design frame (4:3).
+class WideScreenTest : public MenuTest {
+  protected:
+    WideScreenTest() : MenuTest(Options()) {}
+    static eng::test::HarnessOptions Options() {
+        eng::test::HarnessOptions o;
+        o.frame = {768, 1024};
+        return o;
+    }
+};
