@@ -2,6 +2,8 @@
 // 500 sprites, 100 of them running actions; budget: a small share of one 60 Hz frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchMain.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,13 +67,5 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_frameMs.empty()) return 1;
-    std::sort(g_frameMs.begin(), g_frameMs.end());
-    const double median = g_frameMs[g_frameMs.size() / 2];
-    std::printf("median: %.4f ms (%.2f%% of 16.7 ms)\n", median, median / 16.7 * 100.0);
-    return 0;
+    return bench::runAndReportMedian(argc, argv, g_frameMs, "ms", 16.7);
 }

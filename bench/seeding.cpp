@@ -1,6 +1,8 @@
 // The first-run item-unlock seeding as the loading screen runs it: about 1,700 writes, each
 // flushed, into a fresh store file on disk per run. Budget: one 60 Hz frame.
 #include <benchmark/benchmark.h>
+
+#include "bench/support/BenchMain.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,14 +48,5 @@ BENCHMARK(BM_Unlock_Seeding)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_runsMs.empty()) return 1;
-    std::sort(g_runsMs.begin(), g_runsMs.end());
-    const size_t n = g_runsMs.size();
-    const double median = n % 2 ? g_runsMs[n / 2] : (g_runsMs[n / 2 - 1] + g_runsMs[n / 2]) / 2.0;
-    std::printf("median: %.2f ms (%.1f%% of 16.7 ms)\n", median, median / 16.7 * 100.0);
-    return 0;
+    return bench::runAndReportMedian(argc, argv, g_runsMs, "ms", 16.7);
 }

@@ -2,6 +2,8 @@
 // the loading screen makes in one call on the main thread (budget: one 60 Hz frame).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchMain.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -67,14 +69,5 @@ BENCHMARK(BM_SeedingFlushes)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_runsMs.empty()) return 1;
-    std::sort(g_runsMs.begin(), g_runsMs.end());
-    size_t n = g_runsMs.size();
-    double median = n % 2 ? g_runsMs[n / 2] : (g_runsMs[n / 2 - 1] + g_runsMs[n / 2]) / 2.0;
-    std::printf("median: %.2f ms (%.1f%% of 16.7 ms)\n", median, median / 16.7 * 100.0);
-    return 0;
+    return bench::runAndReportMedian(argc, argv, g_runsMs, "ms", 16.7);
 }

@@ -2,6 +2,7 @@
 // a simulated state, and pays or fails rewarded ads from a worker thread after their delay.
 #include "engine/java/HostJavaGate.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -91,6 +92,7 @@ void HostJavaGate::configure(const HostJavaOptions& options) {
     // The icon ad loads as soon as the SDK can reach its server.
     state_.iconLoaded = state_.online;
     time_ = 0.0;
+    followsClock_ = false;
     calls_.clear();
     unresolvable_.clear();
     pending_.clear();
@@ -171,7 +173,7 @@ void HostJavaGate::installHandlers() {
             case HostJavaOptions::Rewarded::Never:
                 break;
         }
-        releaseDueLocked();
+        // Due answers go out from tick, even with no delay, so they land on a frame boundary.
         return done();
     });
 
@@ -205,12 +207,43 @@ JavaResult HostJavaGate::invoke(const JavaMethod& m, std::span<const JavaArg> ar
 }
 
 void HostJavaGate::tick(float dt) {
-    {
-        std::lock_guard<std::mutex> lock(mu_);
-        if (dt > 0.f && std::isfinite(dt)) time_ += dt;
-        releaseDueLocked();
+    std::unique_lock<std::mutex> lock(mu_);
+    if (!followsClock_ && dt > 0.f && std::isfinite(dt)) time_ += dt;
+    deliverDueLocked(lock);
+}
+
+void HostJavaGate::advanceTo(double gameTime) {
+    std::unique_lock<std::mutex> lock(mu_);
+    if (!std::isfinite(gameTime)) return;
+    if (gameTime < time_) {
+        for (Pending& p : pending_) p.due -= time_ - gameTime;
     }
-    workCv_.notify_all();
+    time_ = gameTime;
+    followsClock_ = true;
+    deliverDueLocked(lock);
+}
+
+void HostJavaGate::deliverDueLocked(std::unique_lock<std::mutex>& lock) {
+    releaseDueLocked();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads in this build: the answers go out here, on the frame's thread.
+    while (!queue_.empty()) {
+        Queued q = queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        deliver(q.answer);
+        lock.lock();
+        if (q.generation == generation_) finishedLocked(q.answer);
+    }
+#else
+    // The answers come from the worker; the frame waits for them so a run replays the same
+    // way every time. A listener stuck past the bound is left to finish on its own.
+    if (!idleCv_.wait_for(lock, std::chrono::seconds(2), [this] { return queue_.empty() && !inFlight_; }) &&
+        !warnedStuck_) {
+        warnedStuck_ = true;
+        eng::log("Host ads: a rewarded-ad call-back is taking more than 2 s; the game goes on");
+    }
+#endif
 }
 
 void HostJavaGate::releaseDueLocked() {
@@ -224,8 +257,10 @@ void HostJavaGate::releaseDueLocked() {
             ++it;
         }
     }
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     if (any && !worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     if (any) workCv_.notify_all();
+#endif
 }
 
 void HostJavaGate::workerLoop() {
@@ -240,17 +275,19 @@ void HostJavaGate::workerLoop() {
         lock.unlock();
         deliver(q.answer);
         lock.lock();
-        if (q.generation == generation_) {
-            if (q.answer == Answer::Pay) {
-                ++state_.rewardedPaid;
-            } else {
-                ++state_.rewardedFailed;
-            }
-            if (pending_.empty() && queue_.empty()) state_.rewardedShowing = false;
-        }
+        if (q.generation == generation_) finishedLocked(q.answer);
         inFlight_ = false;
         idleCv_.notify_all();
     }
+}
+
+void HostJavaGate::finishedLocked(Answer answer) {
+    if (answer == Answer::Pay) {
+        ++state_.rewardedPaid;
+    } else {
+        ++state_.rewardedFailed;
+    }
+    if (pending_.empty() && queue_.empty()) state_.rewardedShowing = false;
 }
 
 void HostJavaGate::deliver(Answer answer) {
@@ -319,7 +356,9 @@ HostAdState HostJavaGate::state() const {
     std::lock_guard<std::mutex> lock(mu_);
     HostAdState s = state_;
     if (!pending_.empty()) {
-        s.rewardedRemaining = static_cast<float>(pending_.front().due - time_);
+        double next = pending_.front().due;
+        for (const Pending& p : pending_) next = std::min(next, p.due);
+        s.rewardedRemaining = static_cast<float>(next - time_);
     } else {
         s.rewardedRemaining = s.rewardedShowing && queue_.empty() && !inFlight_ ? -1.f : 0.f;
     }

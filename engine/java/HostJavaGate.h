@@ -3,8 +3,10 @@
 // a connectivity switch and the activity's screen-name call. It keeps a log of every call it
 // answered and shows its simulated state so a backend can draw placeholder ads.
 //
-// Rewarded ads answer after a delay of game time (advanced by tick) from a worker thread,
-// through the natives registered in JavaNatives, as the SDK's own threads do on a phone.
+// Rewarded ads answer after a delay of game time (advanceTo / tick) from a worker thread,
+// through the natives registered in JavaNatives, as the SDK's own threads do on a phone. The
+// call that makes an answer due waits until the worker has delivered it, so a headless run
+// replays the same way every time.
 #pragma once
 
 #include <condition_variable>
@@ -59,7 +61,7 @@ struct HostAdState {
 };
 
 class HostJavaGate final : public JavaGate {
-  public:
+public:
     HostJavaGate();
     explicit HostJavaGate(const HostJavaOptions& options);
     ~HostJavaGate() override;
@@ -71,6 +73,9 @@ class HostJavaGate final : public JavaGate {
     void configure(const HostJavaOptions& options);
     HostJavaOptions options() const;
 
+    // Move game time on; answers that fall due are delivered (by the worker) before they return.
+    // Going back in time (a new engine's clock) keeps the time left on pending answers.
+    void advanceTo(double gameTime) override;
     void tick(float dt) override;
     double gameTime() const;
 
@@ -96,10 +101,10 @@ class HostJavaGate final : public JavaGate {
     // longer than `seconds` of real time (a stuck listener).
     bool waitForAnswers(double seconds = 10.0);
 
-  protected:
+protected:
     JavaResult invoke(const JavaMethod& m, std::span<const JavaArg> args, JavaReturn ret) override;
 
-  private:
+private:
     enum class Answer { Pay, Fail };
     struct Pending {
         Answer answer;
@@ -115,8 +120,10 @@ class HostJavaGate final : public JavaGate {
 
     void installHandlers();
     void releaseDueLocked();
+    void deliverDueLocked(std::unique_lock<std::mutex>& lock);
     void workerLoop();
     void deliver(Answer answer);
+    void finishedLocked(Answer answer);
     static std::string keyOf(std::string_view classPath, std::string_view method);
 
     mutable std::mutex mu_;
@@ -133,6 +140,8 @@ class HostJavaGate final : public JavaGate {
     unsigned generation_ = 0;
     bool inFlight_ = false;
     bool stop_ = false;
+    bool warnedStuck_ = false;
+    bool followsClock_ = false;  // advanceTo has been called since configure
     std::thread worker_;
 };
 

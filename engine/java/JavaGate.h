@@ -32,7 +32,7 @@ struct JavaResult {
 };
 
 class JavaGate {
-  public:
+public:
     virtual ~JavaGate() = default;
 
     // Typed calls for the signatures the game uses. Each checks that the method's signature fits
@@ -45,16 +45,20 @@ class JavaGate {
     std::optional<std::string> callString(const JavaMethod& m);      // ()Ljava/lang/String;
     std::optional<bool> callBoolean(const JavaMethod& m);            // ()Z
 
-    // Game time for gates that simulate delays (the host's rewarded ad). The frame loop calls it
-    // once per frame with the frame's length; the JNI gate ignores it.
+    // Game time for gates that simulate delays (the host's rewarded ad); the JNI gate ignores
+    // both. advanceTo follows the game's clock: the bridge calls it once a frame with the
+    // director's total time, through an engine timer it sets up itself. tick adds a frame's
+    // length, for loops without that clock; once advanceTo has been called, tick no longer
+    // moves time (so a loop that also ticks does not make it run twice as fast).
+    virtual void advanceTo(double gameTime) {}
     virtual void tick(float dt) {}
 
-  protected:
+protected:
     // Resolves the method, calls it with `args` (already checked against the signature), releases
     // every local reference it made, and reports the outcome.
     virtual JavaResult invoke(const JavaMethod& m, std::span<const JavaArg> args, JavaReturn ret) = 0;
 
-  private:
+private:
     JavaResult checkedInvoke(const JavaMethod& m, std::span<const JavaArg> args, JavaReturn ret);
 };
 

@@ -2,12 +2,19 @@
 #include "engine/math/Math.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace eng {
 
 Affine2D Affine2D::inverse() const {
     const float det = a * d - b * c;
-    if (det == 0.f) return identity();
+    // A squashed transform (scale 0) has no inverse: map every point to NaN, which no box
+    // contains, so nothing under a closed popup can be hit.
+    if (det == 0.f || !std::isfinite(det)) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan, nan, nan, nan, nan};
+    }
     const float inv = 1.f / det;
     Affine2D r;
     r.a = d * inv;

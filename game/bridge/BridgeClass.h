@@ -5,7 +5,7 @@
 #include <string>
 
 class BridgeClass {
-  public:
+public:
     static void Show_Top_Banner_Ad();
     static void Hide_Box_Ad();
     static void Show_Box_Ad();

@@ -29,7 +29,7 @@ void callListener(void (PelorinRewardListener::*operation)()) {
 }
 
 // Off-phone the host gate answers for the Java side and calls these in place of the JVM.
-const bool gNativesRegistered = [] {
+[[maybe_unused]] const bool gNativesRegistered = [] {
     constexpr std::string_view cls = eng::app_java::kRewardedAd;
     eng::registerJavaNative(cls, "PelorinOnRewardADLoaded", &Pelorin::nativeRewardADLoaded);
     eng::registerJavaNative(cls, "PelorinOnRewardAdFailedToLoad", &Pelorin::nativeRewardAdFailedToLoad);
@@ -128,7 +128,6 @@ void Pelorin::nativeUserEarnedReward() {
 }
 
 Pelorin::Fit Pelorin::currentFit() {
-    (void)gNativesRegistered;
     eng::Engine* engine = eng::Engine::instance();
     if (!engine) return {640.f, 1136.f, 640.f, 1136.f, 1.f, 1.f};
     const eng::Director& d = engine->director;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 class PelorinRewardListener {
-  public:
+public:
     virtual ~PelorinRewardListener() = default;
     virtual void onRewardAdLoaded() = 0;
     virtual void onRewardAdFailedToLoad() = 0;
@@ -14,7 +14,7 @@ class PelorinRewardListener {
 };
 
 class Pelorin {
-  public:
+public:
     static void showBannerAdsTop();
     static void hideBannerAds();
     // The banner height text read as a decimal int; no number gives 0.

@@ -7,7 +7,7 @@
 #include "engine/scene/Sprite.h"
 
 class Hand_Indication : public eng::Layer {
-  public:
+public:
     static eng::Ref<Hand_Indication> create();
     ~Hand_Indication() override;
     bool init() override;
@@ -28,7 +28,7 @@ class Hand_Indication : public eng::Layer {
     eng::Sprite* Arrow1 = nullptr;
     static constexpr float kPark = 10000.f;
 
-  private:
+private:
     // Stops the hand, hides and parks it, then sets its rotation and uniform scale.
     void Prepare_Hand(int rotation, float scale);
     void Hide_Sprite(eng::Sprite* sprite);

@@ -11,7 +11,7 @@
 #include "engine/scene/Sprite.h"
 
 class Setting_Panel : public eng::Layer {
-  public:
+public:
     static eng::Ref<Setting_Panel> create();
     ~Setting_Panel() override;
     bool init() override;
@@ -53,12 +53,12 @@ class Setting_Panel : public eng::Layer {
     eng::TouchAllAtOnceListener* Touch_Listener = nullptr;
     eng::KeyboardListener* Key_Listener = nullptr;
 
-  protected:
+protected:
     virtual void onTouchesBegan(const std::vector<eng::Touch*>& touches);
     virtual void onKeyReleased(eng::KeyCode key);
     void After_Close();
 
-  private:
+private:
     void Build_Setting_Popup();
     void Build_Exit_Popup();
     void Yes_Pressed();

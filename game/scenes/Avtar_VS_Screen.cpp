@@ -47,12 +47,15 @@ bool Avtar_VS_Screen::init() {
     // The guided first game keeps its box ad.
     if (eng::store().getBool(key::First_Time_Hint)) BridgeClass::Hide_Box_Ad();
 
+    // The content rides on a root layer that the display fit lifts with the overlay, so on tall
+    // screens the frame is centred instead of sitting on the bottom edge under a bare band.
+    Root_Layer = addChild(eng::Layer::create(), 0);
     auto sprite = [this](const std::string& picture, eng::Vec2 at, float scale, bool visible) {
         auto s = eng::Sprite::create(picture);
         s->setPosition(at);
         s->setScale(scale);
         s->setVisible(visible);
-        return addChild(std::move(s), 0);
+        return Root_Layer->addChild(std::move(s), 0);
     };
     Background = sprite("LS_BG.png", {320, 568}, 1.f, true);
     Left_Backdrop = sprite(StringFormat("AS_BG_%d.png", 1), {155, 657}, 1.f, false);
@@ -74,12 +77,16 @@ bool Avtar_VS_Screen::init() {
         p->setPosition(320, 568);
         p->setPositionType(eng::Particles::PositionType::Grouped);
         p->stopSystem();
-        return addChild(std::move(p), 0);
+        return Root_Layer->addChild(std::move(p), 0);
     };
     Smoke_Particle = emitter("CS_Smoke_Particle.plist");
     Star_Particle = emitter("CS_Star_Particle.plist");
 
     setAnchorPoint({0.5f, 0.f});
+    // Exact fit stretches x on screens wider than the design frame: undo it about the centre.
+    // The overlay's corner inset (Max_Gap_WIDTH) counts on this; without it the settings
+    // button sits off the left edge. The per-frame fit only ever sets the y scale.
+    setScaleX(Max_ScaleX);
     scheduleUpdate();
     scheduleOnce([this](float) { Enter_Effect(); }, "Enter_Effect", 1.0f);
     scheduleOnce([this](float) { Replace_Scene(); }, "Replace_Scene", 5.0f);
@@ -117,5 +124,5 @@ void Avtar_VS_Screen::Replace_Scene() {
 }
 
 void Avtar_VS_Screen::update(float) {
-    Apply_Display_Fit(this, AS_STN);
+    Apply_Display_Fit(this, AS_STN, Root_Layer);
 }

@@ -18,6 +18,7 @@ class Avtar_VS_Screen : public eng::Layer {
     void Replace_Scene();
 
     // Non-owning; the nodes belong to the scene graph.
+    eng::Layer* Root_Layer = nullptr;  // holds everything but the overlay
     eng::Sprite* Background = nullptr;
     eng::Sprite* Left_Backdrop = nullptr;
     eng::Sprite* Right_Backdrop = nullptr;

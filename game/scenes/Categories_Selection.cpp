@@ -23,15 +23,13 @@ float Card_Scale(int tag) {
     return 0.45f + 0.05f * static_cast<float>(tag);
 }
 
-// The saved opponent index, kept inside the range the name steps write (2..26).
+// The saved opponent index, kept inside the range the name steps write (2..26). Anything else
+// comes from a damaged save: start again from the first opponent.
 int Saved_Opponent_Index() {
     const int saved = eng::store().getInt(key::Avatar_Name_NO);
-    if (saved > 26) return 2;
-    if (saved < 2) {
-        eng::log("saved opponent index %d out of range; starting from 2", saved);
-        return 2;
-    }
-    return saved;
+    if (saved >= 2 && saved <= 26) return saved;
+    eng::log("saved opponent index %d out of range; starting from 2", saved);
+    return 2;
 }
 
 }  // namespace
@@ -58,12 +56,15 @@ bool Categories_Selection::init() {
     Categories_Move = Categories_Move > 14 ? 11 : Categories_Move + 1;
 
     CS_STN = addChild(Setting_Panel::create(), 11);
+    // The content rides on a root layer that the display fit lifts with the overlay, so on tall
+    // screens the frame is centred instead of sitting on the bottom edge under a bare band.
+    Root_Layer = addChild(eng::Layer::create(), 0);
 
     auto sprite = [this](const char* picture, eng::Vec2 at, float scale) {
         auto s = eng::Sprite::create(picture);
         s->setPosition(at);
         s->setScale(scale);
-        return addChild(std::move(s));
+        return Root_Layer->addChild(std::move(s));
     };
     Background = sprite("LS_BG.png", {320, 568}, 1.f);
     Header = sprite("CS_New_Game.png", {320, 1000 + Max_Gap_HEIGHT}, Item_Scale);
@@ -85,14 +86,14 @@ bool Categories_Selection::init() {
         card->setPosition(Card_Position(i));
         card->setScale(Card_Scale(i));
         card->setVisible(false);
-        Category_Card[i - 1] = addChild(std::move(card), i);
+        Category_Card[i - 1] = Root_Layer->addChild(std::move(card), i);
     }
 
     auto start = eng::Sprite::create("LS_Button_Frame_1.png");
     start->setPosition(320, 80);
     start->setScale(0.f);
     start->setVisible(false);
-    Start_Button = addChild(std::move(start), 5);
+    Start_Button = Root_Layer->addChild(std::move(start), 5);
     const auto startSize = Start_Button->getContentSize();
     auto label = eng::Sprite::create("LS_Start.png");
     label->setPosition(startSize.width / 2, startSize.height / 2);
@@ -107,7 +108,7 @@ bool Categories_Selection::init() {
     reveal->setPosition(491, 481);
     reveal->setPositionType(eng::Particles::PositionType::Grouped);
     reveal->stopSystem();
-    Reveal_Particle = addChild(std::move(reveal));
+    Reveal_Particle = Root_Layer->addChild(std::move(reveal));
 
     auto listener = eng::TouchOneByOneListener::create();
     listener->onTouchBegan = [this](eng::Touch* touch) { return onTouchBegan(touch); };
@@ -116,6 +117,10 @@ bool Categories_Selection::init() {
              0.5f);
 
     setAnchorPoint({0.5f, 0.f});
+    // Exact fit stretches x on screens wider than the design frame: undo it about the centre.
+    // The overlay's corner inset (Max_Gap_WIDTH) counts on this; without it the settings
+    // button sits off the left edge. The per-frame fit only ever sets the y scale.
+    setScaleX(Max_ScaleX);
     scheduleUpdate();
     return true;
 }
@@ -205,7 +210,8 @@ void Categories_Selection::Show_Start_Button() {
 }
 
 bool Categories_Selection::onTouchBegan(eng::Touch* touch) {
-    const auto point = convertToNodeSpace(touch->getLocation());
+    // In the space where the button is drawn.
+    const auto point = Root_Layer->convertToNodeSpace(touch->getLocation());
     // The tag leaves its default -1 on the first accepted tap, which makes Start single-shot.
     if (!PopupOpen && Start_Button->isVisible() && Start_Button->getTag() == -1 &&
         Start_Button->getBoundingBox().containsPoint(point)) {
@@ -223,5 +229,5 @@ bool Categories_Selection::onTouchBegan(eng::Touch* touch) {
 }
 
 void Categories_Selection::update(float) {
-    Apply_Display_Fit(this, CS_STN);
+    Apply_Display_Fit(this, CS_STN, Root_Layer);
 }

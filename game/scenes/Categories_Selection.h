@@ -26,6 +26,7 @@ class Categories_Selection : public eng::Layer {
     unsigned Change_Sound_ID = 0;
 
     // Non-owning; the nodes belong to the scene graph.
+    eng::Layer* Root_Layer = nullptr;  // holds everything but the overlay
     eng::Sprite* Background = nullptr;
     eng::Sprite* Header = nullptr;
     eng::Sprite* VS_Badge = nullptr;

@@ -20,7 +20,6 @@ file(GLOB ASSETGEN_SOURCES CONFIGURE_DEPENDS ${ASSETGEN_DIR}/*.cpp)
 add_executable(assetgen ${ASSETGEN_SOURCES})
 target_include_directories(assetgen PRIVATE ${ASSETGEN_DIR} ${LAME_INCLUDE_DIR})
 target_link_libraries(assetgen PRIVATE PkgConfig::CAIRO ${LAME_LIBRARY} Threads::Threads)
-rougeline_warnings(assetgen)
 # A build tool: always optimised and never instrumented, so the sanitizer presets build the
 # same pack quickly (the game and tests keep their sanitizers).
 set_property(TARGET assetgen PROPERTY COMPILE_OPTIONS "")

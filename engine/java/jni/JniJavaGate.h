@@ -11,17 +11,17 @@
 namespace eng {
 
 class JniJavaGate final : public JavaGate {
-  public:
+public:
     explicit JniJavaGate(JavaVM* vm) : vm_(vm) {}
     JavaVM* vm() const { return vm_; }
     // The calling thread's JNI environment (attaching the thread if needed); null if the JVM
     // refuses the thread.
     JNIEnv* env() const;
 
-  protected:
+protected:
     JavaResult invoke(const JavaMethod& m, std::span<const JavaArg> args, JavaReturn ret) override;
 
-  private:
+private:
     JavaVM* vm_;
 };
 

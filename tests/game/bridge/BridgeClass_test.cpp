@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "BridgeTestSupport.h"
 #include "ScriptedGate.h"
@@ -20,7 +21,7 @@ namespace {
 
 // A tall screen's fit numbers, so the fallback and the two offsets are told apart.
 class BridgeFrame : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         harness.director().setDesignResolutionSize(640, 1136);
         Reset_Globals();
@@ -228,4 +229,23 @@ TEST_F(BridgeFrame, NoBannerKeepsTheFitScaleEveryFrame) {
     }
     EXPECT_EQ(host.methods(), (Lines{"bannerHeight", "isConnectedToInternet", "bannerHeight",
                                      "isConnectedToInternet", "bannerHeight", "isConnectedToInternet"}));
+}
+
+// The game's own frames drive the simulated SDK: no test code ticks the gate here.
+TEST_F(BridgeFrame, ARewardedAdPaysOnGameTimeAsTheFramesRun) {
+    HostGateScope host({.rewardedDelay = 1.f});
+    bridge_test::RecordingListener listener;
+    Pelorin::setPelorinRewardListener(&listener);
+    BridgeClass::Show_Reward_Ad();
+    harness.advance(0.9);
+    EXPECT_EQ(listener.earned, 0);
+    harness.advance(0.2);
+    EXPECT_EQ(listener.earned, 1);
+    EXPECT_TRUE(AD_Unlock);
+    EXPECT_NE(listener.lastThread.load(), std::this_thread::get_id());
+    EXPECT_DOUBLE_EQ(host.gate.gameTime(), harness.time());
+    // A loop that also ticks the gate does not make its time run faster.
+    host.gate.tick(5.f);
+    EXPECT_DOUBLE_EQ(host.gate.gameTime(), harness.time());
+    AD_Unlock = false;
 }

@@ -17,7 +17,7 @@ namespace bridge_test {
 
 // A fresh host gate, current while it lives; the listener slot is emptied on both ends.
 class HostGateScope {
-  public:
+public:
     explicit HostGateScope(const eng::HostJavaOptions& options = {}) : gate(options) {
         Pelorin::removePelorinRewardListener();
         eng::setJavaGate(&gate);
@@ -38,7 +38,7 @@ class HostGateScope {
 // Like the play scene's listener: an earned reward sets AD_Unlock. Counts every call-back and
 // remembers the thread of the last one.
 class RecordingListener : public PelorinRewardListener {
-  public:
+public:
     void onRewardAdLoaded() override { note(loaded); }
     void onRewardAdFailedToLoad() override { note(failed); }
     void onUserEarnedReward() override {
@@ -48,7 +48,7 @@ class RecordingListener : public PelorinRewardListener {
     std::atomic<int> loaded{0}, failed{0}, earned{0};
     std::atomic<std::thread::id> lastThread{};
 
-  private:
+private:
     void note(std::atomic<int>& counter) {
         lastThread = std::this_thread::get_id();
         ++counter;

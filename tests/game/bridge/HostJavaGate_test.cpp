@@ -264,12 +264,33 @@ TEST(HostRewardedAd, CountsDownAndEachRequestAnswersOnce) {
     EXPECT_EQ(host.gate.state().rewardedCount, 2);
 }
 
-TEST(HostRewardedAd, ANoDelayAdPaysWithoutWaitingForAFrame) {
+// The tick that makes an answer due returns only once it has been delivered, so a headless
+// run sees the reward on the same frame every time.
+TEST(HostRewardedAd, AnAnswerIsDeliveredWithinTheTickThatMakesItDue) {
     HostGateScope host({.rewardedDelay = 0.f});
     RecordingListener listener;
     Pelorin::setPelorinRewardListener(&listener);
     Pelorin::showRewardAds();
-    ASSERT_TRUE(host.gate.waitForAnswers());
+    EXPECT_EQ(listener.earned, 0);  // even with no delay, not before the next frame
+    host.gate.tick(1.f / 60.f);
+    EXPECT_EQ(listener.loaded, 1);
+    EXPECT_EQ(listener.earned, 1);
+    EXPECT_NE(listener.lastThread.load(), std::this_thread::get_id());
+    EXPECT_FALSE(host.gate.state().rewardedShowing);
+}
+
+TEST(HostRewardedAd, AClockThatStartsAgainKeepsTheTimeLeft) {
+    HostGateScope host({.rewardedDelay = 2.f});
+    RecordingListener listener;
+    Pelorin::setPelorinRewardListener(&listener);
+    host.gate.advanceTo(50.0);
+    Pelorin::showRewardAds();  // due at 52
+    host.gate.advanceTo(51.0);
+    host.gate.advanceTo(0.5);  // a new engine: 1 s still to go
+    EXPECT_FLOAT_EQ(host.gate.state().rewardedRemaining, 1.f);
+    host.gate.advanceTo(1.4);
+    EXPECT_EQ(listener.earned, 0);
+    host.gate.advanceTo(1.5);
     EXPECT_EQ(listener.earned, 1);
 }
 

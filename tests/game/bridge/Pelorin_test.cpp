@@ -204,7 +204,8 @@ TEST(PelorinListener, RemovalWaitsForARunningCallBackAndNothingReachesItAfter) {
     std::thread sdk([&] {
         while (!stop) Pelorin::nativeUserEarnedReward();
     });
-    while (listener.earned < 200) std::this_thread::yield();
+    for (int i = 0; i < 10000000 && listener.earned < 200; ++i) std::this_thread::yield();
+    EXPECT_GE(listener.earned, 200);
     Pelorin::removePelorinRewardListener();
     listener.removed = true;
     const int atRemoval = listener.earned;

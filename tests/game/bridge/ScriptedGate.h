@@ -12,7 +12,7 @@
 namespace bridge_test {
 
 class ScriptedGate : public eng::JavaGate {
-  public:
+public:
     // Answers of "bannerHeight" in turn (the last one repeats); nullopt = a null string.
     std::deque<std::optional<std::string>> bannerHeights{std::string("0")};
     std::optional<std::string> iconLoaded = std::string("NO");
@@ -20,7 +20,7 @@ class ScriptedGate : public eng::JavaGate {
     // "method args" of every call, in order.
     std::vector<std::string> calls;
 
-  protected:
+protected:
     eng::JavaResult invoke(const eng::JavaMethod& m, std::span<const eng::JavaArg> args,
                            eng::JavaReturn ret) override {
         std::string call(m.name);

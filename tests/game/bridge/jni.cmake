@@ -22,7 +22,13 @@ target_compile_definitions(bridge_jni_tests PRIVATE
   ROUGELINE_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures" ROUGELINE_ASSET_DIR="${ROUGELINE_ASSET_DIR}")
 add_dependencies(bridge_jni_tests rougeline_bridge_natives rougeline_java_classes)
 rougeline_warnings(bridge_jni_tests)
-# The JVM takes SIGSEGV on purpose, and its own allocations look like leaks.
-gtest_discover_tests(bridge_jni_tests PROPERTIES LABELS bridge
-  ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"
+# The JVM takes SIGSEGV on purpose, and its own allocations look like leaks. Its threads
+# synchronise through atomics ThreadSanitizer cannot see, so under it only instrumented code is
+# checked. (One variable: the discovery script does not keep a list in ENVIRONMENT.)
+if(ROUGELINE_TSAN)
+  set(jvm_sanitizer_env "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
+else()
+  set(jvm_sanitizer_env "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
+endif()
+gtest_discover_tests(bridge_jni_tests PROPERTIES LABELS bridge ENVIRONMENT "${jvm_sanitizer_env}"
   DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

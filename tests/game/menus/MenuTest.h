@@ -23,13 +23,16 @@ class MenuTest : public ::testing::Test {
 
     // Starts the game as a fresh process does (start-up writes its first-run keys and shows the
     // loading screen).
-    void Launch() { ASSERT_TRUE(h.launch(app)); }
+    void Launch() {
+        ASSERT_TRUE(h.launch(app));
+        launched_ = true;
+    }
 
-    // Starts the game, lets `prepare` adjust the saved progress, then shows the scene made by
-    // `make` in place of the loading screen.
+    // Starts the game (once), lets `prepare` adjust the saved progress, then shows the scene made
+    // by `make` in place of the running one.
     template <class Make, class Prepare>
     void Start(Make make, Prepare prepare) {
-        Launch();
+        if (!launched_) Launch();
         prepare(h.store());
         h.store().flush();
         eng::hostJavaGate().clearCalls();
@@ -66,6 +69,7 @@ class MenuTest : public ::testing::Test {
 
     eng::test::Harness h;
     AppDelegate app;
+    bool launched_ = false;
 };
 
 // The same with another window size.
@@ -75,6 +79,17 @@ class TallScreenTest : public MenuTest {
     static eng::test::HarnessOptions Options() {
         eng::test::HarnessOptions o;
         o.frame = {720, 1600};
+        return o;
+    }
+};
+
+// A screen wider than the design frame (4:3).
+class WideScreenTest : public MenuTest {
+  protected:
+    WideScreenTest() : MenuTest(Options()) {}
+    static eng::test::HarnessOptions Options() {
+        eng::test::HarnessOptions o;
+        o.frame = {768, 1024};
         return o;
     }
 };

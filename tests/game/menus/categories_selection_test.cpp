@@ -78,10 +78,16 @@ INSTANTIATE_TEST_SUITE_P(Saved, RosterStepTest,
                                            RosterCase{0, 2, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
                                            RosterCase{-7, 2, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}));
 
-TEST_F(ModeSelectionTest, AnIndexBelowTheRosterIsLoggedAndReplaced) {
-    Show(-7, 12);
-    EXPECT_TRUE(h.logContains("saved opponent index -7 out of range"));
-    EXPECT_EQ(Name_Show_No, 2);
+TEST_F(ModeSelectionTest, AnIndexOutsideTheStepsRangeIsLoggedAndReplaced) {
+    for (int saved : {-7, 1, 27, 30}) {
+        h.clearLog();
+        Show(saved, 12);
+        EXPECT_TRUE(h.logContains(StringFormat("saved opponent index %d out of range", saved))) << saved;
+        EXPECT_EQ(Name_Show_No, 2) << saved;
+    }
+    h.clearLog();
+    Show(26, 12);
+    EXPECT_FALSE(h.logContains("out of range"));
 }
 
 TEST_F(ModeSelectionTest, PicturesRunUpFromTwoAndRestartRandomlyAfterFive) {

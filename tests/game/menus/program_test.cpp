@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,12 +29,17 @@ std::string Run_Command(const std::string& command) {
     return out;
 }
 
+// The "scene NAME at T" lines of a trace.
 std::vector<SceneChange> Scene_Changes(const std::string& output) {
     std::vector<SceneChange> changes;
-    static const std::regex line(R"(^scene (\S+) at ([0-9.]+)\s*$)", std::regex::multiline);
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
-         ++it)
-        changes.push_back({(*it)[1].str(), std::stod((*it)[2].str())});
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string scene, name, at;
+        double t = 0.0;
+        if (words >> scene >> name >> at >> t && scene == "scene" && at == "at") changes.push_back({name, t});
+    }
     return changes;
 }
 

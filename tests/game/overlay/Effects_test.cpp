@@ -14,7 +14,7 @@ using overlay_test::OverlayWorld;
 namespace {
 
 class EffectsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         world.writePicture("Start.png", 5, 5);
         world.writePicture("Frm_1.png", 10, 10);

@@ -14,7 +14,7 @@ namespace {
 const eng::Vec2 kParked{10000, 10000};
 
 class HandTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         world.writeOverlayPictures();
         eng::Layer* layer = world.runEmptyScene();

@@ -17,7 +17,7 @@ using Kind = eng::RecordingAudioPlayer::Call::Kind;
 namespace {
 
 class OverlayTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         world.writeOverlayPictures();
         eng::store().setBool(key::SoundOn, true);

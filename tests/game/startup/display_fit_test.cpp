@@ -4,6 +4,10 @@
 
 #include "app/DisplayFit.h"
 #include "app/Globals.h"
+#include "bridge/BridgeClass.h"
+#include "engine/java/HostJavaOptions.h"
+#include "harness/Harness.h"
+#include "overlay/Setting_Panel.h"
 
 namespace {
 
@@ -67,6 +71,45 @@ TEST(DisplayFit, UnusableWindowSizeKeepsThePlainStretch) {
         EXPECT_EQ(Max_Gap_WIDTH, 0.f);
         EXPECT_EQ(Store_Height, 0.f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The per-frame fit, through the simulated Java side: the display-fit scale and offset without a
+// banner, the banner's squeeze and the smaller offset while one is up and the device is online.
+TEST(DisplayFitPerFrame, FollowsTheTopBanner) {
+    eng::test::HarnessOptions options;
+    options.frame = {1080.f, 2400.f};
+    eng::test::Harness h(options);
+    h.director().setDesignResolutionSize(640.f, 1136.f);
+    eng::HostJavaOptions java;
+    java.bannerHeight = 50;
+    eng::installHostJavaGate(java);
+    Reset_Globals();
+    Compute_Display_Fit(1080.f, 2400.f);
+    ASSERT_GT(Store_Height, 0.f);
+
+    auto layer = eng::Layer::create();
+    layer->setAnchorPoint({0.5f, 0.f});
+    auto overlay = Setting_Panel::create();
+    ASSERT_TRUE(overlay);
+    auto root = eng::Node::create();
+
+    BridgeClass::Hide_Banner_Ad();  // the overlay brings the banner up; start without it
+    Apply_Display_Fit(layer.get(), overlay.get(), root.get());
+    EXPECT_FLOAT_EQ(layer->getScaleY(), Max_ScaleY);
+    EXPECT_FLOAT_EQ(layer->getScaleX(), 1.f);
+    EXPECT_FLOAT_EQ(overlay->getPositionY(), Store_Height);
+    EXPECT_FLOAT_EQ(root->getPositionY(), Store_Height);
+
+    BridgeClass::Show_Top_Banner_Ad();  // online: the banner comes up, 50 units high
+    Apply_Display_Fit(layer.get(), overlay.get());
+    EXPECT_FLOAT_EQ(layer->getScaleY(), 1.f - 50.f / 1136.f);
+    EXPECT_FLOAT_EQ(overlay->getPositionY(), Store_scale);
+    EXPECT_FLOAT_EQ(root->getPositionY(), Store_Height) << "no root given: it stays";
+    EXPECT_TRUE(IS_NET_ON);
 }
 
 }  // namespace

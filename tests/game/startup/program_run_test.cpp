@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace {
@@ -57,10 +56,13 @@ TEST_F(Program, TracedRunShowsTheLoadingScreenThenTheLevelSelectionAndSavesTheFi
     const auto run = runProgram("--headless --seconds 12 --trace --seed 7 --data " + quoted(data));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("scene Loading_Screen at 0.00\n"), std::string::npos) << run.output;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(run.output, m, std::regex("scene LevelScreen at (\\d+\\.\\d\\d)\n")))
-        << run.output;
-    EXPECT_NEAR(std::stod(m[1]), 11.0, 0.1);
+    const std::string handOver = "scene LevelScreen at ";
+    const auto at = run.output.find(handOver);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string time =
+        run.output.substr(at + handOver.size(), run.output.find('\n', at) - at - handOver.size());
+    EXPECT_EQ(time.size(), 5u) << "seconds with two decimals: " << time;
+    EXPECT_NEAR(std::stod(time), 11.0, 0.1);
 
     const auto dump = runProgram("store dump --data " + quoted(data));
     ASSERT_EQ(dump.status, 0) << dump.output;
@@ -70,6 +72,20 @@ TEST_F(Program, TracedRunShowsTheLoadingScreenThenTheLevelSelectionAndSavesTheFi
           "Unlock_Seeded = true\n"}) {
         EXPECT_NE(dump.output.find(line), std::string::npos) << line;
     }
+}
+
+TEST_F(Program, ScriptedExitFromTheLevelSelectionEndsTheRun) {
+    // Back on the level selection opens the exit popup; its YES button (at its place on the
+    // 640 x 1136 frame once the popup has grown in) ends the game.
+    const auto script = folder.path() / "exit.txt";
+    std::ofstream(script) << "at 13 key back\nat 14.5 tap 167 276.5\n";
+    const auto run = runProgram("--headless --seconds 60 --trace --seed 3 --data " + quoted(folder.path()) +
+                                " --script " + quoted(script));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("log Key with keycode 6 released\n"), std::string::npos) << run.output;
+    const auto at = run.output.find("end at ");
+    ASSERT_NE(at, std::string::npos) << "the game did not end:\n" << run.output;
+    EXPECT_NEAR(std::stod(run.output.substr(at + 7)), 14.5, 0.6);
 }
 
 TEST_F(Program, BadCommandLinesAndScriptsFailWithAMessage) {

@@ -2,6 +2,7 @@
 // tattoos; item 0 of each is "none" and draws nothing.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Figure.h"
 #include "Geometry.h"
@@ -51,72 +52,143 @@ void star(cairo_t* cr, double x, double y, double r, const Rgb& c) {
 
 }  // namespace
 
+namespace {
+
+// Half width of the foot (front view) at height y; the foot's centre is f.
+double footHalfWidth(const Pt& f, double y) {
+    const double rows[][2] = {{80, 27}, {30, 32}, {-20, 46}, {-48, 43}, {-62, 30}, {-70, 0}};
+    double dy = y - f.y;
+    if (dy >= rows[0][0]) return rows[0][1];
+    for (int i = 1; i < 6; ++i) {
+        if (dy >= rows[i][0]) {
+            double t = (dy - rows[i - 1][0]) / (rows[i][0] - rows[i - 1][0]);
+            return rows[i - 1][1] + (rows[i][1] - rows[i - 1][1]) * t;
+        }
+    }
+    return 0;
+}
+
+// The upper of a shoe: the foot widened a little from `top` down to the toe, with a top edge
+// that dips by `dip` in the middle (a pump's vamp) or runs straight (boots, sneakers).
+void shoeUpper(cairo_t* cr, const Pt& f, double top, double dip, double grow) {
+    std::vector<Pt> left, right;
+    for (double y = top; y > f.y - 66; y -= 6) {
+        double w = footHalfWidth(f, y) + grow;
+        left.push_back({f.x - w, y});
+        right.push_back({f.x + w, y});
+    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, left[0].x, left[0].y);
+    for (const auto& p : left) cairo_line_to(cr, p.x, p.y);
+    cairo_curve_to(cr, f.x - 30, f.y - 80 - grow, f.x + 30, f.y - 80 - grow, right.back().x, right.back().y);
+    for (auto it = right.rbegin(); it != right.rend(); ++it) cairo_line_to(cr, it->x, it->y);
+    cairo_curve_to(cr, f.x + 14, top - dip, f.x - 14, top - dip, left[0].x, left[0].y);
+    cairo_close_path(cr);
+}
+
+}  // namespace
+
 void drawShoes(cairo_t* cr, int item) {
     if (item <= 0) return;
     Rgb c = itemColor(item);
     int style = (item - 1) % 10;
+    // 0 sneakers, 1 pumps, 2 sandals, 3 ankle boots, 4 ballet flats, 5 mary janes, 6 platforms,
+    // 7 loafers, 8 slip-ons, 9 glitter heels.
     for (int side = 0; side < 2; ++side) {
         Pt f = side == 0 ? fig::kLeftFoot : fig::kRightFoot;
-        double top = style == 3 ? -2740 : style == 7 ? -2770 : -2795;
-        // Sole (with a heel for heels and wedges).
-        if (style == 1 || style == 6 || style == 9) {
-            cairo_rectangle(cr, f.x - 14, -2900, 28, 40);
-            outlined(cr, c.darker(0.3), 3);
+        bool heel = style == 1 || style == 6 || style == 9;
+        // Sole under the toe, thicker for platforms; a heel peeks out behind for heels.
+        if (heel) {
+            roundRect(cr, f.x - 12, f.y - 74, 24, 30, 4);
+            outlined(cr, c.darker(0.35), 3);
         }
-        roundRect(cr, f.x - 46, -2906, 92, style == 6 ? 34 : 18, 8);
+        double sole = style == 6 ? 26 : 12;
+        roundRect(cr, f.x - 44, f.y - 70 - sole * 0.5, 88, sole + 8, 10);
         outlined(cr, style == 0 || style == 4 ? pal::kWhite : c.darker(0.35), 3);
-        // Upper.
-        cairo_new_path(cr);
-        cairo_move_to(cr, f.x - 44, -2890);
-        cairo_curve_to(cr, f.x - 50, -2850, f.x - 36, top + 10, f.x - 28, top);
-        cairo_line_to(cr, f.x + 28, top);
-        cairo_curve_to(cr, f.x + 36, top + 10, f.x + 50, -2850, f.x + 44, -2890);
-        cairo_close_path(cr);
-        if (style == 2) {
-            // Sandals: straps only.
-            cairo_new_path(cr);
-            for (int k = 0; k < 3; ++k) {
-                double y = -2880 + k * 30;
-                roundRect(cr, f.x - 42 + k * 3, y, 84 - k * 6, 12, 6);
-            }
+        double top = f.y + 10, dip = 18;
+        switch (style) {
+            case 0:
+                top = f.y + 70, dip = -6;
+                break;
+            case 3:
+                top = f.y + 100, dip = -4;
+                break;
+            case 2:
+                top = f.y - 10, dip = 0;
+                break;
+            case 7:
+            case 8:
+                top = f.y + 20, dip = 8;
+                break;
+            default:
+                break;
         }
-        outlined(cr, c, 4);
+        if (style == 2) {
+            // Sandals: straps over the bare foot.
+            for (int k = 0; k < 3; ++k) {
+                double y = f.y - 44 + k * 34;
+                double w = footHalfWidth(f, y) + 4;
+                roundRect(cr, f.x - w, y - 7, 2 * w, 14, 7);
+                outlined(cr, c, 3);
+            }
+            continue;
+        }
+        shoeUpper(cr, f, top, dip, 5);
+        gradientV(cr, top, f.y - 70, c.lighter(0.15), c.darker(0.1));
+        cairo_fill_preserve(cr);
+        setColor(cr, c.darker(0.45));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
         switch (style) {
             case 0:  // sneakers: laces and a toe cap
                 for (int k = 0; k < 3; ++k) {
-                    cairo_move_to(cr, f.x - 14, -2850 + k * 18);
-                    cairo_line_to(cr, f.x + 14, -2850 + k * 18);
+                    cairo_move_to(cr, f.x - 14, f.y + 8 + k * 18);
+                    cairo_line_to(cr, f.x + 14, f.y + 8 + k * 18);
                 }
                 setColor(cr, pal::kWhite);
                 cairo_set_line_width(cr, 5);
                 cairo_stroke(cr);
+                ellipsePath(cr, f.x, f.y - 52, 30, 14);
+                setColor(cr, pal::kWhite.withAlpha(0.85));
+                cairo_fill(cr);
+                break;
+            case 3:  // boots: a cuff and a zip
+                cairo_rectangle(cr, f.x - 33, f.y + 84, 66, 16);
+                setColor(cr, c.darker(0.25));
+                cairo_fill(cr);
                 break;
             case 4:  // ballet flats with a bow
             case 8:
-                ellipsePath(cr, f.x, -2840, 14, 8);
+                ellipsePath(cr, f.x - 9, f.y + 2, 9, 6);
+                ellipsePath(cr, f.x + 9, f.y + 2, 9, 6);
                 setColor(cr, c.lighter(0.5));
                 cairo_fill(cr);
                 break;
             case 5:  // mary janes: strap and buckle
-                cairo_rectangle(cr, f.x - 40, -2830, 80, 10);
+                cairo_rectangle(cr, f.x - 30, f.y + 40, 60, 10);
                 setColor(cr, c.darker(0.3));
                 cairo_fill(cr);
-                ellipsePath(cr, f.x + 24, -2825, 7, 7);
+                ellipsePath(cr, f.x + 20, f.y + 45, 6, 6);
+                setColor(cr, pal::kGold);
+                cairo_fill(cr);
+                break;
+            case 7:  // loafers: a gold bar
+                cairo_rectangle(cr, f.x - 18, f.y - 6, 36, 8);
                 setColor(cr, pal::kGold);
                 cairo_fill(cr);
                 break;
             case 9:  // glitter heels
                 for (int k = 0; k < 10; ++k)
-                    sparklePath(cr, f.x - 30 + (k * 17 % 60), -2880 + (k * 29 % 80), 6);
-                setColor(cr, pal::kWhite.withAlpha(0.8));
+                    sparklePath(cr, f.x - 30 + (k * 17 % 60), f.y - 50 + (k * 29 % 56), 6);
+                setColor(cr, pal::kWhite.withAlpha(0.85));
                 cairo_fill(cr);
                 break;
             default:
                 break;
         }
-        // Shine.
-        ellipsePath(cr, f.x - 18, -2860, 10, 18);
-        setColor(cr, pal::kWhite.withAlpha(0.3));
+        // Shine on the toe.
+        ellipsePath(cr, f.x - 16, f.y - 34, 8, 14);
+        setColor(cr, pal::kWhite.withAlpha(0.35));
         cairo_fill(cr);
     }
 }
@@ -479,12 +551,15 @@ void drawGoggles(cairo_t* cr, int item) {
                 cairo_curve_to(cr, e.x - 20 * out, e.y - 70, e.x - 80, e.y - 40, e.x - 80, e.y + 40);
                 cairo_close_path(cr);
                 break;
-            case 7:
-                cairo_move_to(cr, e.x - 80, e.y + 30);
-                cairo_line_to(cr, e.x + 80 * out + (out > 0 ? 10 : -10), e.y + 60);
-                cairo_line_to(cr, e.x + 70, e.y - 50);
-                cairo_line_to(cr, e.x - 70, e.y - 50);
-                cairo_close_path(cr);
+            case 7:  // cat-eye: the outer corner sweeps up
+                fig::smoothPath(cr,
+                                {{e.x - out * 72, e.y + 28},
+                                 {e.x, e.y + 44},
+                                 {e.x + out * 96, e.y + 62},
+                                 {e.x + out * 74, e.y - 30},
+                                 {e.x, e.y - 54},
+                                 {e.x - out * 68, e.y - 34}},
+                                true);
                 break;
             default:
                 roundRect(cr, e.x - 82, e.y - 58, 164, 108, 30);

@@ -41,7 +41,7 @@ void drawCategoryArt(cairo_t* cr, bool makeup, int category, bool dressLevel, do
 // used by the loading-screen character and the avatars.
 struct Look {
     int level = 1, top = 0, bottom = 0, dress = -1, hair = 1, eyes = 1, lips = 0, lashes = 1, brows = 1,
-        shadow = 0, blush = 0, earrings = 0, necklace = 0, head = 0;
+        shadow = 0, blush = 0, earrings = 0, necklace = 0, head = 0, shoes = 0, purse = 0;
 };
 void drawLook(cairo_t* cr, const Look& look);
 

@@ -270,11 +270,19 @@ void drawHands(cairo_t* cr, const Skin& skin) {
         bool left = side == 0;
         const Limb& arm = left ? leftArm() : rightArm();
         Pt h = left ? kLeftHand : kRightHand;
-        // Wrist stub so the hand joins the sleeve or arm.
+        // Wrist stub so the hand joins the sleeve or arm, outlined along its sides only.
         limbPath(cr, arm, 0.9, 1.0, 0, false, false);
         fistPath(cr, h, left);
         setColor(cr, skin.base);
         cairo_fill(cr);
+        for (int edge = -1; edge <= 1; edge += 2) {
+            Pt a = limbEdge(arm, 0.9, edge, 0), b = limbEdge(arm, 1.0, edge, 0);
+            cairo_move_to(cr, a.x, a.y);
+            cairo_line_to(cr, b.x, b.y);
+        }
+        setColor(cr, skin.line);
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
         fistPath(cr, h, left);
         setColor(cr, skin.line);
         cairo_set_line_width(cr, 5);

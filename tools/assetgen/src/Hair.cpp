@@ -55,31 +55,46 @@ std::vector<Pt> hairline(Line l) {
     return {};
 }
 
-// Outer contour of the hair cap over the head, down to the side-lock length.
+// Outer contour of the hair cap over the head, down to the temples.
 std::vector<Pt> capOutline(const Style& s) {
     double cx = fig::kMidX - 2, w = s.capWidth, top = s.capTop;
-    double low = std::max(s.sideLength, -380.0);
-    bool longSides = s.sideLength < 500;
+    bool shortSides = s.sideLength >= 500;
+    double side = shortSides ? 600 : 560;
+    return {{cx - w * 0.98, side},
+            {cx - w * 1.03, 760},
+            {cx - w * 0.76, top - 70},
+            {cx, top},
+            {cx + w * 0.76, top - 70},
+            {cx + w * 1.03, 760},
+            {cx + w * 0.98, side},
+            {cx + w * 0.6, 640},
+            {cx, 700},
+            {cx - w * 0.6, 640}};
+}
+
+// A lock of hair falling from the temple past the cheek (and over the shoulder when long).
+std::vector<Pt> sideLock(int side, double low, double width, double sway) {
+    double out = side < 0 ? -1 : 1;
+    double x0 = side < 0 ? 128 : 531;  // face edge at the temple
     std::vector<Pt> p;
-    p.push_back({cx - w * 0.72, low + (longSides ? 0 : 40)});
-    if (longSides) {
-        p.push_back({cx - w * 0.98, (low + 560) / 2});
-        p.push_back({cx - w * 1.05, 580});
-    } else {
-        p.push_back({cx - w * 1.0, 640});
+    // Outer edge going down.
+    p.push_back({x0 + out * 14, 720});
+    p.push_back({x0 + out * 22, 560});
+    p.push_back({x0 + out * 10, 380});
+    if (low < 250) {
+        p.push_back({x0 + out * (20 + sway), 150});
+        p.push_back({x0 + out * (40 + sway), (low + 150) / 2});
     }
-    p.push_back({cx - w * 0.95, 800});
-    p.push_back({cx - w * 0.7, top - 60});
-    p.push_back({cx, top});
-    p.push_back({cx + w * 0.7, top - 60});
-    p.push_back({cx + w * 0.95, 800});
-    if (longSides) {
-        p.push_back({cx + w * 1.05, 580});
-        p.push_back({cx + w * 0.98, (low + 560) / 2});
-    } else {
-        p.push_back({cx + w * 1.0, 640});
+    p.push_back({x0 + out * (30 + sway) - out * width * 0.4, low});
+    // Inner edge going up.
+    p.push_back({x0 + out * (10 + sway) - out * width, low + 40});
+    if (low < 250) {
+        p.push_back({x0 + out * (15 + sway) - out * width, (low + 150) / 2});
+        p.push_back({x0 + out * 5 - out * width * 0.8, 170});
     }
-    p.push_back({cx + w * 0.72, low + (longSides ? 0 : 40)});
+    p.push_back({x0 - out * width * 0.6, 380});
+    p.push_back({x0 - out * width * 0.45, 560});
+    p.push_back({x0 - out * width * 0.2, 700});
     return p;
 }
 
@@ -231,7 +246,22 @@ void drawHairFront(cairo_t* cr, int item) {
     } else {
         cairo_new_path(cr);
         fig::smoothPath(cr, capOutline(s), true);
-        fillHair(cr, c, s.capTop, std::max(s.sideLength, -380.0));
+        fillHair(cr, c, s.capTop, 560);
+    }
+    // Strands and shine on the cap.
+    if (item != 8) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        fig::smoothPath(cr, capOutline(s), true);
+        cairo_clip(cr);
+        strands(cr, c.darker(0.2), cx - s.capWidth * 0.8, cx + s.capWidth * 0.8, s.capTop - 20, 760, 7, 3.5,
+                14);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx - 40, 760, 200, kPi * 0.2, kPi * 0.55);
+        setColor(cr, pal::kWhite.withAlpha(0.22));
+        cairo_set_line_width(cr, 26);
+        cairo_stroke(cr);
+        cairo_restore(cr);
     }
     // Clear the face below the hairline.
     cairo_save(cr);
@@ -262,20 +292,25 @@ void drawHairFront(cairo_t* cr, int item) {
         cairo_stroke(cr);
         cairo_restore(cr);
     }
-    // Strands and shine on the cap.
-    if (item != 8) {
-        cairo_save(cr);
-        cairo_new_path(cr);
-        fig::smoothPath(cr, capOutline(s), true);
-        cairo_clip(cr);
-        strands(cr, c.darker(0.2), cx - s.capWidth * 0.8, cx + s.capWidth * 0.8, s.capTop - 20, 760, 7, 3.5,
-                14);
-        cairo_new_path(cr);
-        cairo_arc(cr, cx - 40, 760, 200, kPi * 0.2, kPi * 0.55);
-        setColor(cr, pal::kWhite.withAlpha(0.22));
-        cairo_set_line_width(cr, 26);
-        cairo_stroke(cr);
-        cairo_restore(cr);
+    // Side locks framing the face.
+    if (item != 8 && s.sideLength < 500) {
+        double width = item == 2 ? 95 : 78;
+        for (int side = -1; side <= 1; side += 2) {
+            // The side-swept style keeps its long lock on the right only.
+            double low = (item == 7 && side < 0) ? 330 : s.sideLength;
+            std::vector<Pt> lock = sideLock(side, low, width, item == 4 ? 30 : 10);
+            cairo_new_path(cr);
+            fig::smoothPath(cr, lock, true);
+            fillHair(cr, c, 720, low);
+            cairo_save(cr);
+            cairo_new_path(cr);
+            fig::smoothPath(cr, lock, true);
+            cairo_clip(cr);
+            double x0 = side < 0 ? 128 : 531;
+            strands(cr, c.darker(0.2), x0 - width * 0.6, x0 + width * 0.3, 700, low + 20, 3, 3,
+                    item == 4 ? 30 : 10);
+            cairo_restore(cr);
+        }
     }
     // Style extras in front.
     switch (item) {
@@ -296,15 +331,14 @@ void drawHairFront(cairo_t* cr, int item) {
             }
             break;
         case 9: {
-            // Braid over the right shoulder.
-            double x = 470, y = 640;
+            // Braid from behind the right ear down over the shoulder, clear of the face.
             for (int k = 0; k < 9; ++k) {
-                double yy = y - k * 100;
-                double xx = x + 30 * std::sin(k * 0.5) - k * 4;
-                ellipsePath(cr, xx, yy, 42, 56);
+                double yy = 560 - k * 100;
+                double xx = 552 - k * 10 + 12 * std::sin(k * 0.9);
+                ellipsePath(cr, xx, yy, 40, 56);
                 fillHair(cr, c, yy + 56, yy - 56);
             }
-            tie(cr, 440, -240, pal::kGold);
+            tie(cr, 470, -300, pal::kGold);
             break;
         }
         case 10:

@@ -11,7 +11,7 @@ namespace assetgen {
 namespace {
 
 class Builder {
-  public:
+public:
     std::vector<Entry> out;
 
     void pic(const std::string& name, int w, int h, const std::string& what) {
@@ -226,7 +226,7 @@ void playInterfacePictures(Builder& b) {
     b.pic("Eyelash_Dotline.png", win::kEyelashDots, "dotted outlines of both upper eyelids (paint here)");
     b.pic("Eyebrow_Dotline.png", win::kEyebrowDots, "dotted outlines of both brows (paint here)");
     b.pic("MDV_Face_Black_Clip.png", 768, 1536, "dimmer with a clear soft hole over the lips");
-    b.pic("MDV_Face_Black_Clip_1.png", 768, 1536, "dimmer with a clear soft hole over the face (y 470-720)");
+    b.pic("MDV_Face_Black_Clip_1.png", 768, 1536, "dimmer with a clear soft hole over the face (y 450-730)");
     b.pic("Hand_indication.png", 150, 190, "pointing hand, fingertip at the top edge 60 % across");
     b.pic("Round_Indication.png", 160, 160, "pulsing ring indicator");
     b.pic("Arrow_Indication.png", 100, 140, "arrow indicator pointing up (anchored at its foot)");
@@ -364,7 +364,7 @@ void particleFiles(Builder& b) {
 }
 
 void soundsAndFonts(Builder& b) {
-    b.sound("MainBgSound.mp3", "menu music bed, 16 bars of soft pop at 120 bpm (32 s), loops seamlessly");
+    b.sound("MainBgSound.mp3", "menu music bed, 12 bars of soft pop at 120 bpm (24 s), loops seamlessly");
     b.sound("Playarea_bg.mp3", "play music bed, 12 bars of bouncy pop at 128 bpm (22.5 s), loops seamlessly");
     b.sound("Button_Scale.mp3", "soft pop click of a button");
     b.sound("Tool_Exit.mp3", "short wooden tick");

@@ -73,6 +73,15 @@ void spotlight(cairo_t* cr, double x, double top, double w, double h, const Rgb&
     cairo_fill(cr);
 }
 
+void cloud(cairo_t* cr, double x, double y, double s) {
+    ellipsePath(cr, x, y, 60 * s, 34 * s);
+    ellipsePath(cr, x - 50 * s, y + 10 * s, 40 * s, 26 * s);
+    ellipsePath(cr, x + 52 * s, y + 8 * s, 44 * s, 28 * s);
+    ellipsePath(cr, x + 10 * s, y - 24 * s, 42 * s, 30 * s);
+    setColor(cr, pal::kWhite.withAlpha(0.9));
+    cairo_fill(cr);
+}
+
 void boutique(cairo_t* cr, double w, double h) {
     sky(cr, w, h, hex(0xFBE3EC), hex(0xF7C6D9));
     // Wall panels and a big arched mirror.
@@ -114,6 +123,8 @@ void boutique(cairo_t* cr, double w, double h) {
 
 void beach(cairo_t* cr, double w, double h) {
     sky(cr, w, h, hex(0x7FD6E8), hex(0xFFE3C2));
+    cloud(cr, 200, 200, 1.0);
+    cloud(cr, 560, 560, 0.8);
     ellipsePath(cr, w * 0.72, 320, 90, 90);
     setColor(cr, hex(0xFFE27A));
     cairo_fill(cr);
@@ -152,9 +163,40 @@ void beach(cairo_t* cr, double w, double h) {
 
 void garden(cairo_t* cr, double w, double h) {
     sky(cr, w, h, hex(0xBFE8F2), hex(0xEAF7E0));
+    cloud(cr, 150, 520, 1.2);
+    cloud(cr, 600, 470, 0.9);
+    cloud(cr, 420, 620, 0.7);
     for (int k = 0; k < 5; ++k) {
         ellipsePath(cr, k * 180, 840, 170, 150);
         setColor(cr, hex(0x6FBF73).darker(0.05 * (k % 2)));
+        cairo_fill(cr);
+    }
+    // White garden arch with roses behind the model.
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_rectangle(cr, w / 2 + side * 200 - 16, 560, 32, 440);
+        setColor(cr, pal::kWhite);
+        cairo_fill(cr);
+    }
+    cairo_new_path(cr);
+    cairo_arc(cr, w / 2, 560, 200, kPi, 2 * kPi);
+    setColor(cr, pal::kWhite);
+    cairo_set_line_width(cr, 32);
+    cairo_stroke(cr);
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int k = 0; k < 26; ++k) {
+        double t = u(rng);
+        double x, y;
+        if (k < 14) {
+            x = w / 2 + 200 * std::cos(kPi + kPi * t), y = 560 + 200 * std::sin(kPi + kPi * t);
+        } else {
+            x = w / 2 + (k % 2 ? 200 : -200), y = 560 + t * 420;
+        }
+        ellipsePath(cr, x, y, 18, 18);
+        setColor(cr, k % 3 ? pal::kHotPink : pal::kPink);
+        cairo_fill(cr);
+        ellipsePath(cr, x + 14, y + 10, 10, 6);
+        setColor(cr, hex(0x3FA35A));
         cairo_fill(cr);
     }
     // Bunting across the top.
@@ -185,13 +227,16 @@ void garden(cairo_t* cr, double w, double h) {
         cairo_fill(cr);
     }
     floorBand(cr, w, h, 960, hex(0x9ED98A), hex(0x6FBF73));
-    for (int k = 0; k < 30; ++k) {
-        double x = (k * 97) % 768, y = 1000 + (k * 53) % 500;
+    for (int k = 0; k < 40; ++k) {
+        double x = u(rng) * w, y = 990 + u(rng) * 520;
         for (int p = 0; p < 5; ++p) {
             double a = p * 2 * kPi / 5;
             ellipsePath(cr, x + 8 * std::cos(a), y + 8 * std::sin(a), 7, 7);
         }
         setColor(cr, k % 2 ? pal::kWhite : pal::kPink);
+        cairo_fill(cr);
+        ellipsePath(cr, x, y, 4, 4);
+        setColor(cr, pal::kGold);
         cairo_fill(cr);
     }
 }
@@ -337,10 +382,10 @@ void avatar(cairo_t* cr, const Entry& e) {
     roundRect(cr, 16, 16, w - 32, h - 32, 36);
     cairo_clip(cr);
     // Head and shoulders of the model art.
-    double s = 0.5;
-    cairo_translate(cr, w / 2, h * 0.44);
+    double s = 0.40;
+    cairo_translate(cr, w / 2, h * 0.42);
     cairo_scale(cr, s, -s);
-    cairo_translate(cr, -328, -640);
+    cairo_translate(cr, -328, -650);
     drawLook(cr, kLooks[n]);
     cairo_restore(cr);
     // Name ribbon (the name label sits 175 px below the centre).
@@ -379,6 +424,31 @@ void addSceneryDrawers(DrawerMap& m) {
         setting(cr, e.n1, 768, 1536);
         cairo_restore(cr);
         cairo_restore(cr);
+        // The model dressed for the setting, standing on the card's floor.
+        static const Look kCardLooks[6] = {
+            {},
+            {1, 5, 3, -1, 4, 4, 2, 2, 3, 1, 1, 3, 1, 1, 2, 3},
+            {2, 0, 0, 4, 2, 8, 1, 3, 2, 3, 2, 2, 0, 5, 3, 0},
+            {3, 2, 1, -1, 9, 3, 3, 2, 4, 3, 1, 4, 2, 2, 5, 1},
+            {4, 4, 5, -1, 3, 6, 10, 6, 5, 6, 7, 2, 6, 0, 4, 6},
+            {5, 0, 0, 1, 7, 4, 6, 10, 4, 2, 4, 8, 7, 8, 10, 8},
+        };
+        int n = e.n1 < 1 || e.n1 > 5 ? 1 : e.n1;
+        cairo_save(cr);
+        double ms = (h - 230) / 4150.0;
+        cairo_translate(cr, w / 2, h - 175);
+        cairo_scale(cr, ms, -ms);
+        cairo_translate(cr, -330, 2960);
+        cairo_save(cr);
+        cairo_translate(cr, 316, -2895);
+        cairo_scale(cr, 1, 0.15);
+        radialSource(cr, 0, 0, 340, pal::kDeepPlum.withAlpha(0.35), pal::kDeepPlum.withAlpha(0));
+        cairo_arc(cr, 0, 0, 340, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        drawLook(cr, kCardLooks[n]);
+        cairo_restore(cr);
+        roundRect(cr, 8, 8, w - 16, h - 16, 40);
         setColor(cr, pal::kWhite);
         cairo_set_line_width(cr, 14);
         cairo_stroke(cr);
@@ -418,18 +488,44 @@ void addSceneryDrawers(DrawerMap& m) {
     };
     m["LS_Level_Page.png"] = [](cairo_t* cr, const Entry& e) {
         double w = e.width, h = e.height;
-        // Rolling hills with flowers, the pale road on top.
-        for (int k = 0; k < 9; ++k) {
-            double y = h - k * 480 - 120;
-            ellipsePath(cr, (k % 2) ? w * 0.2 : w * 0.8, y, w * 0.7, 260);
-            setColor(cr, hex(0xBFE8C8).mix(hex(0xF7D6E4), (k % 3) / 2.0).withAlpha(0.8));
+        // A storybook map: pastel sky to meadow, rolling hills, flowers, and the road on top.
+        cairo_rectangle(cr, 0, 0, w, h);
+        gradientV(cr, 0, h, hex(0xF9D7E6), hex(0xCDEFD8));
+        cairo_fill(cr);
+        for (int k = 0; k < 10; ++k) {
+            double y = h - k * 440 - 60;
+            Rgb hill = k % 3 == 0 ? hex(0xB9E4C4) : k % 3 == 1 ? hex(0xF5C9DA) : hex(0xFBE7C6);
+            ellipsePath(cr, (k % 2) ? w * 0.15 : w * 0.85, y, w * 0.75, 300);
+            setColor(cr, hill);
+            cairo_fill(cr);
+            ellipsePath(cr, (k % 2) ? w * 0.15 : w * 0.85, y - 40, w * 0.6, 200);
+            setColor(cr, hill.lighter(0.25));
             cairo_fill(cr);
         }
-        for (int k = 0; k < 120; ++k) {
-            double x = (k * 173) % int(w), y = (k * 331) % int(h);
-            heartPath(cr, x, y, 28);
-            setColor(cr, (k % 2 ? pal::kPink : pal::kWhite).withAlpha(0.6));
-            cairo_fill(cr);
+        std::mt19937 rng(21);
+        std::uniform_real_distribution<double> u(0, 1);
+        for (int k = 0; k < 160; ++k) {
+            double x = u(rng) * w, y = u(rng) * h, r = 10 + 10 * u(rng);
+            int kind = int(u(rng) * 3);
+            if (kind == 0) {
+                for (int p = 0; p < 5; ++p) {
+                    double a = p * 2 * kPi / 5;
+                    ellipsePath(cr, x + r * std::cos(a), y + r * std::sin(a), r * 0.75, r * 0.75);
+                }
+                setColor(cr, u(rng) < 0.5 ? pal::kWhite : pal::kPink);
+                cairo_fill(cr);
+                ellipsePath(cr, x, y, r * 0.5, r * 0.5);
+                setColor(cr, pal::kGold);
+                cairo_fill(cr);
+            } else if (kind == 1) {
+                heartPath(cr, x, y, r * 2.4);
+                setColor(cr, pal::kHotPink.withAlpha(0.45));
+                cairo_fill(cr);
+            } else {
+                sparklePath(cr, x, y, r * 1.2);
+                setColor(cr, pal::kWhite.withAlpha(0.8));
+                cairo_fill(cr);
+            }
         }
         pathCurve(cr, h);
         setColor(cr, pal::kPlum.withAlpha(0.35));
@@ -465,12 +561,13 @@ void addSceneryDrawers(DrawerMap& m) {
     };
     m["CS_AVATAR_%d.png"] = avatar;
     m["LD_Character.png"] = [](cairo_t* cr, const Entry& e) {
-        // The styled model from mid-thigh up, standing on the picture's bottom edge.
+        // The styled model from the hips up, rising from the picture's bottom edge (its anchor).
         double w = e.width, h = e.height;
-        double s = h / 2650.0;
+        const double bottom = -820, top = 1100;
+        double s = h / (top - bottom);
         cairo_translate(cr, w / 2, h);
         cairo_scale(cr, s, -s);
-        cairo_translate(cr, -300, -1550);
+        cairo_translate(cr, -330, -bottom);
         Look look;
         look.level = 1;
         look.top = 5;

@@ -155,6 +155,54 @@ void drawScreen(cairo_t* cr, const std::string& dir, double ox, double oy, const
     cairo_restore(cr);
 }
 
+// A picture centred at (x, y) of design space (y up) at a scale, as a sprite is drawn.
+void sprite(cairo_t* cr, const std::string& dir, const std::string& file, double x, double y, double scale) {
+    drawPlaced(cr, dir, Placed{file, x, y, scale, 0, 0});
+}
+
+// The dress-up screen as the layout places the pack: backdrop, model in the far view, the
+// category panel, the item strip with its slots and strip pictures, counters and buttons.
+void drawPlayMock(cairo_t* cr, const std::string& dir, const Outfit& o) {
+    drawScreen(cr, dir, 0, 0, kFarView, o, false);
+    cairo_save(cr);
+    cairo_translate(cr, 0, 1136);
+    cairo_scale(cr, 1, -1);
+    // Category panel slid in to (580, 700) at 0.6; its strip scrolled to the top.
+    Png panel(dir + "/MV_Verticle_Panel.png");
+    if (panel.s) {
+        sprite(cr, dir, "MV_Verticle_Panel.png", 580, 700, 0.6);
+        double area = panel.h() * 1.4, offset = panel.h() - area;
+        for (int d = 1; d <= 9; ++d) {
+            double py = 1410 - 165 * (d - 1) + offset;
+            if (py < 0 || py > panel.h()) continue;
+            std::string f = d == 1   ? "MV_Selected_D_1.png"
+                            : d == 7 ? "MV_Lock_D_7.png"
+                                     : "MV_D_" + std::to_string(d) + ".png";
+            sprite(cr, dir, f, 580 + 0.6 * (102 - panel.w() / 2.0), 700 + 0.6 * (py - panel.h() / 2.0), 0.6);
+        }
+    }
+    // Item strip slid in to (320, 60) at 0.6 with the tops of the level.
+    Png strip(dir + "/MV_Panel.png");
+    if (strip.s) {
+        sprite(cr, dir, "MV_Panel.png", 320, 60, 0.6);
+        for (int i = 0; i <= 10; ++i) {
+            double px = 165 * i - 65, py = 95;
+            if (px > strip.w()) break;
+            double x = 320 + 0.6 * (px - strip.w() / 2.0), y = 60 + 0.6 * (py - strip.h() / 2.0);
+            sprite(cr, dir, i == o.top ? "MV_Selected_Icon.png" : "MV_Bottom_Box.png", x, y, 0.6);
+            sprite(cr, dir, "MV_Top_Thumb_" + std::to_string(o.level) + "_" + std::to_string(i) + ".png", x,
+                   y, 0.6);
+            if (i % 2 == 1 && i > 1) sprite(cr, dir, "Coin.png", x + 0.6 * 50, y - 0.6 * 50, 0.36);
+        }
+    }
+    sprite(cr, dir, "LS_Coin_Panel.png", 522, 1070, 0.6);
+    sprite(cr, dir, "BT_Preview.png", 84, 1002, 0.6);
+    sprite(cr, dir, "MV_Makeup.png", 580, 230, 0.6);
+    sprite(cr, dir, "BT_SETTING.png", 50, 1080, 0.6);
+    sprite(cr, dir, "BT_Back_Button.png", 125, 1080, 0.6);
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 bool writeContactSheet(const std::string& dir, const std::string& file, std::string* error) {
@@ -221,6 +269,19 @@ bool writeModelComposite(const std::string& dir, const std::string& file, std::s
     drawScreen(out.cr, dir, 2620, 0, kMakeupView, dressed, true);
     if (!out.writePng(file)) {
         *error = "cannot write " + file;
+        return false;
+    }
+    // The makeup close view again on its own, at full size, to check the face closely.
+    Surface close(640, 1136);
+    drawScreen(close.cr, dir, 0, 0, kMakeupView, dressed, true);
+    if (!close.writePng(pageName(file, 2))) {
+        *error = "cannot write " + pageName(file, 2);
+        return false;
+    }
+    Surface play(640, 1136);
+    drawPlayMock(play.cr, dir, dressed);
+    if (!play.writePng(pageName(file, 3))) {
+        *error = "cannot write " + pageName(file, 3);
         return false;
     }
     return true;

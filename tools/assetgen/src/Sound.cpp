@@ -205,10 +205,10 @@ using Synth = std::function<std::vector<float>()>;
 std::map<std::string, Synth> synths() {
     std::map<std::string, Synth> m;
     m["MainBgSound.mp3"] = [] {
-        // C - Am - F - G, 120 bpm, 16 bars = 32 s.
+        // C - Am - F - G, 120 bpm, 12 bars = 24 s.
         std::vector<std::array<int, 4>> ch = {
             {48, 60, 64, 67}, {45, 60, 64, 69}, {41, 60, 65, 69}, {43, 59, 62, 67}};
-        return musicBed(120, 16, ch, false, 7);
+        return musicBed(120, 12, ch, false, 7);
     };
     m["Playarea_bg.mp3"] = [] {
         // F - G - Em - Am, 128 bpm, 12 bars = 22.5 s.

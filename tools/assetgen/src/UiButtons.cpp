@@ -127,8 +127,10 @@ void lipstick(cairo_t* cr, double w, double h, const Rgb& shade) {
     cairo_stroke(cr);
 }
 
+// The tip sits where the game paints: about 140 px above the centre and 20 px right of it for
+// the brush and wand (held at -25 degrees), 123 px above and 8 px right for the applicator.
 void brushTool(cairo_t* cr, double w, double h, const Rgb& tipColor, int kind) {
-    double cx = w * 0.64;
+    double cx = kind == 2 ? w / 2 + 8 : w * 0.64;
     // Handle.
     roundRect(cr, cx - 14, h * 0.42, 28, h * 0.55, 14);
     gradientV(cr, h * 0.42, h, pal::kPlum.lighter(0.2), pal::kDeepPlum);

@@ -220,7 +220,7 @@ void addInterfacePopups(DrawerMap& m) {
     };
     m["MDV_Face_Black_Clip_1.png"] = [](cairo_t* cr, const Entry& e) {
         shade(cr, e.width, e.height);
-        hole(cr, e.width, e.height, 330, 595, 250, 145);
+        hole(cr, e.width, e.height, 330, 590, 262, 178);
     };
     m["LS_Panel.png"] = [](cairo_t* cr, const Entry& e) {
         double w = e.width, h = e.height;
@@ -381,15 +381,19 @@ void addInterfacePopups(DrawerMap& m) {
                 pal::kDeepPlum, 12);
     };
     m["AS_Effects.png"] = [](cairo_t* cr, const Entry& e) {
+        // A ring of spikes with a clear middle: the V and S letters settle inside it and are
+        // drawn beneath it.
         double s = e.width;
-        starPath(cr, s / 2, s / 2, s * 0.49, s * 0.3, 16, 0.1);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        starPath(cr, s / 2, s / 2, s * 0.49, s * 0.36, 16, 0.1);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, s / 2, s / 2, s * 0.34, 0, 2 * kPi);
         fillStroke(cr, pal::kHotPink, pal::kDeepPlum, 8);
-        starPath(cr, s / 2, s / 2, s * 0.36, s * 0.22, 16, 0.3);
+        cairo_arc(cr, s / 2, s / 2, s * 0.34, 0, 2 * kPi);
+        cairo_set_line_width(cr, 10);
         setColor(cr, pal::kGold);
-        cairo_fill(cr);
-        ellipsePath(cr, s / 2, s / 2, s * 0.18, s * 0.18);
-        setColor(cr, pal::kWhite.withAlpha(0.9));
-        cairo_fill(cr);
+        cairo_stroke(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     };
     m["CS_Lines.png"] = [](cairo_t* cr, const Entry& e) {
         double w = e.width, h = e.height;

@@ -1,5 +1,6 @@
 // Picture routines for clothes and accessories on the model, and for every strip picture
 // (thumbnail): a small render of the same model-space art on the slot's face.
+#include <algorithm>
 #include <cmath>
 
 #include "Drawers.h"
@@ -48,6 +49,47 @@ void fit(cairo_t* cr, double size, const Box& b) {
     cairo_translate(cr, -(b.x0 + b.x1) / 2, -(b.y0 + b.y1) / 2);
 }
 
+// The part of `box` that the art actually covers (found on a small test render), squared up
+// a little so thin items do not blow up; the whole box when the art is empty.
+template <typename Fn>
+Box inkBox(const Box& box, Fn draw) {
+    const int n = 200;
+    Surface probe(n, n);
+    cairo_save(probe.cr);
+    fit(probe.cr, n, box);
+    draw(probe.cr);
+    cairo_restore(probe.cr);
+    cairo_surface_flush(probe.surface);
+    const unsigned char* px = cairo_image_surface_get_data(probe.surface);
+    int stride = cairo_image_surface_get_stride(probe.surface);
+    int x0 = n, y0 = n, x1 = -1, y1 = -1;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            if (px[y * stride + x * 4 + 3] > 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) return box;
+    // Back from probe pixels to model units (the probe used the same fit as the thumbnail).
+    double m = n * 0.08;
+    double s = std::min((n - 2 * m) / (box.x1 - box.x0), (n - 2 * m) / (box.y1 - box.y0));
+    double cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+    auto mx = [&](double p) { return cx + (p - n / 2.0) / s; };
+    auto my = [&](double p) { return cy - (p - n / 2.0) / s; };
+    Box t{mx(x0 - 1), my(y1 + 1), mx(x1 + 1), my(y0 - 1)};
+    // Keep the frame from getting much taller than wide (or the reverse).
+    double w = t.x1 - t.x0, h = t.y1 - t.y0;
+    if (h > 1.6 * w) {
+        double grow = (h / 1.6 - w) / 2;
+        t.x0 -= grow, t.x1 += grow;
+    } else if (w > 1.6 * h) {
+        double grow = (w / 1.6 - h) / 2;
+        t.y0 -= grow, t.y1 += grow;
+    }
+    return t;
+}
+
 template <typename Fn>
 DrawFn thumb(Box box, int firstItem, Fn fn) {
     return [box, firstItem, fn](cairo_t* cr, const Entry& e) {
@@ -59,10 +101,11 @@ DrawFn thumb(Box box, int firstItem, Fn fn) {
             noneMark(cr, size);
             return;
         }
-        // Art with a soft drop shadow.
+        // Art with a soft drop shadow, framed on its own extent within the box.
+        Box tight = inkBox(box, [&](cairo_t* c2) { fn(c2, e); });
         cairo_push_group(cr);
         cairo_save(cr);
-        fit(cr, size, box);
+        fit(cr, size, tight);
         fn(cr, e);
         cairo_restore(cr);
         cairo_pattern_t* art = cairo_pop_group(cr);
@@ -96,11 +139,11 @@ void drawCategoryArt(cairo_t* cr, bool makeupSide, int c, bool dressLevel, doubl
     if (makeupSide) {
         switch (c) {
             case 1:
-                draw({20, -300, 640, 1090}, [&] {
-                    makeup::drawHairBack(cr, 4);
+                draw({70, 230, 590, 1080}, [&] {
+                    makeup::drawHairBack(cr, 2);
                     fig::facePath(cr);
                     fillStroke(cr, pal::kSkin, pal::kSkinLine, 6);
-                    makeup::drawHairFront(cr, 4);
+                    makeup::drawHairFront(cr, 2);
                 });
                 break;
             case 2:
@@ -177,9 +220,12 @@ void drawCategoryArt(cairo_t* cr, bool makeupSide, int c, bool dressLevel, doubl
 
 void drawLook(cairo_t* cr, const Look& k) {
     makeup::drawHairBack(cr, k.hair);
-    // The eye whites lie behind the body's eye openings.
-    fig::drawEyeWhites(cr);
     fig::drawBody(cr, fig::Skin{});
+    // The body clears its eye openings; the whites go in behind them.
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+    fig::drawEyeWhites(cr);
+    cairo_restore(cr);
     makeup::drawEyeShadow(cr, k.shadow);
     makeup::drawBlush(cr, k.blush);
     makeup::drawLips(cr, k.lips);
@@ -191,7 +237,9 @@ void drawLook(cairo_t* cr, const Look& k) {
         wardrobe::drawBottom(cr, k.level, k.bottom);
         wardrobe::drawTop(cr, k.level, k.top);
     }
+    wardrobe::drawShoes(cr, k.shoes);
     fig::drawHands(cr, fig::Skin{});
+    wardrobe::drawPurse(cr, k.purse);
     makeup::drawEyelashes(cr, k.lashes);
     wardrobe::drawNecklace(cr, k.necklace);
     makeup::drawHairFront(cr, k.hair);

@@ -92,6 +92,20 @@ double cost(const Entry& e) {
     }
 }
 
+// Pictures, particle files, fonts and sounds left from an older generator (renamed or dropped
+// names) would mask a missing file; only files of those kinds are removed.
+void removeStale(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& f : fs::directory_iterator(dir, ec)) {
+        std::string name = f.path().filename().string(), ext = f.path().extension().string();
+        bool asset = ext == ".png" || ext == ".plist" || ext == ".mp3" || ext == ".ttf" || ext == ".TTF";
+        if (f.is_regular_file() && asset && !findEntry(name)) {
+            fs::remove(f.path(), ec);
+            std::printf("assetgen: removed stale %s\n", name.c_str());
+        }
+    }
+}
+
 int generate(const fs::path& dir, const std::string& stamp, unsigned jobs, const std::string& only) {
     auto t0 = std::chrono::steady_clock::now();
     std::error_code ec;
@@ -123,6 +137,7 @@ int generate(const fs::path& dir, const std::string& stamp, unsigned jobs, const
     std::vector<std::thread> pool;
     for (unsigned k = 0; k < std::max(1u, jobs); ++k) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
+    if (only.empty()) removeStale(dir);
     if (!writeText((dir / "MANIFEST.txt").string(), manifestText())) {
         std::fprintf(stderr, "assetgen: cannot write MANIFEST.txt\n");
         ++failures;

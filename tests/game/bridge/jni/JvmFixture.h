@@ -27,11 +27,11 @@ void setConnected(bool online);
 // The JNI gate is current and the Java side's answers are reset for each test; a test fails if
 // the JVM printed anything while it ran.
 class JniTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
-  private:
+private:
     size_t outputBefore_ = 0;
 };
 

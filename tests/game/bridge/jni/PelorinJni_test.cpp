@@ -32,10 +32,10 @@ size_t logCount(const std::string& text) {
 
 // Sends one class's calls to another class through the JNI gate: a facade lacking the methods.
 class RedirectGate : public eng::JavaGate {
-  public:
+public:
     RedirectGate(std::string_view from, std::string_view to) : from_(from), to_(to) {}
 
-  protected:
+protected:
     eng::JavaResult invoke(const eng::JavaMethod& m, std::span<const eng::JavaArg> args,
                            eng::JavaReturn ret) override {
         eng::JavaMethod r = m;
@@ -62,7 +62,7 @@ class RedirectGate : public eng::JavaGate {
         return out;
     }
 
-  private:
+private:
     std::string_view from_, to_;
 };
 
