@@ -13,7 +13,7 @@ class Renderer;
 }  // namespace eng
 
 class Headless_Capture {
-  public:
+public:
     Headless_Capture();
     ~Headless_Capture();
     Headless_Capture(const Headless_Capture&) = delete;
@@ -27,7 +27,7 @@ class Headless_Capture {
     // The run's hooks with screenshots and statistics added after `inner`.
     eng::RunHooks Hooks(eng::Engine& engine, const Options& options, eng::RunHooks inner);
 
-  private:
+private:
     struct View;
     std::unique_ptr<View> view_;
 };

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "Pixels.h"
-#include "engine/render/DrawList.h"
 #include "engine/backend/sdl/LeakReports.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Texture.h"
 
 namespace desktop_test {
 
 class GlContext {
-  public:
+public:
     // A hidden surface of w × h pixels with a current GLES 2 context.
     GlContext(int w, int h) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -40,7 +40,7 @@ class GlContext {
     }
     bool ok() const { return context_ != nullptr; }
 
-  private:
+private:
     bool inited_ = false;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -12,7 +12,7 @@
 namespace desktop_test {
 
 class XvfbServer {
-  public:
+public:
     XvfbServer() {
         int fds[2];
         if (pipe(fds) != 0) return;
@@ -49,7 +49,7 @@ class XvfbServer {
     bool running() const { return !display_.empty(); }
     const std::string& display() const { return display_; }
 
-  private:
+private:
     void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);

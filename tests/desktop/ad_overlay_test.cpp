@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class AdOverlayTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr int kW = 320, kH = 568;
     void SetUp() override {
         ctx_ = std::make_unique<GlContext>(kW, kH);

@@ -41,7 +41,7 @@ void writeWav(const fs::path& file, double seconds) {
 }
 
 class AudioTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir_ = fs::temp_directory_path() / ("rougeline_audio_" + std::to_string(getpid()));

@@ -36,7 +36,7 @@ bool same(Rgba a, Rgba b, int tol = 6) {
 }
 
 class ProgramTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!fs::exists(fs::path(ROUGELINE_ASSET_DIR) / "LD_Progress_Up.png"))
             GTEST_SKIP() << "the asset pack is not built (" << ROUGELINE_ASSET_DIR << ")";

@@ -19,7 +19,7 @@ constexpr Rgba R{255, 0, 0, 255}, G{0, 255, 0, 255}, B{0, 0, 255, 255}, W{255, 2
 
 // Design frame 640 × 1136 shown in a frame of half that size, so every mapping is exercised.
 class RendererTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr int kW = 320, kH = 568;
     void SetUp() override {
         ctx_ = std::make_unique<GlContext>(kW, kH);

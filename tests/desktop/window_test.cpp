@@ -32,7 +32,7 @@ constexpr int kFrameW = 540, kFrameH = 960;
 XvfbServer* g_xvfb = nullptr;
 
 class XvfbEnvironment : public ::testing::Environment {
-  public:
+public:
     void SetUp() override { g_xvfb = new XvfbServer(); }
     void TearDown() override {
         delete g_xvfb;
@@ -43,7 +43,7 @@ const auto* const g_env = ::testing::AddGlobalTestEnvironment(new XvfbEnvironmen
 
 // Builds one scene at launch, and answers background/foreground like the game does.
 class SceneApp : public Application {
-  public:
+public:
     std::function<void(Scene&)> build;
     int backgrounds = 0, foregrounds = 0;
     bool applicationDidFinishLaunching() override {
@@ -85,7 +85,7 @@ Shot loadPng(const std::string& file) {
 }
 
 class WindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!g_xvfb || !g_xvfb->running()) GTEST_SKIP() << "Xvfb could not be started";
         dir_ = fs::temp_directory_path() / ("rougeline_window_" + std::to_string(getpid()) + "_" +

@@ -21,7 +21,7 @@ class TextRaster;
 class Texture;
 
 class AdOverlay {
-  public:
+public:
     // Seconds a full-screen ad shows before a tap closes it.
     static constexpr double kCloseAfter = 3.0;
     // Seconds the "more apps" notice stays.
@@ -48,7 +48,7 @@ class AdOverlay {
     // would: for runs nobody plays (headless pictures). Rewarded ads still answer by themselves.
     void setAutoClose(bool on) { autoClose_ = on; }
 
-  private:
+private:
     Texture* textTexture(const std::string& text, float size, Color4B color);
     void label(const std::string& text, float size, Vec2 centre, Color4B color = Color4B::white());
     void box(const Rect& r, Color4B fill, Color4B edge, const char* title, const std::string& detail);

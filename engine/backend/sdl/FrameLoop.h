@@ -20,7 +20,7 @@ class Engine;
 
 // CPU time per frame and peak memory, printed at the end of a `--stats` run.
 class FrameStats {
-  public:
+public:
     void add(double cpuMs) { samples_.push_back(cpuMs); }
     size_t frames() const { return samples_.size(); }
     // q in 0..1 (nearest rank); 0 with no frames.
@@ -31,7 +31,7 @@ class FrameStats {
     // Frames, 95th percentile, peak memory, then `median: X ms (Y% of 16.7 ms)` last.
     std::string report() const;
 
-  private:
+private:
     std::vector<double> samples_;
 };
 
@@ -57,7 +57,7 @@ struct FrameHooks {
 // A renderer that draws frames only while told to (canvas drawing, textures and read-back
 // always pass through): headless runs draw just the frames they take pictures of.
 class OnDemandRenderer : public Renderer {
-  public:
+public:
     explicit OnDemandRenderer(Renderer& inner) : inner_(inner) {}
     void setDrawing(bool on) { drawing_ = on; }
     bool isDrawing() const { return drawing_; }
@@ -74,7 +74,7 @@ class OnDemandRenderer : public Renderer {
         return inner_.readTexture(tex, rgba);
     }
 
-  private:
+private:
     Renderer& inner_;
     bool drawing_ = true;
 };

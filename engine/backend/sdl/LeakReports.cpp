@@ -32,7 +32,8 @@ void keepLibrariesForLeakReports() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             // RTLD_NOLOAD only touches what is loaded; RTLD_NODELETE then keeps it mapped.
-            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);

@@ -17,7 +17,7 @@ struct Mix_Chunk;
 namespace eng {
 
 class SdlAudioPlayer : public AudioPlayer {
-  public:
+public:
     // Turns a file name into a path (default: the engine's asset search path, else as given).
     using Resolver = std::function<std::string(const std::string&)>;
     explicit SdlAudioPlayer(Resolver resolve = {});
@@ -46,7 +46,7 @@ class SdlAudioPlayer : public AudioPlayer {
     // Whether the effect with this id is still sounding.
     bool isEffectPlaying(unsigned id) const;
 
-  private:
+private:
     std::string resolve(const std::string& file) const;
     void reportOnce(const std::string& file, const char* why);
     Mix_Chunk* chunk(const std::string& file);

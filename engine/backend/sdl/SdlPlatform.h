@@ -33,7 +33,7 @@ struct SdlOptions {
 };
 
 class SdlPlatform : public Platform {
-  public:
+public:
     SdlPlatform();
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
@@ -71,7 +71,7 @@ class SdlPlatform : public Platform {
     // full-screen ad placeholder takes the touches while it is up).
     std::function<bool(const InputEvent&)> inputFilter;
 
-  private:
+private:
     void queueTouch(int kind, int id, Vec2 windowPoint);
     void queue(const InputEvent& e);
     void setBackground(bool background);

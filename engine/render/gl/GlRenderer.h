@@ -16,7 +16,7 @@
 namespace eng {
 
 class GlRenderer : public Renderer {
-  public:
+public:
     // Needs a current GLES 2 (or WebGL 1) context; ok() tells whether set-up succeeded.
     GlRenderer();
     ~GlRenderer() override;
@@ -50,7 +50,7 @@ class GlRenderer : public Renderer {
     // Copies the last frame to the default framebuffer of the given size (the window).
     void present(int drawableWidth, int drawableHeight);
 
-  private:
+private:
     // Where drawing goes: a framebuffer of `w` × `h` pixels showing `unitsW` × `unitsH` units.
     struct Target {
         unsigned fbo = 0;
