@@ -164,8 +164,8 @@ void SdlPlatform::queue(const InputEvent& e) {
 void SdlPlatform::setBackground(bool background) {
     if (background == minimised_) return;
     minimised_ = background;
-    // Sound pauses with the app; the game's own handlers stop and restart the frame loop.
-    if (Engine::instance()) background ? eng::audio().pauseAll() : eng::audio().resumeAll();
+    // The shared loop's handlers pause the sound and call the game's, which stop and restart
+    // the frame loop.
     if (background && onBackground) onBackground();
     if (!background && onForeground) onForeground();
 }
