@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -55,31 +54,11 @@ int Run_Headless(const Options& options) {
     }
 
     eng::EngineConfig config;
-    for (const auto& dir : options.assetDirs) {
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec)) {
-            std::fprintf(stderr, "rougeline: asset folder '%s' is not a readable folder\n", dir.c_str());
-            return 1;
-        }
-        config.assetPaths.push_back(dir);
-    }
-    if (*ROUGELINE_ASSET_DIR) config.assetPaths.push_back(ROUGELINE_ASSET_DIR);
-
     std::string error;
-    const std::string folder = Data_Folder(options, error);
-    if (folder.empty()) {
+    if (!Engine_Config_From_Options(options, config, error)) {
         std::fprintf(stderr, "rougeline: %s\n", error.c_str());
         return 1;
     }
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder)) {
-        std::fprintf(stderr, "rougeline: cannot use data folder '%s': %s\n", folder.c_str(),
-                     ec ? ec.message().c_str() : "not a folder");
-        return 1;
-    }
-    config.storePath = Store_File(folder);
-    config.seed = options.seed ? *options.seed : std::random_device{}();
 
     // With --trace every engine log line is printed; without it, what the engine says while
     // opening (a damaged store set aside, say) still reaches stderr.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -206,4 +207,28 @@ std::string Data_Folder(const Options& options, std::string& error) {
 
 std::string Store_File(const std::string& dataFolder) {
     return (std::filesystem::path(dataFolder) / "progress.sqlite").string();
+}
+
+bool Engine_Config_From_Options(const Options& options, eng::EngineConfig& config, std::string& error) {
+    namespace fs = std::filesystem;
+    for (const auto& dir : options.assetDirs) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) {
+            error = "asset folder '" + dir + "' is not a readable folder";
+            return false;
+        }
+        config.assetPaths.push_back(dir);
+    }
+    if (*ROUGELINE_ASSET_DIR) config.assetPaths.push_back(ROUGELINE_ASSET_DIR);
+    const std::string folder = Data_Folder(options, error);
+    if (folder.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        error = "cannot use data folder '" + folder + "': " + (ec ? ec.message() : std::string("not a folder"));
+        return false;
+    }
+    config.storePath = Store_File(folder);
+    config.seed = options.seed ? *options.seed : std::random_device{}();
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/java/HostJavaOptions.h"
+#include "engine/runtime/Engine.h"
 #include "engine/math/Math.h"
 
 struct Options {
@@ -45,3 +46,8 @@ std::string Usage_Text();
 std::string Data_Folder(const Options& options, std::string& error);
 // The store file inside the data folder.
 std::string Store_File(const std::string& dataFolder);
+
+// The engine settings a run uses: asset folders (--assets, then the build's pack), the store
+// file in the data folder (created if needed) and the seed (--seed, else a fresh one). False,
+// with `error` set, when an asset folder or the data folder cannot be used.
+bool Engine_Config_From_Options(const Options& options, eng::EngineConfig& config, std::string& error);
