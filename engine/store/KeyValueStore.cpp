@@ -153,6 +153,10 @@ struct KeyValueStore::Impl {
     // Opens the file at `path`, checks it is a store and loads every value. On failure the
     // connection is closed and `why` says what went wrong.
     OpenFailure openFile(std::string* why) {
+        // Memory statistics cost a global mutex on every allocation; the store has no use for them.
+        // (Only effective before SQLite's first use in the process; harmless otherwise.)
+        static const bool statsOff = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+        (void)statsOff;
         int rc = sqlite3_open_v2(path.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         auto fail = [&](int code, std::string text) {
