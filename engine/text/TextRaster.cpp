@@ -21,23 +21,6 @@ namespace {
 // not allocate gigabytes).
 constexpr int kMaxSide = 8192;
 
-// Same rule as Files::fullPathForFilename; kept here so the text service needs only the search
-// path and links without the runtime library.
-std::string findFont(const Files* files, const std::string& name) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (name.empty()) return {};
-    const fs::path given(name);
-    bool asGiven = given.is_absolute();
-    for (const auto& part : given) asGiven = asGiven || part == "..";
-    if (asGiven || !files) return fs::is_regular_file(given, ec) ? name : std::string();
-    for (const auto& dir : files->searchPaths()) {
-        fs::path p = fs::path(dir) / name;
-        if (fs::is_regular_file(p, ec)) return p.string();
-    }
-    return {};
-}
-
 // Decodes UTF-8; malformed bytes become U+FFFD so bad text still lays out.
 std::vector<char32_t> decodeUtf8(const std::string& s) {
     std::vector<char32_t> out;
@@ -189,7 +172,13 @@ TextRaster::Font* TextRaster::font(const std::string& file) {
     // Failures are cached too, so a missing font is reported once, not on every label change.
     auto f = std::make_unique<Font>();
     f->file = file;
-    const std::string path = findFont(files_, file);
+    // Fonts are found like every other asset; without a search path only as given.
+    std::string path;
+    std::error_code ec;
+    if (files_)
+        path = files_->fullPathForFilename(file);
+    else if (std::filesystem::is_regular_file(file, ec))
+        path = file;
     if (path.empty()) {
         eng::log("TextRaster: font \"%s\" not found", file.c_str());
     } else {
