@@ -30,6 +30,11 @@ void Compute_Display_Fit(float W, float H) {
     Max_Gap_HEIGHT = 0.f;
 }
 
+void Prepare_Display_Fit(eng::Node* sceneLayer) {
+    sceneLayer->setAnchorPoint({0.5f, 0.f});
+    sceneLayer->setScaleX(Max_ScaleX);
+}
+
 void Apply_Display_Fit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root) {
     // The bridge decides the squeeze (banner up and online) and moves Device_Height with it.
     const float scaleY = BridgeClass::scaleMyView();

@@ -82,11 +82,7 @@ bool Avtar_VS_Screen::init() {
     Smoke_Particle = emitter("CS_Smoke_Particle.plist");
     Star_Particle = emitter("CS_Star_Particle.plist");
 
-    setAnchorPoint({0.5f, 0.f});
-    // Exact fit stretches x on screens wider than the design frame: undo it about the centre.
-    // The overlay's corner inset (Max_Gap_WIDTH) counts on this; without it the settings
-    // button sits off the left edge. The per-frame fit only ever sets the y scale.
-    setScaleX(Max_ScaleX);
+    Prepare_Display_Fit(this);
     scheduleUpdate();
     scheduleOnce([this](float) { Enter_Effect(); }, "Enter_Effect", 1.0f);
     scheduleOnce([this](float) { Replace_Scene(); }, "Replace_Scene", 5.0f);

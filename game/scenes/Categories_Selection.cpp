@@ -116,11 +116,7 @@ bool Categories_Selection::init() {
     schedule([this](float) { Avtar_Character_Action(); }, "Avtar_Character_Action", 0.22f, kNameSteps - 1,
              0.5f);
 
-    setAnchorPoint({0.5f, 0.f});
-    // Exact fit stretches x on screens wider than the design frame: undo it about the centre.
-    // The overlay's corner inset (Max_Gap_WIDTH) counts on this; without it the settings
-    // button sits off the left edge. The per-frame fit only ever sets the y scale.
-    setScaleX(Max_ScaleX);
+    Prepare_Display_Fit(this);
     scheduleUpdate();
     return true;
 }

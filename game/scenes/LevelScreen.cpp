@@ -89,11 +89,7 @@ bool LevelScreen::init() {
     }
 
     scheduleOnce([this](float) { Enable_Unlock_Popup(); }, "Enable_Unlock_Popup", 1.0f);
-    setAnchorPoint({0.5f, 0.f});
-    // Exact fit stretches x on screens wider than the design frame: undo it about the centre.
-    // The overlay's corner inset (Max_Gap_WIDTH) counts on this; without it the settings
-    // button sits off the left edge. The per-frame fit only ever sets the y scale.
-    setScaleX(Max_ScaleX);
+    Prepare_Display_Fit(this);
     scheduleUpdate();
     scheduleOnce([this](float) { Overlay_AD_Show(); }, "Overlay_AD_Show", 0.5f);
     return true;
