@@ -2,13 +2,12 @@
 // 500 sprites, 100 of them running actions; budget: a small share of one 60 Hz frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/BenchMain.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/support/BenchMain.h"
 #include "engine/action/Action.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Layer.h"
@@ -39,8 +38,9 @@ void BM_EngineFrame(benchmark::State& state) {
         s->setLocalZOrder(i % 3);
         eng::Sprite* raw = layer->addChild(s);
         if (i % 5 == 0) {
-            raw->runAction(eng::act::repeatForever(eng::act::seq(eng::act::moveBy(0.5f, {10, 5}), eng::act::scaleTo(0.25f, 1.2f),
-                                                                 eng::act::moveBy(0.5f, {-10, -5}), eng::act::scaleTo(0.25f, 1.f))));
+            raw->runAction(eng::act::repeatForever(
+                eng::act::seq(eng::act::moveBy(0.5f, {10, 5}), eng::act::scaleTo(0.25f, 1.2f),
+                              eng::act::moveBy(0.5f, {-10, -5}), eng::act::scaleTo(0.25f, 1.f))));
         }
     }
     for (int i = 0; i < 10; ++i) {

@@ -1,8 +1,6 @@
 // The first-run item-unlock seeding as the loading screen runs it: about 1,700 writes, each
 // flushed, into a fresh store file on disk per run. Budget: one 60 Hz frame.
 #include <benchmark/benchmark.h>
-
-#include "bench/support/BenchMain.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "app/First_Run.h"
+#include "bench/support/BenchMain.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {

@@ -2,8 +2,6 @@
 // the loading screen makes in one call on the main thread (budget: one 60 Hz frame).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/BenchMain.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchMain.h"
 #include "engine/runtime/Log.h"
 #include "engine/store/KeyValueStore.h"
 

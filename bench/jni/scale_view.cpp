@@ -4,8 +4,6 @@
 // every frame does. The closing median line is the banner-up case, the dearer one (budget: 50 us).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/BenchMain.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "bench/support/BenchMain.h"
 #include "bridge/BridgeClass.h"
 #include "engine/java/jni/JniJavaGate.h"
 #include "engine/runtime/Engine.h"

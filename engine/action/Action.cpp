@@ -64,13 +64,13 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
 }
 
 class Wait : public IntervalAction {
-  public:
+public:
     using IntervalAction::IntervalAction;
     void update(float) override {}
 };
 
 class Move : public IntervalAction {
-  public:
+public:
     Move(float d, Vec2 v, bool relative) : IntervalAction(d), v_(v), relative_(relative) {}
     void start(Node* t) override {
         IntervalAction::start(t);
@@ -81,13 +81,13 @@ class Move : public IntervalAction {
         if (target_) target_->setPosition(from_ + delta_ * t);
     }
 
-  private:
+private:
     Vec2 v_, from_, delta_;
     bool relative_;
 };
 
 class Jump : public IntervalAction {
-  public:
+public:
     Jump(float d, Vec2 v, float height, int jumps, bool relative)
         : IntervalAction(d), v_(v), height_(height), jumps_(jumps < 0 ? 0 : jumps), relative_(relative) {}
     void start(Node* t) override {
@@ -102,7 +102,7 @@ class Jump : public IntervalAction {
         target_->setPosition(from_ + Vec2(delta_.x * t, y));
     }
 
-  private:
+private:
     Vec2 v_, from_, delta_;
     float height_;
     int jumps_;
@@ -110,7 +110,7 @@ class Jump : public IntervalAction {
 };
 
 class Scale : public IntervalAction {
-  public:
+public:
     Scale(float d, float sx, float sy, bool relative)
         : IntervalAction(d), sx_(sx), sy_(sy), relative_(relative) {}
     void start(Node* t) override {
@@ -124,13 +124,13 @@ class Scale : public IntervalAction {
         if (target_) target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
     }
 
-  private:
+private:
     float sx_, sy_, fromX_ = 1, fromY_ = 1, toX_ = 1, toY_ = 1;
     bool relative_;
 };
 
 class Rotate : public IntervalAction {
-  public:
+public:
     Rotate(float d, float deg, bool relative) : IntervalAction(d), deg_(deg), relative_(relative) {}
     void start(Node* t) override {
         IntervalAction::start(t);
@@ -149,13 +149,13 @@ class Rotate : public IntervalAction {
         if (target_) target_->setRotation(from_ + diff_ * t);
     }
 
-  private:
+private:
     float deg_, from_ = 0, diff_ = 0;
     bool relative_;
 };
 
 class Fade : public IntervalAction {
-  public:
+public:
     Fade(float d, uint8_t to) : IntervalAction(d), to_(to) {}
     void start(Node* t) override {
         IntervalAction::start(t);
@@ -165,12 +165,12 @@ class Fade : public IntervalAction {
         if (target_) target_->setOpacity(lerpByte(from_, to_, t));
     }
 
-  private:
+private:
     uint8_t to_, from_ = 255;
 };
 
 class Tint : public IntervalAction {
-  public:
+public:
     Tint(float d, Color3B to) : IntervalAction(d), to_(to) {}
     void start(Node* t) override {
         IntervalAction::start(t);
@@ -182,12 +182,12 @@ class Tint : public IntervalAction {
                 {lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
     }
 
-  private:
+private:
     Color3B to_, from_;
 };
 
 class Progress : public IntervalAction {
-  public:
+public:
     Progress(float d, float to) : IntervalAction(d), to_(to) {}
     void start(Node* t) override {
         IntervalAction::start(t);
@@ -203,13 +203,13 @@ class Progress : public IntervalAction {
         IntervalAction::stop();
     }
 
-  private:
+private:
     float to_, from_ = 0;
     ProgressBar* bar_ = nullptr;
 };
 
 class Animate : public IntervalAction {
-  public:
+public:
     explicit Animate(Ref<Animation> a) : IntervalAction(a ? a->getDuration() : 0.f), anim_(std::move(a)) {}
     void start(Node* t) override {
         IntervalAction::start(t);
@@ -241,7 +241,7 @@ class Animate : public IntervalAction {
         IntervalAction::stop();
     }
 
-  private:
+private:
     Ref<Animation> anim_;
     Sprite* sprite_ = nullptr;
     std::string original_;
@@ -249,40 +249,40 @@ class Animate : public IntervalAction {
 };
 
 class Show : public InstantAction {
-  public:
+public:
     explicit Show(bool v) : v_(v) {}
     void execute() override {
         if (target_) target_->setVisible(v_);
     }
 
-  private:
+private:
     bool v_;
 };
 
 class Place : public InstantAction {
-  public:
+public:
     explicit Place(Vec2 p) : p_(p) {}
     void execute() override {
         if (target_) target_->setPosition(p_);
     }
 
-  private:
+private:
     Vec2 p_;
 };
 
 class Call : public InstantAction {
-  public:
+public:
     explicit Call(std::function<void()> fn) : fn_(std::move(fn)) {}
     void execute() override {
         if (fn_) fn_();
     }
 
-  private:
+private:
     std::function<void()> fn_;
 };
 
 class RemoveSelf : public InstantAction {
-  public:
+public:
     void execute() override {
         if (target_) target_->removeFromParent();
     }

@@ -19,7 +19,7 @@ class Node;
 class Animation;
 
 class Action : public RefCounted {
-  public:
+public:
     ~Action() override = default;
     // Binds the action to its node and captures start values ("by" actions are relative to them).
     virtual void start(Node* target);
@@ -32,7 +32,7 @@ class Action : public RefCounted {
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
 
-  protected:
+protected:
     Node* target_ = nullptr;
     int tag_ = -1;
 };
@@ -88,7 +88,7 @@ float backOut(float t);
 
 // Frames for a frame animation: pictures by file name, a time per frame.
 class Animation : public RefCounted {
-  public:
+public:
     static Ref<Animation> create();
     void addSpriteFrameWithFile(const std::string& file);
     void setDelayPerUnit(float seconds) { delay_ = seconds; }
@@ -99,7 +99,7 @@ class Animation : public RefCounted {
     const std::vector<std::string>& getFrames() const { return frames_; }
     float getDuration() const { return delay_ * static_cast<float>(frames_.size()); }
 
-  private:
+private:
     std::vector<std::string> frames_;
     float delay_ = 0.f;
     bool restore_ = false;
@@ -108,7 +108,7 @@ class Animation : public RefCounted {
 // Steps every running action of every node; safe against changes made by the actions themselves
 // (a call-back may stop actions, remove nodes or replace the scene).
 class ActionManager {
-  public:
+public:
     void addAction(Ref<Action> action, Node* target, bool paused);
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
@@ -125,7 +125,7 @@ class ActionManager {
     ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
 
-  private:
+private:
     struct Entry;
     std::vector<Entry*> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;

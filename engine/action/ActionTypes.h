@@ -9,7 +9,7 @@ namespace eng::detail {
 // once its elapsed time is within kTimeEpsilon of its length, so chains built of 1/60 s frames
 // end on the frame a timer of the same length fires.
 class IntervalAction : public Action {
-  public:
+public:
     static constexpr double kTimeEpsilon = 1e-5;
     explicit IntervalAction(float duration) : duration_(duration < 0.f ? 0.f : duration) {}
     void start(Node* target) override;
@@ -19,7 +19,7 @@ class IntervalAction : public Action {
     // Applies the state at progress t in 0..1 (t may overshoot with easing).
     virtual void update(float t) = 0;
 
-  protected:
+protected:
     float duration_;
     double elapsed_ = 0.0;
     bool done_ = false;
@@ -27,14 +27,14 @@ class IntervalAction : public Action {
 
 // Actions with no length: they fire once when stepped and hand on the whole frame.
 class InstantAction : public Action {
-  public:
+public:
     void start(Node* target) override;
     float step(float dt) override;
     bool isDone() const override { return done_; }
     float getDuration() const override { return 0.f; }
     virtual void execute() = 0;
 
-  protected:
+protected:
     bool done_ = false;
 };
 

@@ -13,7 +13,7 @@ namespace {
 using detail::IntervalAction;
 
 class Sequence : public Action {
-  public:
+public:
     explicit Sequence(std::vector<ActionRef> a) : actions_(std::move(a)) {
         std::erase_if(actions_, [](const ActionRef& r) { return !r; });
         for (auto& r : actions_) duration_ += r->getDuration();
@@ -49,7 +49,7 @@ class Sequence : public Action {
         Action::stop();
     }
 
-  private:
+private:
     std::vector<ActionRef> actions_;
     size_t index_ = 0;
     bool childStarted_ = false;
@@ -57,7 +57,7 @@ class Sequence : public Action {
 };
 
 class Spawn : public Action {
-  public:
+public:
     explicit Spawn(std::vector<ActionRef> a) : actions_(std::move(a)) {
         std::erase_if(actions_, [](const ActionRef& r) { return !r; });
         for (auto& r : actions_) duration_ = std::max(duration_, r->getDuration());
@@ -90,7 +90,7 @@ class Spawn : public Action {
         Action::stop();
     }
 
-  private:
+private:
     std::vector<ActionRef> actions_;
     float duration_ = 0.f;
     bool done_ = false;
@@ -99,7 +99,7 @@ class Spawn : public Action {
 // Repeats `inner` `times` times (kForever: without end). A zero-length inner action runs at
 // most once per frame, so an endless repeat of instants cannot hang the frame.
 class Repeat : public Action {
-  public:
+public:
     static constexpr uint64_t kForever = ~uint64_t(0);
     Repeat(ActionRef inner, uint64_t times) : inner_(std::move(inner)), times_(times) {}
     void start(Node* t) override {
@@ -144,7 +144,7 @@ class Repeat : public Action {
         Action::stop();
     }
 
-  private:
+private:
     ActionRef inner_;
     uint64_t times_;
     uint64_t count_ = 0;
@@ -155,7 +155,7 @@ class Repeat : public Action {
 // Eases an interval action by mapping its progress through a curve. For composites (which can
 // only move forward) the eased time is handed on as a forward step.
 class Ease : public Action {
-  public:
+public:
     Ease(ActionRef inner, float (*curve)(float)) : inner_(std::move(inner)), curve_(curve) {
         interval_ = dynamic_cast<IntervalAction*>(inner_.get());
     }
@@ -194,7 +194,7 @@ class Ease : public Action {
         Action::stop();
     }
 
-  private:
+private:
     ActionRef inner_;
     IntervalAction* interval_ = nullptr;
     float (*curve_)(float);

@@ -17,8 +17,8 @@ public:
     virtual void setBackgroundMusicVolume(float v) = 0;
     virtual float getBackgroundMusicVolume() const = 0;
     // Returns the effect id (> 0).
-    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f, float pan = 0.f,
-                                float gain = 1.f) = 0;
+    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f,
+                                float pan = 0.f, float gain = 1.f) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
@@ -32,7 +32,15 @@ public:
 class RecordingAudioPlayer : public AudioPlayer {
 public:
     struct Call {
-        enum class Kind { PlayMusic, StopMusic, MusicVolume, PlayEffect, StopEffect, StopAllEffects, EffectsVolume };
+        enum class Kind {
+            PlayMusic,
+            StopMusic,
+            MusicVolume,
+            PlayEffect,
+            StopEffect,
+            StopAllEffects,
+            EffectsVolume
+        };
         Kind kind;
         std::string file;
         float value = 0.f;  // volume, or effect id for stops

@@ -42,7 +42,7 @@ std::optional<long long> parseInteger(const char* text) {
 }
 
 class Reader {
-  public:
+public:
     std::string error;
 
     // Reads one value element. Returns false (with `error` set) on a malformed value; `skip`
@@ -105,7 +105,7 @@ class Reader {
         return true;
     }
 
-  private:
+private:
     bool fail(const tinyxml2::XMLElement* e, const std::string& what) {
         error = "line " + std::to_string(e->GetLineNum()) + ": " + what;
         return false;

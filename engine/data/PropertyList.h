@@ -51,7 +51,7 @@ struct ParticleConfig {
           rotatePerSecondVariance = 0.f;
     int blendSrc = 1, blendDst = 0x303;  // GL enum values as written in the file
     std::string textureFileName;
-    int positionType = 0;  // 0 free, 1 relative, 2 grouped (as the key is written)
+    int positionType = 0;        // 0 free, 1 relative, 2 grouped (as the key is written)
     float emissionRate() const;  // maxParticles / life
 };
 

@@ -114,7 +114,7 @@ struct DrawList {
 
 // Executes draw lists. The headless build uses a renderer that does nothing.
 class Renderer {
-  public:
+public:
     virtual ~Renderer() = default;
     // Called when a texture is created (pixels ready) and when it is destroyed. Called again
     // for the same texture when its pixels change (a label's text): `version` is bumped then.

@@ -31,7 +31,7 @@ struct Transition {
 };
 
 class Director {
-  public:
+public:
     // --- screen ------------------------------------------------------------------------
     // Window (frame) size in pixels, as the platform reports it.
     Size getFrameSize() const { return frameSize_; }
@@ -102,7 +102,7 @@ class Director {
     // The game clock, for services that stamp events with it (audio log).
     const double* totalTimeSource() const { return &totalTime_; }
 
-  private:
+private:
     struct PendingOp {
         enum class Kind { Replace, Push, Pop, End } kind;
         Ref<Scene> scene;

@@ -21,7 +21,7 @@ namespace eng {
 
 struct EngineConfig {
     std::vector<std::string> assetPaths;
-    std::string storePath;   // "" = in-memory store
+    std::string storePath;  // "" = in-memory store
     uint32_t seed = 5489u;
     Renderer* renderer = nullptr;  // null = draws nothing (headless)
     AudioPlayer* audio = nullptr;  // null = a recording player that plays nothing
@@ -53,15 +53,35 @@ private:
     std::unique_ptr<Renderer> nullRenderer_;
 };
 
-inline Director& director() { return Engine::instance()->director; }
-inline Scheduler& scheduler() { return Engine::instance()->scheduler; }
-inline ActionManager& actionManager() { return Engine::instance()->actions; }
-inline EventDispatcher& eventDispatcher() { return Engine::instance()->events; }
-inline Files& files() { return Engine::instance()->files; }
-inline TextureCache& textures() { return Engine::instance()->textures; }
-inline Random& random() { return Engine::instance()->random; }
-inline KeyValueStore& store() { return Engine::instance()->store; }
-inline AudioPlayer& audio() { return Engine::instance()->audio; }
-inline RecordingAudioPlayer& audioLog() { return Engine::instance()->audio; }
+inline Director& director() {
+    return Engine::instance()->director;
+}
+inline Scheduler& scheduler() {
+    return Engine::instance()->scheduler;
+}
+inline ActionManager& actionManager() {
+    return Engine::instance()->actions;
+}
+inline EventDispatcher& eventDispatcher() {
+    return Engine::instance()->events;
+}
+inline Files& files() {
+    return Engine::instance()->files;
+}
+inline TextureCache& textures() {
+    return Engine::instance()->textures;
+}
+inline Random& random() {
+    return Engine::instance()->random;
+}
+inline KeyValueStore& store() {
+    return Engine::instance()->store;
+}
+inline AudioPlayer& audio() {
+    return Engine::instance()->audio;
+}
+inline RecordingAudioPlayer& audioLog() {
+    return Engine::instance()->audio;
+}
 
 }  // namespace eng

@@ -18,7 +18,7 @@ namespace eng {
 class Node;
 
 class Touch {
-  public:
+public:
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }          // design coordinates
     Vec2 getPreviousLocation() const { return previous_; }  // design coordinates
@@ -31,7 +31,7 @@ class Touch {
     // Set by the dispatcher.
     void setTouchInfo(int id, Vec2 location, bool start);
 
-  private:
+private:
     int id_ = 0;
     Vec2 location_, previous_, start_;
 };
@@ -45,7 +45,7 @@ enum class KeyCode : int {
 };
 
 class EventListener : public RefCounted {
-  public:
+public:
     enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard };
     explicit EventListener(Type t) : type_(t) {}
     Type getType() const { return type_; }
@@ -53,7 +53,7 @@ class EventListener : public RefCounted {
     bool isEnabled() const { return enabled_; }
     Node* getNode() const { return node_; }
 
-  private:
+private:
     friend class EventDispatcher;
     Type type_;
     bool enabled_ = true;
@@ -63,7 +63,7 @@ class EventListener : public RefCounted {
 };
 
 class TouchOneByOneListener : public EventListener {
-  public:
+public:
     static Ref<TouchOneByOneListener> create() { return makeRef<TouchOneByOneListener>(); }
     TouchOneByOneListener() : EventListener(Type::TouchOneByOne) {}
     void setSwallowTouches(bool s) { swallow_ = s; }
@@ -73,14 +73,14 @@ class TouchOneByOneListener : public EventListener {
     std::function<void(Touch*)> onTouchEnded;
     std::function<void(Touch*)> onTouchCancelled;
 
-  private:
+private:
     friend class EventDispatcher;
     bool swallow_ = false;
     std::vector<int> claimed_;
 };
 
 class TouchAllAtOnceListener : public EventListener {
-  public:
+public:
     static Ref<TouchAllAtOnceListener> create() { return makeRef<TouchAllAtOnceListener>(); }
     TouchAllAtOnceListener() : EventListener(Type::TouchAllAtOnce) {}
     std::function<void(const std::vector<Touch*>&)> onTouchesBegan;
@@ -90,7 +90,7 @@ class TouchAllAtOnceListener : public EventListener {
 };
 
 class KeyboardListener : public EventListener {
-  public:
+public:
     static Ref<KeyboardListener> create() { return makeRef<KeyboardListener>(); }
     KeyboardListener() : EventListener(Type::Keyboard) {}
     std::function<void(KeyCode)> onKeyPressed;
@@ -107,7 +107,7 @@ struct InputEvent {
 };
 
 class EventDispatcher {
-  public:
+public:
     void addListenerWithSceneGraphPriority(Ref<EventListener> listener, Node* node);
     void addListenerWithFixedPriority(Ref<EventListener> listener, int priority);
     void removeListener(EventListener* listener);
@@ -129,7 +129,7 @@ class EventDispatcher {
     // Drops every listener, touch and queued event (engine shutdown).
     void clear();
 
-  private:
+private:
     struct TouchState {
         Touch touch;
         bool swallowed = false;  // claimed by a swallowing listener: hidden from all-at-once

@@ -13,7 +13,7 @@ namespace eng {
 class Node;
 
 class Scheduler {
-  public:
+public:
     using Callback = std::function<void(float)>;
     static constexpr unsigned kRepeatForever = 0xffffffffu;
 
@@ -36,7 +36,7 @@ class Scheduler {
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
 
-  private:
+private:
     struct Timer;
     struct Update;
     std::vector<Timer*> timers_;

@@ -13,14 +13,14 @@ class Renderer;
 
 class Texture {
 public:
-    std::string name;            // file name it was loaded from ("" for canvases and labels)
+    std::string name;  // file name it was loaded from ("" for canvases and labels)
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;  // premultiplied RGBA8, top row first; may be empty for render targets
     bool renderTarget = false;
-    uintptr_t handle = 0;         // renderer's own id (GL texture name)
-    uintptr_t handle2 = 0;        // renderer's second id (GL framebuffer of a render target)
-    uint64_t version = 0;         // bumped when pixels change (labels)
+    uintptr_t handle = 0;   // renderer's own id (GL texture name)
+    uintptr_t handle2 = 0;  // renderer's second id (GL framebuffer of a render target)
+    uint64_t version = 0;   // bumped when pixels change (labels)
 };
 
 class TextureCache {

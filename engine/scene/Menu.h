@@ -13,7 +13,7 @@ class TouchOneByOneListener;
 class Touch;
 
 class MenuItemImage : public Node {
-  public:
+public:
     using Callback = std::function<void(MenuItemImage* sender)>;
     static Ref<MenuItemImage> create(const std::string& normal, const std::string& selected, Callback cb);
     void setEnabled(bool e) { enabled_ = e; }
@@ -28,14 +28,14 @@ class MenuItemImage : public Node {
     const std::string& getSelectedFile() const;
     void draw(DrawContext& ctx, const Affine2D& transform, uint8_t opacity) override;
 
-  private:
+private:
     Ref<Sprite> normal_, selectedSprite_;
     Callback callback_;
     bool enabled_ = true, selected_ = false;
 };
 
 class Menu : public Node {
-  public:
+public:
     static Ref<Menu> create();
     bool init() override;
     void setEnabled(bool e) { enabled_ = e; }
@@ -44,7 +44,7 @@ class Menu : public Node {
     void onExit() override;
     ~Menu() override;
 
-  private:
+private:
     MenuItemImage* itemForTouch(Touch* t);
     Ref<TouchOneByOneListener> listener_;
     Ref<MenuItemImage> active_;  // held while pressed: the item may be removed meanwhile

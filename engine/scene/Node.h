@@ -2,7 +2,8 @@
 // children, and the node's actions, timers and input listeners.
 //
 // Node-to-parent transform:
-//   T(position + (ignoresAnchor ? anchorInPoints : 0)) · R(-rotation) · S(scaleX, scaleY) · T(-anchorInPoints)
+//   T(position + (ignoresAnchor ? anchorInPoints : 0)) · R(-rotation) · S(scaleX, scaleY) ·
+//   T(-anchorInPoints)
 // with anchorInPoints = anchor × contentSize; rotation is in degrees, clockwise on screen.
 #pragma once
 

@@ -32,16 +32,27 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // Adopts (and retains) a raw pointer; safe for objects already owned elsewhere.
-    explicit Ref(T* p) : p_(p) { if (p_) p_->retain(); }
-    Ref(const Ref& o) : p_(o.p_) { if (p_) p_->retain(); }
+    explicit Ref(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
+    Ref(const Ref& o) : p_(o.p_) {
+        if (p_) p_->retain();
+    }
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U>
-    Ref(const Ref<U>& o) : p_(o.get()) { if (p_) p_->retain(); }
+    Ref(const Ref<U>& o) : p_(o.get()) {
+        if (p_) p_->retain();
+    }
     template <class U>
     Ref(Ref<U>&& o) noexcept : p_(o.detach()) {}
-    ~Ref() { if (p_) p_->release(); }
+    ~Ref() {
+        if (p_) p_->release();
+    }
 
-    Ref& operator=(Ref o) noexcept { std::swap(p_, o.p_); return *this; }
+    Ref& operator=(Ref o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
 
     T* get() const { return p_; }
     T* operator->() const { return p_; }
@@ -57,9 +68,13 @@ private:
 };
 
 template <class T, class U>
-bool operator==(const Ref<T>& a, const Ref<U>& b) { return a.get() == b.get(); }
+bool operator==(const Ref<T>& a, const Ref<U>& b) {
+    return a.get() == b.get();
+}
 template <class T>
-bool operator==(const Ref<T>& a, std::nullptr_t) { return a.get() == nullptr; }
+bool operator==(const Ref<T>& a, std::nullptr_t) {
+    return a.get() == nullptr;
+}
 
 template <class T, class... Args>
 Ref<T> makeRef(Args&&... args) {

@@ -18,7 +18,7 @@ class ScrollStrip;
 enum class TouchEventType { Began, Moved, Ended, Canceled };
 
 class Widget : public Node {
-  public:
+public:
     ~Widget() override;
     virtual void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
@@ -36,7 +36,7 @@ class Widget : public Node {
     // Called by the scroll strip that contains this widget once a drag starts.
     virtual void cancelTouch(Touch* touch) {}
 
-  protected:
+protected:
     virtual bool onTouchBegan(Touch* t) { return false; }
     virtual void onTouchMoved(Touch* t) {}
     virtual void onTouchEnded(Touch* t) {}
@@ -51,7 +51,7 @@ class Widget : public Node {
 };
 
 class Button : public Widget {
-  public:
+public:
     using Callback = std::function<void(Button* sender, TouchEventType type)>;
     static Ref<Button> create(const std::string& normal = "", const std::string& pressed = "",
                               const std::string& disabled = "");
@@ -77,13 +77,13 @@ class Button : public Widget {
     void draw(DrawContext& ctx, const Affine2D& transform, uint8_t opacity) override;
     void setContentSize(Size s) override;
 
-  protected:
+protected:
     bool onTouchBegan(Touch* t) override;
     void onTouchMoved(Touch* t) override;
     void onTouchEnded(Touch* t) override;
     void onTouchCancelled(Touch* t) override;
 
-  private:
+private:
     void refreshLook();
     Ref<Sprite> normal_, pressedSprite_, disabled_;
     std::string normalFile_, pressedFile_, disabledFile_;
@@ -108,7 +108,7 @@ enum class ScrollEvent {
 // A clipped (or not) window onto a larger inner container that the player drags.
 // Children added to the strip go into its inner container.
 class ScrollStrip : public Widget {
-  public:
+public:
     using Callback = std::function<void(ScrollStrip* sender, ScrollEvent event)>;
     static Ref<ScrollStrip> create();
     bool init() override;
@@ -174,13 +174,13 @@ class ScrollStrip : public Widget {
     void update(float dt) override;
     void onExit() override;
 
-  protected:
+protected:
     bool onTouchBegan(Touch* t) override;
     void onTouchMoved(Touch* t) override;
     void onTouchEnded(Touch* t) override;
     void onTouchCancelled(Touch* t) override;
 
-  private:
+private:
     void dragBy(Vec2 delta);
     void clampInner();
     Ref<Node> inner_;

@@ -4,7 +4,7 @@
 #include "engine/runtime/Application.h"
 
 class AppDelegate : public eng::Application {
-  public:
+public:
     eng::SurfaceAttributes surfaceAttributes() const override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

@@ -42,12 +42,12 @@ std::vector<Timed_Input> Expand_Script(const std::vector<Script_Gesture>& gestur
 
 // The headless platform with a script: before each frame it queues the events due by then.
 class Scripted_Platform : public eng::HeadlessPlatform {
-  public:
+public:
     Scripted_Platform(eng::Size frame, std::vector<Timed_Input> events);
     bool pollEvents() override;
     bool finished() const { return next_ >= events_.size(); }
 
-  private:
+private:
     std::vector<Timed_Input> events_;
     size_t next_ = 0;
 };

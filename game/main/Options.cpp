@@ -225,7 +225,8 @@ bool Engine_Config_From_Options(const Options& options, eng::EngineConfig& confi
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
-        error = "cannot use data folder '" + folder + "': " + (ec ? ec.message() : std::string("not a folder"));
+        error =
+            "cannot use data folder '" + folder + "': " + (ec ? ec.message() : std::string("not a folder"));
         return false;
     }
     config.storePath = Store_File(folder);

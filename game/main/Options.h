@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/java/HostJavaOptions.h"
-#include "engine/runtime/Engine.h"
 #include "engine/math/Math.h"
+#include "engine/runtime/Engine.h"
 
 struct Options {
     enum class Command { Play, StoreDump, StoreReset, Help };

@@ -6,7 +6,7 @@
 #include "engine/scene/Sprite.h"
 
 class Makeup_Dressup_View : public eng::Layer {
-  public:
+public:
     static eng::Ref<eng::Scene> createScene();
     static eng::Ref<Makeup_Dressup_View> create();
     bool init() override;

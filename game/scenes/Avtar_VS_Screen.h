@@ -7,7 +7,7 @@
 #include "engine/scene/Sprite.h"
 
 class Avtar_VS_Screen : public eng::Layer {
-  public:
+public:
     static eng::Ref<eng::Scene> createScene();
     static eng::Ref<Avtar_VS_Screen> create();
     bool init() override;

@@ -8,7 +8,7 @@
 #include "engine/scene/Sprite.h"
 
 class Categories_Selection : public eng::Layer {
-  public:
+public:
     static eng::Ref<eng::Scene> createScene();
     static eng::Ref<Categories_Selection> create();
     bool init() override;
@@ -39,7 +39,7 @@ class Categories_Selection : public eng::Layer {
     eng::Particles* Start_Particle = nullptr;
     eng::Particles* Reveal_Particle = nullptr;
 
-  private:
+private:
     void Fly_Apart();
     void Show_Start_Button();
 };

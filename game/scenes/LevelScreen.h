@@ -12,7 +12,7 @@
 #include "engine/scene/Widget.h"
 
 class LevelScreen : public eng::Layer {
-  public:
+public:
     static eng::Ref<eng::Scene> createScene();
     static eng::Ref<LevelScreen> create();
     bool init() override;
@@ -53,7 +53,7 @@ class LevelScreen : public eng::Layer {
     eng::Button* OK_Button = nullptr;
     eng::Sprite* Black_Screen = nullptr;
 
-  private:
+private:
     void Create_Panels();
     void Create_Level_Path();
     void Create_Play_Button();

@@ -12,7 +12,7 @@
 #include "engine/scene/Sprite.h"
 
 class Loading_Screen : public eng::Layer {
-  public:
+public:
     static eng::Ref<eng::Scene> createScene();
     static eng::Ref<Loading_Screen> create();
     bool init() override;
@@ -39,6 +39,6 @@ class Loading_Screen : public eng::Layer {
     eng::Sprite* More_Games = nullptr;
     eng::TouchAllAtOnceListener* Touch_Listener = nullptr;
 
-  protected:
+protected:
     void onTouchesBegan(const std::vector<eng::Touch*>& touches);
 };

@@ -8,7 +8,7 @@
 #include "engine/scene/Sprite.h"
 
 class Loading_Screen_AD : public eng::Layer {
-  public:
+public:
     static eng::Ref<eng::Scene> createScene();
     static eng::Ref<Loading_Screen_AD> create();
     bool init() override;

@@ -12,7 +12,7 @@ using Kind = eng::RecordingAudioPlayer::Call::Kind;
 
 // A stand-in for a real player: its own ids (from 500, counting down) and a list of what reached it.
 class FakePlayer : public eng::AudioPlayer {
-  public:
+public:
     std::vector<std::string> got;
     void playBackgroundMusic(const std::string& file, bool loop) override {
         got.push_back("music " + file + (loop ? " loop" : ""));
@@ -32,7 +32,7 @@ class FakePlayer : public eng::AudioPlayer {
     void pauseAll() override { got.push_back("pause"); }
     void resumeAll() override { got.push_back("resume"); }
 
-  private:
+private:
     unsigned next_ = 500;
 };
 

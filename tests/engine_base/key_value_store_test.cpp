@@ -23,7 +23,7 @@ namespace {
 
 // A fresh folder per test, removed afterwards.
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         static int counter = 0;
         dir_ = fs::temp_directory_path() /

@@ -15,7 +15,7 @@ const char* kFontDir = "/usr/share/fonts/truetype/dejavu";
 const char* kFont = "DejaVuSans.ttf";
 
 class TextRasterTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::string(kFontDir) + "/" + kFont))
             FAIL() << "DejaVu Sans is missing (tools/deps.sh installs fonts-dejavu-core)";

@@ -37,7 +37,7 @@ struct HarnessOptions {
 };
 
 class Harness {
-  public:
+public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     explicit Harness(HarnessOptions options = {});
@@ -143,7 +143,7 @@ class Harness {
     size_t logCount(const std::string& text) const;
     void clearLog();
 
-  private:
+private:
     void buildEngine();
     void touch(InputEvent::Kind kind, Vec2 p, int id);
 

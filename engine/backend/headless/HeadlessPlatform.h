@@ -7,7 +7,7 @@
 namespace eng {
 
 class HeadlessPlatform : public Platform {
-  public:
+public:
     explicit HeadlessPlatform(Size frame = {640, 1136}) : frame_(frame) {}
     Size frameSize() const override { return frame_; }
     void setFrameSize(Size s) { frame_ = s; }
@@ -21,7 +21,7 @@ class HeadlessPlatform : public Platform {
     void enterBackground();
     void enterForeground();
 
-  private:
+private:
     Size frame_;
     bool closed_ = false;
 };

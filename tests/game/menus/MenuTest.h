@@ -16,7 +16,7 @@
 #include "harness/Harness.h"
 
 class MenuTest : public ::testing::Test {
-  protected:
+protected:
     explicit MenuTest(eng::test::HarnessOptions options = {}) : h(options) {
         eng::installHostJavaGate(eng::HostJavaOptions{});
     }
@@ -74,7 +74,7 @@ class MenuTest : public ::testing::Test {
 
 // The same with another window size.
 class TallScreenTest : public MenuTest {
-  protected:
+protected:
     TallScreenTest() : MenuTest(Options()) {}
     static eng::test::HarnessOptions Options() {
         eng::test::HarnessOptions o;
@@ -85,7 +85,7 @@ class TallScreenTest : public MenuTest {
 
 // A screen wider than the design frame (4:3).
 class WideScreenTest : public MenuTest {
-  protected:
+protected:
     WideScreenTest() : MenuTest(Options()) {}
     static eng::test::HarnessOptions Options() {
         eng::test::HarnessOptions o;

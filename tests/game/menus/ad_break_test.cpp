@@ -27,7 +27,7 @@ Loading_Screen_AD* Push_Ad_Break(Fixture& f, eng::Ref<eng::Scene>& keep) {
 }
 
 class AdBreakTest : public MenuTest {
-  public:
+public:
     using MenuTest::h;
     using MenuTest::Start;
 };
@@ -110,7 +110,7 @@ TEST_F(AdBreakTest, TapsOutsideTheButtonOrUnderAPopupDoNothing) {
 }
 
 class TallAdBreakTest : public TallScreenTest {
-  public:
+public:
     using MenuTest::h;
     using MenuTest::Start;
 };

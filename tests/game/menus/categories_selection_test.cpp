@@ -18,7 +18,7 @@ using eng::test::Harness;
 using Kind = eng::RecordingAudioPlayer::Call::Kind;
 
 class ModeSelectionTest : public MenuTest {
-  protected:
+protected:
     // Shows the mode selection with a saved opponent index and the carousel move before the visit.
     Categories_Selection* Show(int savedIndex, int move) {
         Start(Categories_Selection::createScene, [&](eng::KeyValueStore& store) {

@@ -23,7 +23,7 @@ void Unlock_Levels(eng::KeyValueStore& store, int n) {
 }
 
 class LevelScreenTest : public MenuTest {
-  protected:
+protected:
     // Shows the level selection after the guided game, with `trophies` and `unlocked` levels.
     LevelScreen* Show(int trophies, int unlocked, bool guided = false) {
         Start(LevelScreen::createScene, [&](eng::KeyValueStore& store) {

@@ -15,7 +15,7 @@ namespace {
 using eng::test::Harness;
 
 class VersusTest : public MenuTest {
-  protected:
+protected:
     Avtar_VS_Screen* Show(bool guidedGameDone) {
         Start(Avtar_VS_Screen::createScene, [&](eng::KeyValueStore& store) {
             store.setBool(key::First_Time_Hint, guidedGameDone);

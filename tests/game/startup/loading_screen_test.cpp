@@ -28,7 +28,7 @@ size_t moreAppsCalls() {
 }
 
 class LoadingScreen : public ::testing::Test {
-  protected:
+protected:
     explicit LoadingScreen(eng::test::HarnessOptions options = {}) : h(options) {}
     void SetUp() override {
         eng::installHostJavaGate(eng::HostJavaOptions{});
@@ -231,7 +231,7 @@ TEST_F(LoadingScreen, FirstRunSeedsAtHalfASecondAndALaterRunSeedsNothing) {
 
 // On a wide screen the root layer is squeezed sideways: the button must answer where it is drawn.
 class LoadingScreenWide : public LoadingScreen {
-  protected:
+protected:
     static eng::test::HarnessOptions wide() {
         eng::test::HarnessOptions o;
         o.frame = {768.f, 1024.f};

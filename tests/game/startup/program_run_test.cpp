@@ -32,7 +32,7 @@ Run_Result runProgram(const std::string& args) {
 }
 
 class Program : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!std::filesystem::exists(kProgram))
             GTEST_FAIL() << "build the rougeline target first: " << kProgram;

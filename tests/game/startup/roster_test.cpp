@@ -13,7 +13,7 @@
 namespace {
 
 class Roster : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (auto& n : Avtar_Name) n.clear();
         Avtar_Name_Call();

@@ -76,7 +76,7 @@ TEST(SavedKeys, ItemUnlockKeyFollowsCategoryAndLevel) {
 }
 
 class FirstRunWrites : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { store.openInMemory(); }
     std::map<std::string, std::string> dumped() const {
         std::map<std::string, std::string> out;

@@ -28,7 +28,7 @@ size_t countCalls(const Harness& h, Call::Kind kind, const std::string& file = "
 }
 
 class Startup : public ::testing::Test {
-  protected:
+protected:
     void start() { ASSERT_TRUE(h.launch(app)); }
     void restart() {
         h.restartEngine();

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class StoreCommand : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("rougeline_store_cmd_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
