@@ -2,10 +2,12 @@
 // settle into the corners, and the play scene takes over at 5 s. No touch interaction of its own.
 #include "scenes/Avtar_VS_Screen.h"
 
+#include "app/Design.h"
 #include "app/DisplayFit.h"
 #include "app/Globals.h"
 #include "app/Roster.h"
 #include "app/SavedProgress.h"
+#include "app/SceneKit.h"
 #include "bridge/BridgeClass.h"
 #include "engine/runtime/Engine.h"
 #include "overlay/Setting_Panel.h"
@@ -50,21 +52,15 @@ bool Avtar_VS_Screen::init() {
     // The content rides on a root layer that the display fit lifts with the overlay, so on tall
     // screens the frame is centred instead of sitting on the bottom edge under a bare band.
     Root_Layer = addChild(eng::Layer::create(), 0);
-    auto sprite = [this](const std::string& picture, eng::Vec2 at, float scale, bool visible) {
-        auto s = eng::Sprite::create(picture);
-        s->setPosition(at);
-        s->setScale(scale);
-        s->setVisible(visible);
-        return Root_Layer->addChild(std::move(s), 0);
-    };
-    Background = sprite("LS_BG.png", {320, 568}, 1.f, true);
-    Left_Backdrop = sprite(StringFormat("AS_BG_%d.png", 1), {155, 657}, 1.f, false);
-    Right_Backdrop = sprite(StringFormat("AS_BG_%d.png", 2), {437, 465}, 1.f, false);
-    Letter_S = sprite("AS_Text_S.png", {434, 448}, Item_Scale, false);
-    Burst = sprite("AS_Effects.png", {292, 561}, Item_Scale, false);
-    Letter_V = sprite("AS_Text_V.png", {173, 678}, Item_Scale, false);
-    Player_Picture = sprite("CS_AVATAR_1.png", {-100, 495}, Item_Scale, false);
-    Opponent_Picture = sprite(StringFormat("CS_AVATAR_%d.png", Avtar_Change), {750, 495}, Item_Scale, false);
+    Background = addSprite(Root_Layer, "LS_BG.png", kDesignCentre);
+    Left_Backdrop = addHiddenSprite(Root_Layer, StringFormat("AS_BG_%d.png", 1), {155, 657}, 1.f);
+    Right_Backdrop = addHiddenSprite(Root_Layer, StringFormat("AS_BG_%d.png", 2), {437, 465}, 1.f);
+    Letter_S = addHiddenSprite(Root_Layer, "AS_Text_S.png", {434, 448}, Item_Scale);
+    Burst = addHiddenSprite(Root_Layer, "AS_Effects.png", {292, 561}, Item_Scale);
+    Letter_V = addHiddenSprite(Root_Layer, "AS_Text_V.png", {173, 678}, Item_Scale);
+    Player_Picture = addHiddenSprite(Root_Layer, "CS_AVATAR_1.png", {-100, 495}, Item_Scale);
+    Opponent_Picture =
+        addHiddenSprite(Root_Layer, StringFormat("CS_AVATAR_%d.png", Avtar_Change), {750, 495}, Item_Scale);
 
     Name_Show_No = eng::store().getInt(key::Avatar_Name_NO);
     auto name = eng::Label::createWithTTF(Roster_Name(Name_Show_No), "MilkyNice-Clean.ttf", 55);
