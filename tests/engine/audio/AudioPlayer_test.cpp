@@ -1,10 +1,10 @@
 // RecordingAudioPlayer: the call log with game times, effect ids, and forwarding to a real player.
+#include "engine/audio/AudioPlayer.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <thread>
-
-#include "engine/audio/AudioPlayer.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // Property lists and particle descriptions: values read, defaults kept, malformed files refused.
+#include "engine/data/PropertyList.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/data/PropertyList.h"
 #include "engine/runtime/Log.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <thread>
 
-#include "BridgeTestSupport.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/Pelorin.h"
 #include "engine/java/AppJavaClasses.h"
+#include "harness/game/BridgeTestSupport.h"
 
 using bridge_test::HostGateScope;
 using bridge_test::RecordingListener;

@@ -1,10 +1,11 @@
 // Particle emitters, progress indicators and the render-to-texture canvas.
+#include "engine/scene/Particles.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/action/Action.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Particles.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
 #include "harness/Harness.h"

@@ -1,5 +1,7 @@
 // KeyValueStore: persistence, typed reads, dump format, damaged files and durability against a
 // killed process.
+#include "engine/store/KeyValueStore.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -15,7 +17,6 @@
 #include <vector>
 
 #include "engine/runtime/Log.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,6 @@
 // TextRaster: sizes, kerning, line breaks, colour, outline and missing fonts, with DejaVu Sans.
+#include "engine/text/TextRaster.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Log.h"
-#include "engine/text/TextRaster.h"
 
 namespace {
 

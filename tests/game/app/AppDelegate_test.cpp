@@ -1,11 +1,12 @@
 // Application start: the first-run block, later starts, the music and effects volumes, the fit
 // globals, the globals of a fresh process, and background / foreground.
+#include "app/AppDelegate.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
-#include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "harness/Harness.h"
 #include "scenes/Loading_Screen.h"

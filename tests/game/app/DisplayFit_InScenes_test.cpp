@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "MenuTest.h"
 #include "bridge/BridgeClass.h"
+#include "harness/game/MenuTest.h"
 #include "overlay/Setting_Panel.h"
 #include "play/Makeup_Dressup_View.h"
 #include "scenes/Avtar_VS_Screen.h"

@@ -1,8 +1,9 @@
 // The display-fit numbers for exact, tall and wide screens, worked out by hand in single
 // precision, and the safe fallback for an unusable window size.
+#include "app/DisplayFit.h"
+
 #include <gtest/gtest.h>
 
-#include "app/DisplayFit.h"
 #include "app/Globals.h"
 #include "bridge/BridgeClass.h"
 #include "engine/java/HostJavaOptions.h"

@@ -1,12 +1,13 @@
 // Saved-progress keys: their exact texts, the appended and formatted forms, which key governs an
 // item, and the first-run values written at start-up and by the unlock seeding.
+#include "app/SavedProgress.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "app/First_Run.h"
-#include "app/SavedProgress.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <functional>
 #include <thread>
 
-#include "../BridgeTestSupport.h"
-#include "JvmFixture.h"
 #include "app/Globals.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/Pelorin.h"
 #include "harness/Harness.h"
+#include "harness/game/BridgeTestSupport.h"
+#include "harness/jni/JvmFixture.h"
 
 using bridge_test::RecordingListener;
 using jni_test::jniGate;

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "OverlayWorld.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Particles.h"
 #include "engine/scene/Sprite.h"
+#include "harness/game/OverlayWorld.h"
 
 using overlay_test::OverlayWorld;
 

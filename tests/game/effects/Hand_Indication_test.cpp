@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "OverlayWorld.h"
 #include "engine/scene/Layer.h"
+#include "harness/game/OverlayWorld.h"
 
 using overlay_test::OverlayWorld;
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Pixels.h"
-#include "XvfbServer.h"
+#include "harness/desktop/Pixels.h"
+#include "harness/desktop/XvfbServer.h"
 
 using namespace desktop_test;
 namespace fs = std::filesystem;

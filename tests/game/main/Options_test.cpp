@@ -1,11 +1,12 @@
 // The program's command line and replay scripts: valid forms, and clear errors for bad ones.
+#include "main/Options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "main/Input_Script.h"
-#include "main/Options.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 // `rougeline store dump` and `store reset` on a real store file.
-#include "main/Store_Command.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "main/Options.h"
+#include "main/Store_Command.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // The versus intro and the minimal play scene it hands over to.
+#include "scenes/Avtar_VS_Screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "MenuTest.h"
 #include "app/Roster.h"
+#include "harness/game/MenuTest.h"
 #include "overlay/Setting_Panel.h"
 #include "play/Makeup_Dressup_View.h"
-#include "scenes/Avtar_VS_Screen.h"
 #include "scenes/Categories_Selection.h"
 
 namespace {

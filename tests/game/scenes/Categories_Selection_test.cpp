@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "MenuTest.h"
 #include "app/Roster.h"
+#include "harness/game/MenuTest.h"
 #include "overlay/Setting_Panel.h"
 
 namespace {

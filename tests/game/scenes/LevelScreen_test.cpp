@@ -1,5 +1,7 @@
 // The level selection: first-run look, trophy thresholds and the unlock popup, the Play button's
 // animation and its tap, music and ad placements.
+#include "scenes/LevelScreen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "MenuTest.h"
 #include "effects/Hand_Indication.h"
+#include "harness/game/MenuTest.h"
 #include "overlay/Setting_Panel.h"
 #include "scenes/Categories_Selection.h"
-#include "scenes/LevelScreen.h"
 
 namespace {
 

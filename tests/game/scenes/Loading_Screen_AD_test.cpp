@@ -1,10 +1,11 @@
 // The ad break pushed over the play scene: its 2.5 s life, the bar, the interstitial request and
 // the more-games button.
+#include "scenes/Loading_Screen_AD.h"
+
 #include <gtest/gtest.h>
 
-#include "MenuTest.h"
+#include "harness/game/MenuTest.h"
 #include "play/Makeup_Dressup_View.h"
-#include "scenes/Loading_Screen_AD.h"
 
 namespace {
 

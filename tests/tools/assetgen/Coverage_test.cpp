@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "Manifest.h"
-#include "NameScanner.h"
+#include "harness/assets/NameScanner.h"
 
 namespace fs = std::filesystem;
 using packtest::CodeNames;

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "Decoders.h"
 #include "Geometry.h"
 #include "Manifest.h"
+#include "harness/assets/Decoders.h"
 
 using assetgen::Window;
 

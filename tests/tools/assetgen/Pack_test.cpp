@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "Decoders.h"
 #include "Manifest.h"
+#include "harness/assets/Decoders.h"
 
 namespace fs = std::filesystem;
 using assetgen::Entry;

@@ -1,11 +1,12 @@
 // Placeholders of the simulated ads: where they are drawn, and how full-screen ads take the
 // touches and close (a tap once the countdown has run, the back key; a rewarded ad by itself).
+#include "engine/backend/sdl/AdOverlay.h"
+
 #include <gtest/gtest.h>
 
-#include "GlTestContext.h"
-#include "engine/backend/sdl/AdOverlay.h"
 #include "engine/java/AppJavaClasses.h"
 #include "engine/runtime/Engine.h"
+#include "harness/desktop/GlTestContext.h"
 
 using namespace eng;
 using namespace desktop_test;

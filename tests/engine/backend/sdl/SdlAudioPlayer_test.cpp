@@ -1,5 +1,7 @@
 // The SDL2_mixer player on SDL's dummy sound device: music and effects start and stop, ids
 // reach the right channel, volumes reach the mixer, MP3 decodes, missing files log once.
+#include "engine/backend/sdl/SdlAudioPlayer.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -9,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/backend/sdl/SdlAudioPlayer.h"
 #include "engine/runtime/Log.h"
 
 using namespace eng;

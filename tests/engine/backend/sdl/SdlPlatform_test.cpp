@@ -1,5 +1,7 @@
 // The real window under a private virtual X server: small scenes of real engine nodes drawn by
 // the GLES 2 renderer, screenshots read back from disk, and the window's input and lifecycle.
+#include "engine/backend/sdl/SdlPlatform.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -8,10 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "GlTestContext.h"
-#include "XvfbServer.h"
 #include "engine/backend/sdl/FrameLoop.h"
-#include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
@@ -19,6 +18,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "harness/desktop/GlTestContext.h"
+#include "harness/desktop/XvfbServer.h"
 
 using namespace eng;
 using namespace desktop_test;

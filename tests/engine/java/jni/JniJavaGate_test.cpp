@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "JvmFixture.h"
 #include "engine/runtime/Log.h"
+#include "harness/jni/JvmFixture.h"
 
 using jni_test::jniGate;
 using jni_test::JniTest;

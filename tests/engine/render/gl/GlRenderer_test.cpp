@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "GlTestContext.h"
 #include "engine/math/Math.h"
+#include "harness/desktop/GlTestContext.h"
 
 using namespace eng;
 using namespace desktop_test;
