@@ -1,5 +1,7 @@
 // A replay script driving the real game through the shared frame loop: the events reach the game
 // at their times, as a player's would.
+#include "main/InputScript.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "engine/backend/Runner.h"
 #include "engine/java/HostJavaGate.h"
 #include "engine/runtime/Engine.h"
-#include "main/InputScript.h"
 
 namespace {
 
