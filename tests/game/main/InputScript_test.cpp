@@ -1,5 +1,7 @@
 // A replay script driving the real game through the shared frame loop: the events reach the game
 // at their times, as a player's would.
+#include "main/InputScript.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "engine/backend/Runner.h"
 #include "engine/java/HostJavaGate.h"
 #include "engine/runtime/Engine.h"
-#include "main/Input_Script.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ struct Replay_Result {
 };
 
 Replay_Result replay(const std::string& script, double seconds) {
-    const auto parsed = Parse_Script(script, "test");
+    const auto parsed = parseScript(script, "test");
     EXPECT_EQ(parsed.error, "");
     eng::installHostJavaGate(eng::HostJavaOptions{});
     eng::EngineConfig config;
     config.assetPaths = {ROUGELINE_ASSET_DIR};
     eng::Engine engine(config);
-    Scripted_Platform platform({640.f, 1136.f}, Expand_Script(parsed.gestures));
+    ScriptedPlatform platform({640.f, 1136.f}, expandScript(parsed.gestures));
     AppDelegate app;
     eng::RunOptions run;
     run.seconds = seconds;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "main/Input_Script.h"
+#include "main/InputScript.h"
 
 namespace {
 
 TEST(ProgramOptions, ReadsEveryPlayOption) {
-    const auto r = Parse_Options(
+    const auto r = parseOptions(
         {"--headless", "--seconds",       "12.5",    "--size",     "1080x2400", "--data",           "/tmp/d",
          "--seed",     "4294967295",      "--trace", "--script",   "s.txt",     "--assets",         "a",
          "--offline",  "--banner-height", "90",      "--rewarded", "fail",      "--rewarded-delay", "0.5"});
@@ -34,7 +34,7 @@ TEST(ProgramOptions, ReadsEveryPlayOption) {
 }
 
 TEST(ProgramOptions, DefaultsRunUntilTheGameEndsOnTheDesignFrame) {
-    const auto r = Parse_Options({"--headless"});
+    const auto r = parseOptions({"--headless"});
     ASSERT_EQ(r.error, "");
     EXPECT_LT(r.options.seconds, 0.0);
     EXPECT_EQ(r.options.size, eng::Size(640.f, 1136.f));
@@ -42,11 +42,11 @@ TEST(ProgramOptions, DefaultsRunUntilTheGameEndsOnTheDesignFrame) {
 }
 
 TEST(ProgramOptions, StoreCommands) {
-    auto dump = Parse_Options({"store", "dump", "--data", "D"});
+    auto dump = parseOptions({"store", "dump", "--data", "D"});
     ASSERT_EQ(dump.error, "");
     EXPECT_EQ(dump.options.command, Options::Command::StoreDump);
     EXPECT_EQ(dump.options.dataDir, "D");
-    auto reset = Parse_Options({"store", "reset", "--yes"});
+    auto reset = parseOptions({"store", "reset", "--yes"});
     ASSERT_EQ(reset.error, "");
     EXPECT_EQ(reset.options.command, Options::Command::StoreReset);
     EXPECT_TRUE(reset.options.yes);
@@ -79,7 +79,7 @@ TEST(ProgramOptions, MistakesAreNamed) {
         {{"store", "dump", "--headless"}, "option --headless does not apply to 'store'"},
     };
     for (const auto& c : cases) {
-        const auto r = Parse_Options(c.args);
+        const auto r = parseOptions(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos)
             << "args[0] " << (c.args.empty() ? "" : c.args[0]) << ": got '" << r.error << "'";
     }
@@ -89,19 +89,19 @@ TEST(ProgramOptions, DataFolderFollowsXdgThenHome) {
     Options o;
     std::string error;
     o.dataDir = "/given";
-    EXPECT_EQ(Data_Folder(o, error), "/given");
+    EXPECT_EQ(dataFolder(o, error), "/given");
     o.dataDir.clear();
     ::setenv("XDG_DATA_HOME", "/xdg", 1);
-    EXPECT_EQ(Data_Folder(o, error), "/xdg/rougeline");
+    EXPECT_EQ(dataFolder(o, error), "/xdg/rougeline");
     ::setenv("XDG_DATA_HOME", "relative", 1);
     ::setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(Data_Folder(o, error), "/home/player/.local/share/rougeline");
+    EXPECT_EQ(dataFolder(o, error), "/home/player/.local/share/rougeline");
     ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(Store_File("/d"), "/d/progress.sqlite");
+    EXPECT_EQ(storeFile("/d"), "/d/progress.sqlite");
 }
 
 TEST(ReplayScript, ReadsTheThreeFormsWithCommentsAndBlankLines) {
-    const auto parsed = Parse_Script(
+    const auto parsed = parseScript(
         "# a short game\n"
         "\n"
         "at 0.5 tap 59 980\n"
@@ -110,14 +110,14 @@ TEST(ReplayScript, ReadsTheThreeFormsWithCommentsAndBlankLines) {
         "s.txt");
     ASSERT_EQ(parsed.error, "");
     ASSERT_EQ(parsed.gestures.size(), 3u);
-    EXPECT_EQ(parsed.gestures[0].kind, Script_Gesture::Kind::Tap);
+    EXPECT_EQ(parsed.gestures[0].kind, ScriptGesture::Kind::Tap);
     EXPECT_DOUBLE_EQ(parsed.gestures[0].at, 0.5);
     EXPECT_EQ(parsed.gestures[0].from, eng::Vec2(59.f, 980.f));
-    EXPECT_EQ(parsed.gestures[1].kind, Script_Gesture::Kind::Drag);
+    EXPECT_EQ(parsed.gestures[1].kind, ScriptGesture::Kind::Drag);
     EXPECT_EQ(parsed.gestures[1].to, eng::Vec2(300.f, 400.f));
     EXPECT_DOUBLE_EQ(parsed.gestures[1].duration, 0.5);
     EXPECT_EQ(parsed.gestures[1].line, 4);
-    EXPECT_EQ(parsed.gestures[2].kind, Script_Gesture::Kind::Back);
+    EXPECT_EQ(parsed.gestures[2].kind, ScriptGesture::Kind::Back);
 }
 
 TEST(ReplayScript, MalformedLinesAreErrorsWithTheirLineNumber) {
@@ -139,7 +139,7 @@ TEST(ReplayScript, MalformedLinesAreErrorsWithTheirLineNumber) {
         {"at 1\n", "s.txt:1: expected"},
     };
     for (const auto& c : cases) {
-        const auto parsed = Parse_Script(c.text, "s.txt");
+        const auto parsed = parseScript(c.text, "s.txt");
         EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << c.text << " gave '" << parsed.error << "'";
         EXPECT_TRUE(parsed.gestures.empty());
     }
@@ -147,10 +147,10 @@ TEST(ReplayScript, MalformedLinesAreErrorsWithTheirLineNumber) {
 
 TEST(ReplayScript, GesturesBecomeTimedEventsInOrder) {
     using K = eng::InputEvent::Kind;
-    const auto parsed = Parse_Script("at 2 key back\nat 1 tap 10 20\nat 1.5 drag 0 0 60 0 0.05\n", "s");
+    const auto parsed = parseScript("at 2 key back\nat 1 tap 10 20\nat 1.5 drag 0 0 60 0 0.05\n", "s");
     ASSERT_EQ(parsed.error, "");
     const double f = 1.0 / 60.0;
-    const auto events = Expand_Script(parsed.gestures, f);
+    const auto events = expandScript(parsed.gestures, f);
     std::vector<std::pair<double, K>> got;
     for (const auto& e : events) got.emplace_back(e.at, e.event.kind);
     const std::vector<std::pair<double, K>> want = {

@@ -1,4 +1,6 @@
 // `rougeline store dump` and `store reset` on a real store file.
+#include "main/StoreCommand.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "main/Options.h"
-#include "main/Store_Command.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
 
     void save() {
         eng::KeyValueStore store;
-        ASSERT_TRUE(store.open(Store_File(dir.string())));
+        ASSERT_TRUE(store.open(storeFile(dir.string())));
         store.setInt("COIN_STORE", 2500);
         store.setBool("First_Time", true);
         store.setFloat("Line_Progress_PER", 4.f);
@@ -41,11 +42,11 @@ protected:
         std::istringstream in(answer);
         out.str("");
         err.str("");
-        return Run_Store_Command(o, in, out, err);
+        return runStoreCommand(o, in, out, err);
     }
     size_t keysLeft() {
         eng::KeyValueStore store;
-        store.open(Store_File(dir.string()));
+        store.open(storeFile(dir.string()));
         return store.dump().size();
     }
 
@@ -74,7 +75,7 @@ TEST_F(StoreCommand, DumpOfAFolderWithoutProgressCreatesNothing) {
     EXPECT_EQ(run(Options::Command::StoreDump, ""), 0);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find("no saved progress"), std::string::npos);
-    EXPECT_FALSE(fs::exists(Store_File(dir.string())));
+    EXPECT_FALSE(fs::exists(storeFile(dir.string())));
 }
 
 TEST_F(StoreCommand, ResetAsksAndOnlyYesDeletes) {

@@ -9,7 +9,7 @@
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/runtime/Input.h"
 
-struct Script_Gesture {
+struct ScriptGesture {
     enum class Kind { Tap, Drag, Back };
     Kind kind = Kind::Tap;
     double at = 0.0;        // seconds of game time
@@ -19,17 +19,17 @@ struct Script_Gesture {
     int line = 0;
 };
 
-struct Script_Parse {
-    std::vector<Script_Gesture> gestures;  // in file order
-    std::string error;                     // "NAME:LINE: what is wrong"; "" when valid
+struct ScriptParse {
+    std::vector<ScriptGesture> gestures;  // in file order
+    std::string error;                    // "NAME:LINE: what is wrong"; "" when valid
 };
 
 // Parses script text; `name` prefixes error messages. Lines: "at T tap X Y",
 // "at T drag X1 Y1 X2 Y2 D", "at T key back"; blank lines and "#" comments are allowed.
-Script_Parse Parse_Script(const std::string& text, const std::string& name);
+ScriptParse parseScript(const std::string& text, const std::string& name);
 
 // A raw input event due at a moment of game time.
-struct Timed_Input {
+struct TimedInput {
     double at = 0.0;
     eng::InputEvent event;
 };
@@ -37,17 +37,16 @@ struct Timed_Input {
 // The gestures as input events on the 1/60 s clock, ordered by time (stable): a tap begins at T
 // and ends one frame later; a drag begins at its start, moves every frame and ends at T + D; the
 // back key is pressed at T and released one frame later. Each gesture has its own touch id.
-std::vector<Timed_Input> Expand_Script(const std::vector<Script_Gesture>& gestures,
-                                       double frame = 1.0 / 60.0);
+std::vector<TimedInput> expandScript(const std::vector<ScriptGesture>& gestures, double frame = 1.0 / 60.0);
 
 // The headless platform with a script: before each frame it queues the events due by then.
-class Scripted_Platform : public eng::HeadlessPlatform {
+class ScriptedPlatform : public eng::HeadlessPlatform {
 public:
-    Scripted_Platform(eng::Size frame, std::vector<Timed_Input> events);
+    ScriptedPlatform(eng::Size frame, std::vector<TimedInput> events);
     bool pollEvents() override;
     bool finished() const { return next_ >= events_.size(); }
 
 private:
-    std::vector<Timed_Input> events_;
+    std::vector<TimedInput> events_;
     size_t next_ = 0;
 };

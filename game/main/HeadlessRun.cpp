@@ -1,5 +1,5 @@
 // Headless runs: the engine on the 1/60 s virtual clock with the save store in the data folder.
-#include "main/Headless_Run.h"
+#include "main/HeadlessRun.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "main/Capture.h"
-#include "main/Input_Script.h"
+#include "main/InputScript.h"
 
 #ifndef ROUGELINE_ASSET_DIR
 #define ROUGELINE_ASSET_DIR ""
@@ -35,9 +35,9 @@ bool readFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
-int Run_Headless(const Options& options) {
+int runHeadless(const Options& options) {
     // Everything the command line names is checked before the game starts.
-    std::vector<Timed_Input> input;
+    std::vector<TimedInput> input;
     if (!options.scriptFile.empty()) {
         std::string text;
         std::error_code ec;
@@ -45,17 +45,17 @@ int Run_Headless(const Options& options) {
             std::fprintf(stderr, "rougeline: cannot read script '%s'\n", options.scriptFile.c_str());
             return 1;
         }
-        Script_Parse parsed = Parse_Script(text, options.scriptFile);
+        ScriptParse parsed = parseScript(text, options.scriptFile);
         if (!parsed.error.empty()) {
             std::fprintf(stderr, "rougeline: %s\n", parsed.error.c_str());
             return 1;
         }
-        input = Expand_Script(parsed.gestures);
+        input = expandScript(parsed.gestures);
     }
 
     eng::EngineConfig config;
     std::string error;
-    if (!Engine_Config_From_Options(options, config, error)) {
+    if (!engineConfigFromOptions(options, config, error)) {
         std::fprintf(stderr, "rougeline: %s\n", error.c_str());
         return 1;
     }
@@ -72,12 +72,12 @@ int Run_Headless(const Options& options) {
     }
 
     // Pictures need a renderer: the desktop's, on an offscreen GL context.
-    Headless_Capture capture;
-    if (!capture.Open(options)) {
+    HeadlessCapture capture;
+    if (!capture.open(options)) {
         if (sink) eng::removeLogSink(sink);
         return 1;
     }
-    config.renderer = capture.Renderer();
+    config.renderer = capture.renderer();
 
     int status = 0;
     {
@@ -99,7 +99,7 @@ int Run_Headless(const Options& options) {
             if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
         };
 
-        Scripted_Platform platform(options.size, std::move(input));
+        ScriptedPlatform platform(options.size, std::move(input));
         engine.director.setFrameSize(platform.frameSize());
         AppDelegate app;
         eng::RunOptions run;
@@ -111,7 +111,7 @@ int Run_Headless(const Options& options) {
             return true;
         };
         status =
-            eng::runApplication(app, platform, engine, run, capture.Hooks(engine, options, std::move(hooks)));
+            eng::runApplication(app, platform, engine, run, capture.hooks(engine, options, std::move(hooks)));
         engine.director.onSceneChanged = nullptr;
         engine.director.onEnd = nullptr;
     }

@@ -4,4 +4,4 @@
 #include "main/Options.h"
 
 // Runs the game without a window; returns the exit status (messages go to stderr).
-int Run_Headless(const Options& options);
+int runHeadless(const Options& options);

@@ -1,5 +1,5 @@
 // Store commands over the same store the game uses.
-#include "main/Store_Command.h"
+#include "main/StoreCommand.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,14 +24,14 @@ bool yes(std::string answer) {
 
 }  // namespace
 
-int Run_Store_Command(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+int runStoreCommand(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
     std::string error;
-    const std::string folder = Data_Folder(options, error);
+    const std::string folder = dataFolder(options, error);
     if (folder.empty()) {
         err << "rougeline: " << error << "\n";
         return 1;
     }
-    const std::string file = Store_File(folder);
+    const std::string file = storeFile(folder);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         // Nothing to show or delete; do not create a store just to look at it.

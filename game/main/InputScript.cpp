@@ -1,5 +1,5 @@
 // Script parsing and replay.
-#include "main/Input_Script.h"
+#include "main/InputScript.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,8 +22,8 @@ const char* const kForms = "'at T tap X Y', 'at T drag X1 Y1 X2 Y2 D' or 'at T k
 
 }  // namespace
 
-Script_Parse Parse_Script(const std::string& text, const std::string& name) {
-    Script_Parse out;
+ScriptParse parseScript(const std::string& text, const std::string& name) {
+    ScriptParse out;
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -42,7 +42,7 @@ Script_Parse Parse_Script(const std::string& text, const std::string& name) {
         if (w.empty()) continue;
 
         if (w[0] != "at" || w.size() < 3) return fail("expected " + std::string(kForms));
-        Script_Gesture g;
+        ScriptGesture g;
         g.line = lineNo;
         if (!number(w[1], g.at) || g.at < 0.0) return fail("bad time '" + w[1] + "' (seconds, 0 or more)");
 
@@ -60,18 +60,18 @@ Script_Parse Parse_Script(const std::string& text, const std::string& name) {
 
         if (w[2] == "tap") {
             if (!numbers(2)) return fail("expected 'at T tap X Y' with two numbers");
-            g.kind = Script_Gesture::Kind::Tap;
+            g.kind = ScriptGesture::Kind::Tap;
             g.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
         } else if (w[2] == "drag") {
             if (!numbers(5)) return fail("expected 'at T drag X1 Y1 X2 Y2 D' with five numbers");
             if (n[4] < 0.0) return fail("bad drag length '" + w[7] + "' (seconds, 0 or more)");
-            g.kind = Script_Gesture::Kind::Drag;
+            g.kind = ScriptGesture::Kind::Drag;
             g.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
             g.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
             g.duration = n[4];
         } else if (w[2] == "key") {
             if (w.size() != 4 || w[3] != "back") return fail("expected 'at T key back'");
-            g.kind = Script_Gesture::Kind::Back;
+            g.kind = ScriptGesture::Kind::Back;
         } else {
             return fail("unknown action '" + w[2] + "'; expected " + kForms);
         }
@@ -80,9 +80,9 @@ Script_Parse Parse_Script(const std::string& text, const std::string& name) {
     return out;
 }
 
-std::vector<Timed_Input> Expand_Script(const std::vector<Script_Gesture>& gestures, double frame) {
+std::vector<TimedInput> expandScript(const std::vector<ScriptGesture>& gestures, double frame) {
     using K = eng::InputEvent::Kind;
-    std::vector<Timed_Input> out;
+    std::vector<TimedInput> out;
     int touchId = 0;
     auto touch = [&](double at, K kind, int id, eng::Vec2 p) {
         eng::InputEvent e{};
@@ -93,13 +93,13 @@ std::vector<Timed_Input> Expand_Script(const std::vector<Script_Gesture>& gestur
     };
     for (const auto& g : gestures) {
         switch (g.kind) {
-            case Script_Gesture::Kind::Tap: {
+            case ScriptGesture::Kind::Tap: {
                 const int id = ++touchId;
                 touch(g.at, K::TouchBegan, id, g.from);
                 touch(g.at + frame, K::TouchEnded, id, g.from);
                 break;
             }
-            case Script_Gesture::Kind::Drag: {
+            case ScriptGesture::Kind::Drag: {
                 const int id = ++touchId;
                 touch(g.at, K::TouchBegan, id, g.from);
                 // One move per frame along the straight line, the last one on the end point.
@@ -112,7 +112,7 @@ std::vector<Timed_Input> Expand_Script(const std::vector<Script_Gesture>& gestur
                 touch(g.at + g.duration + (g.duration > 0.0 ? 0.0 : frame), K::TouchEnded, id, g.to);
                 break;
             }
-            case Script_Gesture::Kind::Back: {
+            case ScriptGesture::Kind::Back: {
                 eng::InputEvent down{};
                 down.kind = K::KeyPressed;
                 down.key = eng::KeyCode::Back;
@@ -126,14 +126,14 @@ std::vector<Timed_Input> Expand_Script(const std::vector<Script_Gesture>& gestur
         }
     }
     std::stable_sort(out.begin(), out.end(),
-                     [](const Timed_Input& a, const Timed_Input& b) { return a.at < b.at; });
+                     [](const TimedInput& a, const TimedInput& b) { return a.at < b.at; });
     return out;
 }
 
-Scripted_Platform::Scripted_Platform(eng::Size frame, std::vector<Timed_Input> events)
+ScriptedPlatform::ScriptedPlatform(eng::Size frame, std::vector<TimedInput> events)
     : eng::HeadlessPlatform(frame), events_(std::move(events)) {}
 
-bool Scripted_Platform::pollEvents() {
+bool ScriptedPlatform::pollEvents() {
     // The clock reads the start of the frame about to run; a small slack absorbs the rounding of
     // summed 1/60 s steps.
     const double now = eng::director().getTotalTime() + 1e-6;

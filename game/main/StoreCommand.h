@@ -7,4 +7,4 @@
 
 // Runs the store command of `options`; answers for reset are read from `in`. Returns the exit
 // status; the listing goes to `out`, messages to `err`.
-int Run_Store_Command(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
+int runStoreCommand(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);

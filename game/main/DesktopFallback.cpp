@@ -3,30 +3,30 @@
 
 #include "main/Capture.h"
 #include "main/Desktop.h"
-#include "main/Headless_Run.h"
+#include "main/HeadlessRun.h"
 
 int runDesktop(const Options& options) {
     std::fprintf(stderr, "rougeline: the desktop window is not built yet; running headless instead%s\n",
                  options.seconds < 0.0 ? " (until the game ends; --seconds S stops earlier)" : "");
-    return Run_Headless(options);
+    return runHeadless(options);
 }
 
 // Without the desktop backend there is no renderer to take pictures with.
-struct Headless_Capture::View {};
-Headless_Capture::Headless_Capture() = default;
-Headless_Capture::~Headless_Capture() = default;
+struct HeadlessCapture::View {};
+HeadlessCapture::HeadlessCapture() = default;
+HeadlessCapture::~HeadlessCapture() = default;
 
-bool Headless_Capture::Open(const Options& options) {
+bool HeadlessCapture::open(const Options& options) {
     if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats) return true;
     std::fprintf(stderr,
                  "rougeline: screenshots and --stats need the desktop backend (SDL2 and OpenGL ES 2)\n");
     return false;
 }
 
-eng::Renderer* Headless_Capture::Renderer() const {
+eng::Renderer* HeadlessCapture::renderer() const {
     return nullptr;
 }
 
-eng::RunHooks Headless_Capture::Hooks(eng::Engine&, const Options&, eng::RunHooks inner) {
+eng::RunHooks HeadlessCapture::hooks(eng::Engine&, const Options&, eng::RunHooks inner) {
     return inner;
 }
