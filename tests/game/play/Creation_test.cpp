@@ -1,7 +1,7 @@
 // Building the play scene: the model on dress and normal levels, the guided opening against a
 // finished one, and the nodes the later phases animate.
-#include "PlayTest.h"
 #include "effects/Hand_Indication.h"
+#include "harness/game/PlayTest.h"
 
 namespace {
 
