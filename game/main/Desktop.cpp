@@ -17,6 +17,7 @@
 #include "engine/runtime/Log.h"
 #include "main/Capture.h"
 #include "main/HeadlessRun.h"
+#include "main/PlayExtras.h"
 
 #ifndef ROUGELINE_ASSET_DIR
 #define ROUGELINE_ASSET_DIR ""
@@ -48,6 +49,16 @@ std::string placeholderFont() {
     return fs::exists(kSystemFont, ec) ? kSystemFont : "MilkyNice-Clean.ttf";
 }
 
+// The key P: a photo of the look into the pictures folder, said on the terminal.
+void savePhotoForKey() {
+    const std::string file = photoFileForKey();
+    std::string error = file.empty() ? "no pictures folder: HOME and XDG_PICTURES_DIR are unset" : "";
+    if (!file.empty() && writeLookPhoto(file, error))
+        std::printf("photo %s\n", file.c_str());
+    else
+        std::fprintf(stderr, "rougeline: no photo: %s\n", error.c_str());
+}
+
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -69,7 +80,9 @@ HeadlessCapture::~HeadlessCapture() = default;
 
 bool HeadlessCapture::open(const Options& options) {
     // Statistics count the drawing too, so they also get the real renderer.
-    if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats) return true;
+    if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats &&
+        options.photos.empty())
+        return true;
     view_ = std::make_unique<View>();
     eng::SdlOptions o;
     o.frame = options.size;
@@ -186,7 +199,15 @@ int runDesktop(const Options& options) {
         };
 
         eng::AdOverlay ads(eng::hostJavaGate(), engine.text, *platform.glRenderer(), placeholderFont());
-        platform.inputFilter = [&ads](const eng::InputEvent& e) { return ads.consume(e); };
+        // The bot cannot see the placeholders, so while it plays full-screen ads close by themselves.
+        ads.setAutoClose(options.autoplay);
+        platform.inputFilter = [&ads](const eng::InputEvent& e) {
+            if (e.key == eng::KeyCode::P && e.kind == eng::InputEvent::Kind::KeyReleased) {
+                savePhotoForKey();
+                return true;
+            }
+            return e.key == eng::KeyCode::P || ads.consume(e);
+        };
 
         eng::FrameHooks hooks = sceneShots(options);
         hooks.overlay = [&ads, &engine] {
@@ -205,6 +226,7 @@ int runDesktop(const Options& options) {
             if (engine.director.isAnimating()) eng::javaGate().tick(platform.frameTime());
             return true;
         };
+        inner = playExtrasHooks(options, config.seed, std::move(inner));
         status = eng::runFrameLoop(app, platform, engine, runOptionsOf(options), hooks, inner);
         platform.inputFilter = nullptr;
         engine.director.onSceneChanged = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/runtime/Log.h"
 #include "main/Capture.h"
 #include "main/InputScript.h"
+#include "main/PlayExtras.h"
 
 #ifndef ROUGELINE_ASSET_DIR
 #define ROUGELINE_ASSET_DIR ""
@@ -110,8 +111,9 @@ int runHeadless(const Options& options) {
             eng::javaGate().tick(platform.frameTime());
             return true;
         };
-        status =
-            eng::runApplication(app, platform, engine, run, capture.hooks(engine, options, std::move(hooks)));
+        status = eng::runApplication(
+            app, platform, engine, run,
+            capture.hooks(engine, options, playExtrasHooks(options, config.seed, std::move(hooks))));
         engine.director.onSceneChanged = nullptr;
         engine.director.onEnd = nullptr;
     }
