@@ -24,15 +24,15 @@ bool Makeup_Dressup_View::init() {
     Selected_Level = 1;
     MDV_STN = addChild(Setting_Panel::create(), 12);
 
-    auto background = eng::Sprite::create(StringFormat("MV_BG_%d.png", Level_Categories));
+    auto background = eng::Sprite::create(stringFormat("MV_BG_%d.png", Level_Categories));
     background->setPosition(320, 568);
     Background = addChild(std::move(background));
 
-    Prepare_Display_Fit(this);
+    prepareDisplayFit(this);
     scheduleUpdate();
     return true;
 }
 
 void Makeup_Dressup_View::update(float) {
-    Apply_Display_Fit(this, MDV_STN);
+    applyDisplayFit(this, MDV_STN);
 }

@@ -1,5 +1,5 @@
 // First-run writes, each flushed at once.
-#include "app/First_Run.h"
+#include "app/FirstRun.h"
 
 #include <string>
 
@@ -23,7 +23,7 @@ void putFloat(eng::KeyValueStore& store, const std::string& key, float v) {
 
 }  // namespace
 
-void Write_First_Run_Defaults(eng::KeyValueStore& store) {
+void writeFirstRunDefaults(eng::KeyValueStore& store) {
     putBool(store, key::First_Time, true);
     putBool(store, key::SoundOn, true);
     putBool(store, key::MusicOn, true);
@@ -32,21 +32,21 @@ void Write_First_Run_Defaults(eng::KeyValueStore& store) {
     putInt(store, key::Winner_Generate, 0);
     putFloat(store, key::Trophy_Progress, 0.f);
     putFloat(store, key::Line_Progress_PER, 0.f);
-    for (int level = 1; level <= 8; ++level) putInt(store, Level_Unlock_Key(level), 0);
+    for (int level = 1; level <= 8; ++level) putInt(store, levelUnlockKey(level), 0);
 }
 
-void Write_Unlock_Seeding(eng::KeyValueStore& store, int avatarNameNo) {
+void writeUnlockSeeding(eng::KeyValueStore& store, int avatarNameNo) {
     putInt(store, key::Avatar_Name_NO, avatarNameNo);
     for (int c = 1; c <= 9; ++c) {
         for (int j = 0; j <= 10; ++j) {
-            const int v = Seeded_Locked(j) ? 0 : 1;
-            const std::string other = StringFormat(key::Other_Item_unlock, c, j);
+            const int v = seededLocked(j) ? 0 : 1;
+            const std::string other = stringFormat(key::Other_Item_unlock, c, j);
             putInt(store, other, v);
             putInt(store, other, v);
             for (int k = 1; k <= 5; ++k) {
-                putInt(store, StringFormat(key::Dress_unlock, k, c, j), v);
-                putInt(store, StringFormat(key::Top_unlock, k, c, j), v);
-                putInt(store, StringFormat(key::Bottom_unlock, k, c, j), v);
+                putInt(store, stringFormat(key::Dress_unlock, k, c, j), v);
+                putInt(store, stringFormat(key::Top_unlock, k, c, j), v);
+                putInt(store, stringFormat(key::Bottom_unlock, k, c, j), v);
             }
         }
     }
