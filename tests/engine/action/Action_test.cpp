@@ -189,3 +189,45 @@ TEST_F(ActionTest, FadeTintProgress) {
     h.advance(0.5);
     EXPECT_FLOAT_EQ(b->getPercentage(), 100.f);
 }
+
+// Blink: hidden for the first half of each blink and shown for the second, back to the node's
+// own visibility at the end or when stopped.
+TEST_F(ActionTest, BlinkTwoBlinksASecond) {
+    struct Step {
+        int frame;  // frames since the action was run
+        bool visible;
+    };
+    // 1 s, 2 blinks: each blink is 30 frames, hidden for the first 15.
+    const Step steps[] = {{1, false},  {14, false}, {16, true}, {29, true}, {31, false},
+                          {44, false}, {46, true},  {59, true}, {60, true}};
+    node->runAction(act::blink(1.f, 2));
+    int at = 0;
+    for (const auto& s : steps) {
+        h.frames(s.frame - at);
+        at = s.frame;
+        EXPECT_EQ(node->isVisible(), s.visible) << "frame " << s.frame;
+    }
+    EXPECT_FALSE(node->isRunningAction());
+}
+
+TEST_F(ActionTest, BlinkRepeatedWithoutEndKeepsBlinking) {
+    node->runAction(act::repeatForever(act::blink(1.f, 2)));
+    h.frames(600 + 10);
+    EXPECT_FALSE(node->isVisible());
+    h.frames(10);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_TRUE(node->isRunningAction());
+}
+
+TEST_F(ActionTest, BlinkStoppedGivesBackTheVisibilityItStartedWith) {
+    Node* hidden = scene->addChild(Node::create());
+    hidden->setVisible(false);
+    for (Node* n : {node, hidden}) n->runAction(act::blink(1.f, 2));
+    h.frames(10);  // the blink hides both now
+    node->stopAllActions();
+    h.frames(10);  // and shows the other one
+    ASSERT_TRUE(hidden->isVisible());
+    hidden->stopAllActions();
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_FALSE(hidden->isVisible());
+}

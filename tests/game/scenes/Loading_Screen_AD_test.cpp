@@ -12,11 +12,12 @@ namespace {
 using eng::test::Harness;
 using Kind = eng::RecordingAudioPlayer::Call::Kind;
 
-// Runs the play scene, then pushes the ad break over it as the result does.
+// Runs the play scene, then pushes the ad break over it as the result does (long after the play
+// scene's opening input lock of 1.5 s has ended).
 template <class Fixture>
 Loading_Screen_AD* pushAdBreak(Fixture& f, eng::Ref<eng::Scene>& keep) {
     f.start(Makeup_Dressup_View::createScene);
-    f.h.advance(0.5);
+    f.h.advance(2.0);
     f.h.engine().audio.clearCalls();
     eng::hostJavaGate().clearCalls();
     keep = Loading_Screen_AD::createScene();
