@@ -116,7 +116,7 @@ void Makeup_Dressup_View::Main_Ch_Counter() {
     sendScoreSpark(Player_Score_From[k], Player_Score_Label, [this] {
         Player_Score += eng::random().uniformInt(9, 11);
         Player_Score_Label->setVisible(true);
-        Player_Score_Label->setString(StringFormat("%d", Player_Score));
+        Player_Score_Label->setString(stringFormat("%d", Player_Score));
     });
 }
 
@@ -126,7 +126,7 @@ void Makeup_Dressup_View::Avtar_Ch_Counter() {
         eng::audio().playEffect("OkTap.mp3");
         Opponent_Score += 8;
         Opponent_Score_Label->setVisible(true);
-        Opponent_Score_Label->setString(StringFormat("%d", Opponent_Score));
+        Opponent_Score_Label->setString(stringFormat("%d", Opponent_Score));
     });
 }
 
@@ -233,7 +233,7 @@ void Makeup_Dressup_View::competitionFrame() {
     }
     if (!Emoji_Particle->isActive() && !Emoji_Particle->isRunningAction()) {
         Emoji_Index = Emoji_Index % 4 + 1;
-        Emoji_Particle->setTexture(StringFormat("MDV_Emoji_%d.png", Emoji_Index));
+        Emoji_Particle->setTexture(stringFormat("MDV_Emoji_%d.png", Emoji_Index));
         Emoji_Particle->resetSystem();
         Emoji_Particle->runAction(eng::act::wait(4.f));
     }
