@@ -62,6 +62,9 @@ ActionRef fadeTo(float seconds, uint8_t opacity);
 ActionRef tintTo(float seconds, Color3B color);
 ActionRef progressTo(float seconds, float percent);  // on a ProgressBar
 ActionRef animate(Ref<Animation> animation);         // on a Sprite
+// Hides and shows the node `times` times over `seconds` (each blink: hidden, then shown); at
+// the end, or when stopped, the node has the visibility it had at the start.
+ActionRef blink(float seconds, unsigned times);
 ActionRef show();
 ActionRef hide();
 ActionRef place(Vec2 p);

@@ -7,6 +7,9 @@
 // incoming scene was made (the scene going out locked it) comes back on; a lock the incoming
 // scene set at creation stays until the scene releases it. So input comes back at the later of
 // the transition's end and the incoming scene's own lock.
+// When a scene has left (replaced, popped, or at the end of a transition) the texture cache
+// releases the pictures that no remaining scene holds, so memory follows the running scenes
+// game after game.
 #pragma once
 
 #include <functional>
@@ -95,7 +98,10 @@ public:
     void reset();
     // Applies requested scene changes now instead of at the end of the next frame (tests, and
     // hosts that change scenes between frames).
-    void flushPendingScene() { applyPendingScene(); }
+    void flushPendingScene() {
+        applyPendingScene();
+        releaseLeftPictures();
+    }
 
     // Scenes drawn this frame, bottom first (the stack, and during a transition the outgoing
     // scene beneath the incoming one).
@@ -120,6 +126,8 @@ private:
     void endInputLocksOfTheSceneGoingOut(const Scene* incoming);
     void setRunning(Scene* s);
     void tearDown(Scene* s);
+    // Once a scene has left and is gone, the pictures that only it showed leave the cache.
+    void releaseLeftPictures();
 
     Size frameSize_{640, 1136};
     Size designSize_{0, 0};
@@ -131,6 +139,7 @@ private:
     Transition transition_;
     double transitionElapsed_ = 0.0;
     bool ended_ = false, animating_ = true;
+    bool sceneLeft_ = false;
     double totalTime_ = 0.0;
     uint64_t frames_ = 0;
     DrawList drawList_;

@@ -17,9 +17,6 @@
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Widget.h"
 
-#ifndef ROUGELINE_FIXTURE_DIR
-#define ROUGELINE_FIXTURE_DIR ""
-#endif
 #ifndef ROUGELINE_ASSET_DIR
 #define ROUGELINE_ASSET_DIR ""
 #endif
@@ -71,7 +68,6 @@ void Harness::buildEngine() {
     EngineConfig cfg;
     cfg.assetPaths.push_back(assetDir_);
     for (const auto& p : options_.extraAssetPaths) cfg.assetPaths.push_back(p);
-    if (std::string(ROUGELINE_FIXTURE_DIR).size()) cfg.assetPaths.push_back(ROUGELINE_FIXTURE_DIR);
     if (options_.assetPack && std::string(ROUGELINE_ASSET_DIR).size())
         cfg.assetPaths.push_back(ROUGELINE_ASSET_DIR);
     cfg.storePath = storePath_;
@@ -312,6 +308,14 @@ size_t Harness::logCount(const std::string& text) const {
 void Harness::clearLog() {
     std::lock_guard<std::mutex> lock(logMu_);
     log_.clear();
+}
+
+Button* addButton(Node* parent, Vec2 pos, Size size, std::vector<TouchEventType>& seen) {
+    Ref<Button> b = Button::create();
+    b->setContentSize(size);
+    b->setPosition(pos);
+    b->addTouchEventListener([&seen](Button*, TouchEventType t) { seen.push_back(t); });
+    return parent->addChild(b);
 }
 
 }  // namespace eng::test
