@@ -161,26 +161,26 @@ void AutoplayBot::decide(eng::Scene* scene, double now) {
 
 void AutoplayBot::levelScreen(eng::Node* node, double now) {
     auto* l = static_cast<LevelScreen*>(node);
-    if (l->Unlock_Popup && l->Unlock_Popup->isVisible()) {
-        if (ready(l->Unlock_Popup) && l->OK_Button) {
-            tap(centreOf(l->OK_Button));
+    if (l->unlockPopup && l->unlockPopup->isVisible()) {
+        if (ready(l->unlockPopup) && l->okButton) {
+            tap(centreOf(l->okButton));
             thinkSome(0.4, 0.8);
         }
         return;
     }
-    if (PopupOpen || !l->Play_Button || !ready(l->Play_Button) || !l->Play_Button->isEnabled()) return;
+    if (PopupOpen || !l->playButton || !ready(l->playButton) || !l->playButton->isEnabled()) return;
     if (now + longestGame_ + kDeadlineMargin > deadline_) return;  // no time left for a whole game
     gameStartedAt_ = now;
-    tap(centreOf(l->Play_Button));
+    tap(centreOf(l->playButton));
     think(2.0);
 }
 
 void AutoplayBot::modeSelection(eng::Node* node) {
     auto* c = static_cast<Categories_Selection*>(node);
-    if (!c->Start_Button || c->Start_Button->getTag() != -1 || !c->Start_Button->isVisible()) return;
+    if (!c->startButton || c->startButton->getTag() != -1 || !c->startButton->isVisible()) return;
     // Tap once it has popped in to its full size.
-    if (c->Start_Button->getScale() < Item_Scale - 0.01f) return;
-    tap(centreOf(c->Start_Button));
+    if (c->startButton->getScale() < Item_Scale - 0.01f) return;
+    tap(centreOf(c->startButton));
     thinkSome(0.5, 1.0);
 }
 
@@ -295,8 +295,8 @@ bool AutoplayBot::coinPopupStep(Makeup_Dressup_View& v, double now) {
 
 void AutoplayBot::guidedStep(Makeup_Dressup_View& v) {
     // The guided game: do what the hand shows, nothing else.
-    if (!MDV_Hand || !MDV_Hand->Hand) return;
-    eng::Sprite* hand = MDV_Hand->Hand;
+    if (!MDV_Hand || !MDV_Hand->hand) return;
+    eng::Sprite* hand = MDV_Hand->hand;
     const eng::Vec2 at = MDV_Hand->convertToWorldSpace(hand->getPosition());
     const bool active = hand->getPositionX() < Hand_Indication::kPark / 2 && hand->getDisplayedOpacity() > 0;
     const bool moving = (at - handPrev_).length() > 0.5f;
