@@ -9,6 +9,7 @@
 #include "app/SavedProgress.h"
 #include "effects/Hand_Indication.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/Widget.h"
 #include "play/Makeup_Dressup_View.h"
 #include "scenes/Categories_Selection.h"
 #include "scenes/LevelScreen.h"
@@ -36,6 +37,19 @@ bool shown(const eng::Node* n) {
 
 bool onScreen(eng::Vec2 p) {
     return p.x > 8.f && p.x < 632.f && p.y > 8.f && p.y < 1128.f;
+}
+
+// A clipping strip takes touches only inside its window: is the node's middle there?
+bool inStripWindow(const eng::Node* n) {
+    for (const eng::Node* p = n->getParent(); p; p = p->getParent()) {
+        const auto* strip = dynamic_cast<const eng::ScrollStrip*>(p);
+        if (!strip) continue;
+        if (!strip->isClippingEnabled()) return true;
+        const eng::Vec2 c = strip->convertToNodeSpace(centreOf(n));
+        const eng::Size s = strip->getContentSize();
+        return c.x >= 0.f && c.y >= 0.f && c.x <= s.width && c.y <= s.height;
+    }
+    return true;
 }
 
 // A node that is on screen and settled (not sliding or pulsing into place).
@@ -372,27 +386,26 @@ void AutoplayBot::styleStep(Makeup_Dressup_View& v) {
         std::vector<int> open;
         for (int c = 1; c <= count; ++c) {
             eng::Button* b = buttons[c];
-            if (!b || c == current || b->getName() == "1" || !b->isInteractive()) continue;
-            if (!shown(b) || !onScreen(centreOf(b))) continue;
+            const bool locked = v.Makeup_Phase ? v.isMakeupCategoryLocked(c) : v.isDressCategoryLocked(c);
+            if (!b || c == current || locked || !b->isInteractive()) continue;
+            if (!shown(b) || !onScreen(centreOf(b)) || !inStripWindow(b)) continue;
             open.push_back(c);
         }
-        if (!open.empty()) {
+        // Now and then the strip is pushed to bring other categories into view.
+        if (!open.empty() && !(roll == 2 && stripIn)) {
             tap(centreOf(buttons[open[random_.uniformInt(0, static_cast<int>(open.size()) - 1)]]));
             think(1.4);
             return;
         }
-        if (!stripIn) {
-            // The wanted buttons are scrolled away: drag the category strip.
-            eng::Node* side =
-                v.Makeup_Phase ? static_cast<eng::Node*>(v.Makeup_Side_Strip) : v.Dress_Side_Strip;
-            if (side && shown(side)) {
-                const eng::Vec2 mid = centreOf(side);
-                const float dy = random_.uniformInt(0, 1) ? 300.f : -300.f;
-                drag({mid, mid + eng::Vec2(0, dy)}, 0.4);
-                thinkSome(0.6, 0.9);
-            }
-            return;
+        // The wanted buttons are scrolled away: drag the category strip.
+        eng::Node* side = v.Makeup_Phase ? static_cast<eng::Node*>(v.Makeup_Side_Strip) : v.Dress_Side_Strip;
+        if (side && shown(side)) {
+            const eng::Vec2 mid = centreOf(side);
+            const float dy = random_.uniformInt(0, 1) ? 300.f : -300.f;
+            drag({mid, mid + eng::Vec2(0, dy)}, 0.4);
+            thinkSome(0.6, 0.9);
         }
+        return;
     }
     if (tapItem(v)) {
         ++styleDone_;
@@ -410,7 +423,7 @@ bool AutoplayBot::tapItem(Makeup_Dressup_View& v) {
         eng::Button* s = slots[i];
         if (!s || !shown(s) || !s->isInteractive()) continue;
         const eng::Vec2 c = centreOf(s);
-        if (!onScreen(c) || c.x < 40.f || c.x > 600.f) continue;
+        if (!onScreen(c) || !inStripWindow(s)) continue;
         if (i == selected && !(locks[i] && locks[i]->isVisible())) continue;  // already on
         choices.push_back(i);
     }
