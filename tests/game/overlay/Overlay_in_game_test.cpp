@@ -4,7 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
-#include "engine/java/HostJavaGate.h"
+#include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
 #include "overlay/Setting_Panel.h"
 #include "scenes/Categories_Selection.h"
@@ -17,7 +17,7 @@ using eng::test::Harness;
 class OverlayInGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::installHostJavaGate(eng::HostJavaOptions{});
+        installHostJava(HostJavaOptions{});
         ASSERT_TRUE(h.launch(app));
     }
     // Opens the exit popup of `overlay` with the back key, lets it settle and taps YES.
@@ -66,7 +66,7 @@ TEST_F(OverlayInGameTest, BackKeyOnTheModeSelectionThenYesReturnsToTheLevelSelec
     EXPECT_EQ(Selected_Level, -1);
     ASSERT_NE(LS_STN, nullptr);
     EXPECT_FALSE(LS_STN->Back_Button->isVisible());
-    EXPECT_EQ(eng::hostJavaGate().state().boxShown, false);
+    EXPECT_EQ(hostJava().state().boxShown, false);
 }
 
 }  // namespace

@@ -347,7 +347,7 @@ TEST_F(OverlayTest, AClosedPopupTakesNoTouches) {
         world.tap(p);
         world.advance(0.6);
         EXPECT_TRUE(world.effects().empty());
-        EXPECT_EQ(world.java().callsTo("moreApps").size(), 0u);
+        EXPECT_EQ(world.java().gate().callsTo("moreApps").size(), 0u);
         EXPECT_EQ(runningSceneName(), "OverlayTest");
         EXPECT_FALSE(eng::director().isEnded());
         EXPECT_TRUE(PopupOpen) << "the settings popup is still open";

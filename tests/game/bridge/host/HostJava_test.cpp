@@ -5,80 +5,80 @@
 #include <cmath>
 #include <thread>
 
+#include "bridge/AppJavaClasses.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/Pelorin.h"
-#include "engine/java/AppJavaClasses.h"
 #include "harness/game/BridgeTestSupport.h"
 
 using bridge_test::HostGateScope;
 using bridge_test::RecordingListener;
-using Rewarded = eng::HostJavaOptions::Rewarded;
+using Rewarded = HostJavaOptions::Rewarded;
 
-TEST(HostJavaGate, TopBannerReportsItsHeightOnceShownWhileOnline) {
+TEST(HostJava, TopBannerReportsItsHeightOnceShownWhileOnline) {
     HostGateScope host({.offline = true, .bannerHeight = 64});
     EXPECT_EQ(Pelorin::getBannerHeight(), 0);
     Pelorin::showBannerAdsTop();  // cannot load offline
     EXPECT_EQ(Pelorin::getBannerHeight(), 0);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_FALSE(host.java.state().bannerUp);
 
-    host.gate.setOnline(true);
+    host.java.setOnline(true);
     Pelorin::showBannerAdsTop();
     EXPECT_EQ(Pelorin::getBannerHeight(), 64);
-    host.gate.setBannerHeight(90);
+    host.java.setBannerHeight(90);
     EXPECT_EQ(Pelorin::getBannerHeight(), 90);
 
     // A banner already up stays up when the network goes, until it is hidden.
-    host.gate.setOnline(false);
+    host.java.setOnline(false);
     EXPECT_EQ(Pelorin::getBannerHeight(), 90);
     Pelorin::hideBannerAds();
     EXPECT_EQ(Pelorin::getBannerHeight(), 0);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_FALSE(host.java.state().bannerUp);
 }
 
-TEST(HostJavaGate, BoxIconFullScreenAdsMoreAppsAndScreenName) {
+TEST(HostJava, BoxIconFullScreenAdsMoreAppsAndScreenName) {
     HostGateScope host;
     Pelorin::showRectangleBanner(1);
-    EXPECT_TRUE(host.gate.state().boxShown);
-    EXPECT_EQ(host.gate.state().boxPosition, 1);
+    EXPECT_TRUE(host.java.state().boxShown);
+    EXPECT_EQ(host.java.state().boxPosition, 1);
     Pelorin::hideRectangleBanner();
-    EXPECT_FALSE(host.gate.state().boxShown);
+    EXPECT_FALSE(host.java.state().boxShown);
 
     EXPECT_TRUE(Pelorin::isIconADLoaded());
     Pelorin::showIconAd(560.f, 1040.f, 80.f, 80.f);
-    eng::HostAdState s = host.gate.state();
+    HostAdState s = host.java.state();
     EXPECT_TRUE(s.iconShown);
     EXPECT_EQ(Pelorin::IconBox({s.iconLeft, s.iconTop, s.iconWidth, s.iconHeight}),
               Pelorin::iconBox(560.f, 1040.f, 80.f, 80.f, Pelorin::currentFit()));
     Pelorin::hideIconAd();
-    EXPECT_FALSE(host.gate.state().iconShown);
+    EXPECT_FALSE(host.java.state().iconShown);
 
     Pelorin::showInterstitialAds();
     Pelorin::showInterstitialAds();
     Pelorin::ShowOverlayAD();
     Pelorin::showMoreApps();
     BridgeClass::Screen_Name("LevelScreen");
-    s = host.gate.state();
+    s = host.java.state();
     EXPECT_TRUE(s.interstitialShowing);
     EXPECT_EQ(s.interstitialCount, 2);
     EXPECT_TRUE(s.overlayShowing);
     EXPECT_EQ(s.overlayCount, 1);
     EXPECT_EQ(s.moreAppsCount, 1);
     EXPECT_EQ(s.screenName, "LevelScreen");
-    host.gate.dismissFullScreenAds();
-    EXPECT_FALSE(host.gate.state().interstitialShowing);
-    EXPECT_FALSE(host.gate.state().overlayShowing);
+    host.java.dismissFullScreenAds();
+    EXPECT_FALSE(host.java.state().interstitialShowing);
+    EXPECT_FALSE(host.java.state().overlayShowing);
 }
 
-TEST(HostJavaGate, IconLoadsOnlyWithTheNetwork) {
+TEST(HostJava, IconLoadsOnlyWithTheNetwork) {
     HostGateScope host({.offline = true});
     EXPECT_FALSE(Pelorin::isIconADLoaded());
     Pelorin::showIconAd(560.f, 1040.f, 80.f, 80.f);
-    EXPECT_FALSE(host.gate.state().iconShown);
-    host.gate.setOnline(true);
+    EXPECT_FALSE(host.java.state().iconShown);
+    host.java.setOnline(true);
     EXPECT_TRUE(Pelorin::isIconADLoaded());
 }
 
-TEST(HostJavaGate, CallLogKeepsClassMethodSignatureArgumentsAndGameTime) {
+TEST(HostJava, CallLogKeepsClassMethodSignatureArgumentsAndGameTime) {
     HostGateScope host;
     std::vector<std::string> observed;
     host.gate.setCallObserver([&](const eng::JavaCall& c) { observed.push_back(c.text()); });
@@ -89,12 +89,12 @@ TEST(HostJavaGate, CallLogKeepsClassMethodSignatureArgumentsAndGameTime) {
 
     std::vector<eng::JavaCall> calls = host.gate.calls();
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].classPath, eng::app_java::kAdFacade);
+    EXPECT_EQ(calls[0].classPath, appjava::kAdFacade);
     EXPECT_EQ(calls[0].method, "showRectangleBanner");
     EXPECT_EQ(calls[0].signature, "(I)V");
     EXPECT_EQ(calls[0].args, "1");
     EXPECT_DOUBLE_EQ(calls[0].time, 0.5);
-    EXPECT_EQ(calls[1].classPath, eng::app_java::kActivity);
+    EXPECT_EQ(calls[1].classPath, appjava::kActivity);
     EXPECT_EQ(calls[1].args, "\"LevelScreen\"");
     EXPECT_DOUBLE_EQ(calls[1].time, 0.75);
     EXPECT_EQ(
@@ -106,23 +106,23 @@ TEST(HostJavaGate, CallLogKeepsClassMethodSignatureArgumentsAndGameTime) {
     EXPECT_TRUE(host.gate.calls().empty());
 }
 
-TEST(HostJavaGate, AnUnresolvableMethodIsNotCalledAndAnswersNothing) {
+TEST(HostJava, AnUnresolvableMethodIsNotCalledAndAnswersNothing) {
     HostGateScope host;
     Pelorin::showBannerAdsTop();
-    host.gate.setResolvable(eng::app_java::kAdFacade, "bannerHeight", false);
-    host.gate.setResolvable(eng::app_java::kAdFacade, "isIconLoaded", false);
+    host.gate.setResolvable(appjava::kAdFacade, "bannerHeight", false);
+    host.gate.setResolvable(appjava::kAdFacade, "isIconLoaded", false);
     host.gate.clearCalls();
     EXPECT_EQ(Pelorin::getBannerHeight(), 0);
     EXPECT_FALSE(Pelorin::isIconADLoaded());
     EXPECT_TRUE(host.gate.calls().empty());
-    host.gate.setResolvable(eng::app_java::kAdFacade, "bannerHeight", true);
+    host.gate.setResolvable(appjava::kAdFacade, "bannerHeight", true);
     EXPECT_EQ(Pelorin::getBannerHeight(), 50);
 }
 
-TEST(HostJavaGate, ACallWhoseSignatureDoesNotFitIsRefusedAndLoggedOnce) {
+TEST(HostJava, ACallWhoseSignatureDoesNotFitIsRefusedAndLoggedOnce) {
     HostGateScope host;
     eng::clearCapturedLog();
-    const eng::JavaMethod wrong{eng::app_java::kAdFacade, "showRectangleBanner", "(II)V"};
+    const eng::JavaMethod wrong{appjava::kAdFacade, "showRectangleBanner", "(II)V"};
     EXPECT_FALSE(host.gate.callVoid(wrong, 1));
     EXPECT_FALSE(host.gate.callVoid(wrong, 1));
     EXPECT_TRUE(host.gate.calls().empty());
@@ -132,24 +132,24 @@ TEST(HostJavaGate, ACallWhoseSignatureDoesNotFitIsRefusedAndLoggedOnce) {
     EXPECT_EQ(refusals, 1u);
 }
 
-TEST(HostJavaGate, ConfigureStartsAfresh) {
+TEST(HostJava, ConfigureStartsAfresh) {
     HostGateScope host({.rewarded = Rewarded::Pay, .rewardedDelay = 1.f});
     RecordingListener listener;
     Pelorin::setPelorinRewardListener(&listener);
     Pelorin::showBannerAdsTop();
     Pelorin::showRewardAds();
     host.gate.tick(0.5f);
-    host.gate.setResolvable(eng::app_java::kAdFacade, "moreApps", false);
+    host.gate.setResolvable(appjava::kAdFacade, "moreApps", false);
 
-    host.gate.configure({.bannerHeight = 70});
-    eng::HostAdState s = host.gate.state();
+    host.java.configure({.bannerHeight = 70});
+    HostAdState s = host.java.state();
     EXPECT_FALSE(s.bannerUp);
     EXPECT_FALSE(s.rewardedShowing);
     EXPECT_EQ(s.rewardedCount, 0);
     EXPECT_TRUE(host.gate.calls().empty());
     EXPECT_EQ(host.gate.gameTime(), 0.0);
     Pelorin::showMoreApps();
-    EXPECT_EQ(host.gate.state().moreAppsCount, 1);
+    EXPECT_EQ(host.java.state().moreAppsCount, 1);
     // The rewarded ad asked for before the reset never answers.
     host.gate.tick(5.f);
     EXPECT_TRUE(host.gate.waitForAnswers());
@@ -158,22 +158,22 @@ TEST(HostJavaGate, ConfigureStartsAfresh) {
     EXPECT_EQ(Pelorin::getBannerHeight(), 70);
 }
 
-TEST(HostJavaGate, UnusableSettingsFallBackToZeroWithALogLine) {
+TEST(HostJava, UnusableSettingsFallBackToZeroWithALogLine) {
     HostGateScope host;
     eng::clearCapturedLog();
-    host.gate.configure({.bannerHeight = -5, .rewardedDelay = std::nanf("")});
-    EXPECT_EQ(host.gate.options().bannerHeight, 0);
-    EXPECT_EQ(host.gate.options().rewardedDelay, 0.f);
+    host.java.configure({.bannerHeight = -5, .rewardedDelay = std::nanf("")});
+    EXPECT_EQ(host.java.options().bannerHeight, 0);
+    EXPECT_EQ(host.java.options().rewardedDelay, 0.f);
     EXPECT_EQ(eng::capturedLogLines().size(), 2u);
 }
 
-TEST(HostJavaGate, InstallConfiguresTheProcessGateAndMakesItCurrent) {
+TEST(HostJava, InstallConfiguresTheProcessGateAndMakesItCurrent) {
     eng::setJavaGate(nullptr);
     EXPECT_EQ(&eng::javaGate(), &eng::hostJavaGate());
-    eng::installHostJavaGate({.offline = true});
+    installHostJava({.offline = true});
     EXPECT_EQ(&eng::javaGate(), &eng::hostJavaGate());
     EXPECT_FALSE(BridgeClass::isConnected());
-    eng::installHostJavaGate({});
+    installHostJava({});
     EXPECT_TRUE(BridgeClass::isConnected());
     eng::hostJavaGate().clearCalls();
 }
@@ -199,7 +199,7 @@ TEST_P(HostRewarded, AnswersOnceAfterItsDelayFromAnotherThread) {
     AD_Unlock = false;
 
     BridgeClass::Show_Reward_Ad();
-    EXPECT_TRUE(host.gate.state().rewardedShowing);
+    EXPECT_TRUE(host.java.state().rewardedShowing);
     for (int i = 0; i < 119; ++i) host.gate.tick(1.f / 60.f);  // just short of 2 s
     ASSERT_TRUE(host.gate.waitForAnswers());
     EXPECT_EQ(listener.loaded + listener.failed + listener.earned, 0);
@@ -213,10 +213,10 @@ TEST_P(HostRewarded, AnswersOnceAfterItsDelayFromAnotherThread) {
     EXPECT_EQ(AD_Unlock.load(), c.earned > 0);
     if (c.loaded + c.failed > 0) {
         EXPECT_NE(listener.lastThread.load(), std::this_thread::get_id());
-        EXPECT_FALSE(host.gate.state().rewardedShowing);
+        EXPECT_FALSE(host.java.state().rewardedShowing);
     } else {
-        EXPECT_TRUE(host.gate.state().rewardedShowing);
-        EXPECT_LT(host.gate.state().rewardedRemaining, 0.f);
+        EXPECT_TRUE(host.java.state().rewardedShowing);
+        EXPECT_LT(host.java.state().rewardedRemaining, 0.f);
     }
 
     // Nothing more comes, however long the game runs.
@@ -250,18 +250,18 @@ TEST(HostRewardedAd, CountsDownAndEachRequestAnswersOnce) {
     Pelorin::setPelorinRewardListener(&listener);
     Pelorin::showRewardAds();
     host.gate.tick(0.25f);
-    EXPECT_FLOAT_EQ(host.gate.state().rewardedRemaining, 0.75f);
+    EXPECT_FLOAT_EQ(host.java.state().rewardedRemaining, 0.75f);
     Pelorin::showRewardAds();  // due at 1.25
     host.gate.tick(0.75f);     // the first is due
     ASSERT_TRUE(host.gate.waitForAnswers());
     EXPECT_EQ(listener.earned, 1);
-    EXPECT_TRUE(host.gate.state().rewardedShowing);
+    EXPECT_TRUE(host.java.state().rewardedShowing);
     host.gate.tick(0.25f);
     ASSERT_TRUE(host.gate.waitForAnswers());
     EXPECT_EQ(listener.earned, 2);
-    EXPECT_FALSE(host.gate.state().rewardedShowing);
-    EXPECT_EQ(host.gate.state().rewardedPaid, 2);
-    EXPECT_EQ(host.gate.state().rewardedCount, 2);
+    EXPECT_FALSE(host.java.state().rewardedShowing);
+    EXPECT_EQ(host.java.state().rewardedPaid, 2);
+    EXPECT_EQ(host.java.state().rewardedCount, 2);
 }
 
 // The tick that makes an answer due returns only once it has been delivered, so a headless
@@ -276,7 +276,7 @@ TEST(HostRewardedAd, AnAnswerIsDeliveredWithinTheTickThatMakesItDue) {
     EXPECT_EQ(listener.loaded, 1);
     EXPECT_EQ(listener.earned, 1);
     EXPECT_NE(listener.lastThread.load(), std::this_thread::get_id());
-    EXPECT_FALSE(host.gate.state().rewardedShowing);
+    EXPECT_FALSE(host.java.state().rewardedShowing);
 }
 
 TEST(HostRewardedAd, AClockThatStartsAgainKeepsTheTimeLeft) {
@@ -287,7 +287,7 @@ TEST(HostRewardedAd, AClockThatStartsAgainKeepsTheTimeLeft) {
     Pelorin::showRewardAds();  // due at 52
     host.gate.advanceTo(51.0);
     host.gate.advanceTo(0.5);  // a new engine: 1 s still to go
-    EXPECT_FLOAT_EQ(host.gate.state().rewardedRemaining, 1.f);
+    EXPECT_FLOAT_EQ(host.java.state().rewardedRemaining, 1.f);
     host.gate.advanceTo(1.4);
     EXPECT_EQ(listener.earned, 0);
     host.gate.advanceTo(1.5);
@@ -299,7 +299,7 @@ TEST(HostRewardedAd, DismissedOrUnheardAdsPayNobody) {
     RecordingListener listener;
     Pelorin::setPelorinRewardListener(&listener);
     Pelorin::showRewardAds();
-    host.gate.dismissFullScreenAds();
+    host.java.dismissFullScreenAds();
     host.gate.tick(2.f);
     ASSERT_TRUE(host.gate.waitForAnswers());
     EXPECT_EQ(listener.earned, 0);
@@ -310,7 +310,7 @@ TEST(HostRewardedAd, DismissedOrUnheardAdsPayNobody) {
     host.gate.tick(2.f);
     ASSERT_TRUE(host.gate.waitForAnswers());
     EXPECT_EQ(listener.earned, 0);
-    EXPECT_EQ(host.gate.state().rewardedPaid, 1);
+    EXPECT_EQ(host.java.state().rewardedPaid, 1);
 }
 
 // A listener may ask for the next ad from inside its call-back, on the SDK's thread.
