@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SavedProgress.h"
+#include "engine/runtime/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -24,15 +25,32 @@ void putFloat(eng::KeyValueStore& store, const std::string& key, float v) {
 }  // namespace
 
 void Write_First_Run_Defaults(eng::KeyValueStore& store) {
+    // A store that lost its "First_Time" row (or holds 0 there) may still hold progress: a default
+    // only fills a key that is absent, so nothing the player earned is overwritten.
+    const size_t held = store.dump().size();
+    const bool flagPresent = store.contains(key::First_Time);
+    int written = 0;
+    auto absent = [&](const std::string& k) {
+        if (store.contains(k)) return false;
+        ++written;
+        return true;
+    };
     putBool(store, key::First_Time, true);
-    putBool(store, key::SoundOn, true);
-    putBool(store, key::MusicOn, true);
-    putInt(store, key::COIN_STORE, 0);
-    putInt(store, key::TROPHY_STORE, 0);
-    putInt(store, key::Winner_Generate, 0);
-    putFloat(store, key::Trophy_Progress, 0.f);
-    putFloat(store, key::Line_Progress_PER, 0.f);
-    for (int level = 1; level <= 8; ++level) putInt(store, Level_Unlock_Key(level), 0);
+    if (absent(key::SoundOn)) putBool(store, key::SoundOn, true);
+    if (absent(key::MusicOn)) putBool(store, key::MusicOn, true);
+    if (absent(key::COIN_STORE)) putInt(store, key::COIN_STORE, 0);
+    if (absent(key::TROPHY_STORE)) putInt(store, key::TROPHY_STORE, 0);
+    if (absent(key::Winner_Generate)) putInt(store, key::Winner_Generate, 0);
+    if (absent(key::Trophy_Progress)) putFloat(store, key::Trophy_Progress, 0.f);
+    if (absent(key::Line_Progress_PER)) putFloat(store, key::Line_Progress_PER, 0.f);
+    for (int level = 1; level <= 8; ++level)
+        if (absent(Level_Unlock_Key(level))) putInt(store, Level_Unlock_Key(level), 0);
+    const size_t others = held - (flagPresent ? 1 : 0);
+    if (others > 0)
+        eng::log(
+            "First run: \"%s\" %s but the store holds %zu other keys; wrote %d missing defaults and "
+            "kept every saved value",
+            key::First_Time, flagPresent ? "reads false" : "is missing or unreadable", others, written);
 }
 
 void Write_Unlock_Seeding(eng::KeyValueStore& store, int avatarNameNo) {

@@ -7,7 +7,9 @@ class KeyValueStore;
 }
 
 // Start-up block: "First_Time" first, then the switches, counters, progress values and the eight
-// level flags in their appended form (Level_NO_Unlock_%d1 .. Level_NO_Unlock_%d8).
+// level flags in their appended form (Level_NO_Unlock_%d1 .. Level_NO_Unlock_%d8). A default is
+// written only where its key is absent: a store whose "First_Time" row was lost keeps its progress
+// (and the log says what was found).
 void Write_First_Run_Defaults(eng::KeyValueStore& store);
 
 // The loading screen's seeding: "Avatar_Name_NO" = avatarNameNo, then for c 1..9, j 0..10 the

@@ -1,14 +1,18 @@
-// A run killed between the loading screen's creation and its seeding must not leave the item
-// keys unseeded for good: the next start seeds them.
+// First-run writes: a run killed between the loading screen's creation and its seeding must not
+// leave the item keys unseeded for good (the next start seeds them), and a store whose
+// "First_Time" row is lost or damaged keeps every saved value.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/AppDelegate.h"
 #include "engine/runtime/Engine.h"
+#include "harness/Harness.h"
 
 namespace {
 
@@ -82,6 +86,82 @@ TEST(SeedingAfterAKill, ARunKilledBeforeTheSeedingSeedsOnTheNextStart) {
         EXPECT_EQ(store.getInt("Avatar_Name_NO"), 2);
     }
     fs::remove_all(dir);
+}
+
+// Runs SQL on a closed store file, as another tool (or a damaged disk) would.
+void sql(const std::string& path, const char* text) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, text, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+// However "First_Time" is lost, a start keeps the player's progress and fills only what is absent.
+TEST(FirstRunDefaults, ALostFirstTimeRowNeverOverwritesSavedProgress) {
+    struct Case {
+        const char* name;
+        std::function<void(eng::test::Harness&)> damage;
+        const char* found;  // what the log line says about "First_Time"
+    };
+    const Case cases[] = {
+        {"row missing", [](eng::test::Harness& h) { h.store().remove("First_Time"); }, "is missing"},
+        {"reads 0", [](eng::test::Harness& h) { h.store().setInt("First_Time", 0); }, "reads false"},
+        {"reads false", [](eng::test::Harness& h) { h.store().setBool("First_Time", false); }, "reads false"},
+        {"value of the wrong type",
+         [](eng::test::Harness& h) {
+             h.store().close();
+             sql(h.storePath(), "UPDATE kv SET value = 'yes' WHERE key = 'First_Time'");
+         },
+         "is missing or unreadable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::test::Harness h;
+        AppDelegate app;
+        ASSERT_TRUE(h.launch(app));
+        h.advance(1.0);  // past the seeding
+        auto& store = h.store();
+        store.setInt("COIN_STORE", 777);
+        store.setInt("TROPHY_STORE", 100);
+        store.setFloat("Line_Progress_PER", 32.f);
+        for (int level = 1; level <= 3; ++level)
+            store.setInt("Level_NO_Unlock_%d" + std::to_string(level), 1);
+        store.setBool("MusicOn", false);
+        store.remove("SoundOn");  // one default that is truly absent
+        store.flush();
+        const size_t keys = store.dump().size();
+        c.damage(h);
+        if (h.store().isOpen()) h.store().flush();
+
+        h.restartEngine();
+        h.clearLog();
+        ASSERT_TRUE(h.launch(app));
+        auto& again = h.store();
+        EXPECT_TRUE(again.getBool("First_Time"));
+        EXPECT_EQ(again.getInt("COIN_STORE"), 777);
+        EXPECT_EQ(again.getInt("TROPHY_STORE"), 100);
+        EXPECT_EQ(again.getFloat("Line_Progress_PER"), 32.f);
+        for (int level = 1; level <= 3; ++level)
+            EXPECT_EQ(again.getInt("Level_NO_Unlock_%d" + std::to_string(level)), 1) << level;
+        EXPECT_EQ(again.getInt("Level_NO_Unlock_%d4", -1), 0);
+        EXPECT_FALSE(again.getBool("MusicOn"));
+        EXPECT_TRUE(again.getBool("SoundOn")) << "an absent key still gets its default";
+        EXPECT_EQ(again.dump().size(), keys + 1);
+        EXPECT_EQ(again.pendingWrites(), 0u);
+        EXPECT_EQ(h.logCount(std::string("\"First_Time\" ") + c.found), 1u);
+        EXPECT_EQ(h.logCount("wrote 1 missing defaults"), 1u);
+    }
+}
+
+// A fresh install is not an anomaly: every default, and nothing logged about it.
+TEST(FirstRunDefaults, AFreshStoreGetsEveryDefaultSilently) {
+    eng::test::Harness h;
+    AppDelegate app;
+    ASSERT_TRUE(h.launch(app));
+    EXPECT_EQ(h.store().dump().size(), 16u);
+    EXPECT_EQ(h.logCount("First run"), 0u);
 }
 
 }  // namespace
