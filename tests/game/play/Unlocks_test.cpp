@@ -58,6 +58,7 @@ TEST_F(UnlockTest, TooFewCoinsOpensTheNotEnoughPopupAndChangesNothing) {
     Ask(2499);
     TapNode(view->Coin_Buy_Button);
     EXPECT_TRUE(PopupOpen);
+    h.frames(1);  // the popup's chain shows it on its first frame
     EXPECT_TRUE(view->Not_Enough_Popup->isVisible());
     EXPECT_EQ(EffectCount("Tool_Exit.mp3"), 1u);
     h.advance(0.3);
