@@ -206,7 +206,7 @@ TEST_F(PlayTest, TheOpponentIsDressedAtRandomInEveryPartAndHidden) {
             EXPECT_GE(n, p <= 2 ? 2 : 1);
             EXPECT_LE(n, 10);
             if (p == 9) {
-                EXPECT_EQ(view->Opponent_Hair_Back->getTextureFile(), StringFormat("MV_Hair_Back_%d.png", n));
+                EXPECT_EQ(view->Opponent_Hair_Back->getTextureFile(), stringFormat("MV_Hair_Back_%d.png", n));
             }
             if (p == 14) {
                 EXPECT_EQ(view->Opponent_Part[p]->getPosition(), view->Purse_Position[n]);

@@ -62,7 +62,7 @@ TEST_F(PlayTest, ATrophyLockedCategoryShowsItsMessageAndTheNextItemTapActsOnTheP
         h.advance(0.1);
         eng::Sprite* message = view->Dress_Category_Popup[locked];
         EXPECT_TRUE(view->Category_Popup_Shown);
-        EXPECT_EQ(message->getTextureFile(), StringFormat("MV_Trophy_Popup_D_%d.png", locked));
+        EXPECT_EQ(message->getTextureFile(), stringFormat("MV_Trophy_Popup_D_%d.png", locked));
         EXPECT_FLOAT_EQ(message->getScale(), 0.6f);
         const eng::Vec2 button =
             view->convertToNodeSpace(Harness::worldPosition(view->Dress_Category_Button[locked]));
@@ -74,7 +74,7 @@ TEST_F(PlayTest, ATrophyLockedCategoryShowsItsMessageAndTheNextItemTapActsOnTheP
         EXPECT_EQ(view->Dress_Item_Image[2]->getTextureFile(), "MV_Top_Thumb_1_2.png");
         EXPECT_EQ(view->Dress_Category_Button[1]->getNormalFile(), "MV_Selected_D_1.png");
         EXPECT_EQ(view->Dress_Category_Button[locked]->getNormalFile(),
-                  StringFormat("MV_Lock_D_%d.png", locked));
+                  stringFormat("MV_Lock_D_%d.png", locked));
 
         TapDressItem(2);
         EXPECT_EQ(view->Dress_Category, 1);
@@ -101,7 +101,7 @@ TEST_F(PlayTest, CategoriesOpenWhenTheTrophiesReachTheirCount) {
         {0, false, 3, false},  {0, true, 2, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(StringFormat("%d trophies, %s category %d", c.trophies, c.makeup ? "makeup" : "dress-up",
+        SCOPED_TRACE(stringFormat("%d trophies, %s category %d", c.trophies, c.makeup ? "makeup" : "dress-up",
                                   c.category));
         Open(
             1, true, [&](eng::KeyValueStore& s) { s.setInt(key::TROPHY_STORE, c.trophies); }, 0.1);
@@ -109,7 +109,7 @@ TEST_F(PlayTest, CategoriesOpenWhenTheTrophiesReachTheirCount) {
             c.makeup ? view->Makeup_Category_Button[c.category] : view->Dress_Category_Button[c.category];
         EXPECT_EQ(button->getName() == "1", c.locked);
         const std::string lockPicture =
-            StringFormat(c.makeup ? "MV_Lock_M_%d.png" : "MV_Lock_D_%d.png", c.category);
+            stringFormat(c.makeup ? "MV_Lock_M_%d.png" : "MV_Lock_D_%d.png", c.category);
         EXPECT_EQ(button->getNormalFile() == lockPicture, c.locked);
         EXPECT_EQ(button->getPressedFile() == lockPicture, c.locked);
     }

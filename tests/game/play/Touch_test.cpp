@@ -13,7 +13,7 @@ struct HandState {
     bool shown;
 };
 HandState Hand() {
-    return {MDV_Hand->Hand->getPosition(), MDV_Hand->Hand->getOpacity() > 0};
+    return {MDV_Hand->hand->getPosition(), MDV_Hand->hand->getOpacity() > 0};
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ TEST_F(PlayTest, TapFeedbackHidesTheHandAndPlaysTheButtonSound) {
     h.engine().audio.clearCalls();
     view->Tap_Sound();
     EXPECT_FALSE(Hand().shown);
-    EXPECT_EQ(MDV_Hand->Hand->getPosition(), eng::Vec2(Hand_Indication::kPark, Hand_Indication::kPark));
+    EXPECT_EQ(MDV_Hand->hand->getPosition(), eng::Vec2(Hand_Indication::kPark, Hand_Indication::kPark));
     EXPECT_EQ(EffectCount("Button_Scale.mp3"), 1u);
 }
 

@@ -24,7 +24,7 @@ protected:
         ASSERT_FLOAT_EQ(view->Coin_Popup->getScale(), Item_Scale);
         EXPECT_EQ(view->Pending_Item, 3);
     }
-    int TopKey(int item) { return h.store().getInt(StringFormat("Top_unlock_1_1_%d", item)); }
+    int TopKey(int item) { return h.store().getInt(stringFormat("Top_unlock_1_1_%d", item)); }
 };
 
 TEST_F(UnlockTest, ExactlyThePriceBuysTheItemAndLeavesNothing) {
@@ -42,7 +42,7 @@ TEST_F(UnlockTest, ExactlyThePriceBuysTheItemAndLeavesNothing) {
         h.advance(1.0);
         EXPECT_EQ(Coin_CNT, c.left);
         EXPECT_EQ(h.store().getInt(key::COIN_STORE), c.left);
-        EXPECT_EQ(view->Coin_Label->getString(), StringFormat("%d", c.left));
+        EXPECT_EQ(view->Coin_Label->getString(), stringFormat("%d", c.left));
         EXPECT_EQ(TopKey(3), 1);
         EXPECT_FALSE(view->Dress_Lock[3]->isVisible());
         EXPECT_FALSE(view->Coin_Popup->isVisible());
@@ -226,7 +226,7 @@ TEST_F(UnlockTest, MakeupAndDressUpCategoriesThreeToSevenShareTheirKeys) {
     EXPECT_TRUE(view->Makeup_Lock[5]->isVisible());
 
     // The other way round: a makeup unlock of blush item 3 shows purse item 3 owned.
-    h.store().setInt(Item_Unlock_Key(true, 4, 3, Level_Categories), 1);
+    h.store().setInt(itemUnlockKey(true, 4, 3, Level_Categories), 1);
     view->Dress_Category = 4;
     view->Set_Dressup_ContentSize_Method(260, 0, 10, 11);
     EXPECT_FALSE(view->Dress_Lock[3]->isVisible());
