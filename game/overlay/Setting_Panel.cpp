@@ -412,6 +412,9 @@ void Setting_Panel::onKeyReleased(eng::KeyCode key) {
     Key_Timer->runAction(eng::act::wait(2.f));
     eng::log("Key with keycode %d released", static_cast<int>(key));
     if (key != eng::KeyCode::Back || Setting_Open == 1) return;
+    // While the settings popup or its dim still animates (its close drops PopupOpen at the end)
+    // an exit popup opened now would be left without PopupOpen: dead items, taps going through.
+    if (Setting_Popup->isRunningAction() || Setting_Dim->isRunningAction()) return;
     if (Exit_Open == 1) {
         Close_Exit_Popup();
     } else {
