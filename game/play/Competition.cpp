@@ -45,16 +45,16 @@ void Makeup_Dressup_View::Create_Competition() {
         const char* prefix = Part_Prefix[p].c_str();
         if (p == 1 || p == 2) {
             Opponent_Part[p]->setTexture(
-                StringFormat("%s%d_%d.png", prefix, Level_Categories, random.uniformInt(2, 10)));
+                stringFormat("%s%d_%d.png", prefix, Level_Categories, random.uniformInt(2, 10)));
         } else if (p == 9) {
             const int n = random.uniformInt(1, 10);
-            Opponent_Part[p]->setTexture(StringFormat("%s%d.png", prefix, n));
-            Opponent_Hair_Back->setTexture(StringFormat("MV_Hair_Back_%d.png", n));
+            Opponent_Part[p]->setTexture(stringFormat("%s%d.png", prefix, n));
+            Opponent_Hair_Back->setTexture(stringFormat("MV_Hair_Back_%d.png", n));
         } else if (p == 14) {
             purse = random.uniformInt(1, 10);
-            Opponent_Part[p]->setTexture(StringFormat("%s%d.png", prefix, purse));
+            Opponent_Part[p]->setTexture(stringFormat("%s%d.png", prefix, purse));
         } else {
-            Opponent_Part[p]->setTexture(StringFormat("%s%d.png", prefix, random.uniformInt(1, 10)));
+            Opponent_Part[p]->setTexture(stringFormat("%s%d.png", prefix, random.uniformInt(1, 10)));
         }
     }
 
@@ -116,7 +116,7 @@ void Makeup_Dressup_View::Main_Ch_Counter() {
     sendScoreSpark(Player_Score_From[k], Player_Score_Label, [this] {
         Player_Score += eng::random().uniformInt(9, 11);
         Player_Score_Label->setVisible(true);
-        Player_Score_Label->setString(StringFormat("%d", Player_Score));
+        Player_Score_Label->setString(stringFormat("%d", Player_Score));
     });
 }
 
@@ -126,7 +126,7 @@ void Makeup_Dressup_View::Avtar_Ch_Counter() {
         eng::audio().playEffect("OkTap.mp3");
         Opponent_Score += 8;
         Opponent_Score_Label->setVisible(true);
-        Opponent_Score_Label->setString(StringFormat("%d", Opponent_Score));
+        Opponent_Score_Label->setString(stringFormat("%d", Opponent_Score));
     });
 }
 
@@ -233,7 +233,7 @@ void Makeup_Dressup_View::competitionFrame() {
     }
     if (!Emoji_Particle->isActive() && !Emoji_Particle->isRunningAction()) {
         Emoji_Index = Emoji_Index % 4 + 1;
-        Emoji_Particle->setTexture(StringFormat("MDV_Emoji_%d.png", Emoji_Index));
+        Emoji_Particle->setTexture(stringFormat("MDV_Emoji_%d.png", Emoji_Index));
         Emoji_Particle->resetSystem();
         Emoji_Particle->runAction(eng::act::wait(4.f));
     }
@@ -244,6 +244,6 @@ void Makeup_Dressup_View::update(float) {
         Disable_Scroll_Method();
         competitionFrame();
     }
-    Apply_Display_Fit(this, MDV_STN, Coin_Layer);
+    applyDisplayFit(this, MDV_STN, Coin_Layer);
     Coin_Target_Y = Coin_Panel->getPositionY() + (Device_Height != 0.f ? 60.f : 0.f);
 }

@@ -115,7 +115,7 @@ void Makeup_Dressup_View::submitFlow() {
     auto countDown = eng::act::call([this] {
         eng::audio().playEffect("Timer_sfx.mp3");
         --Countdown_Value;
-        Timer_Label->setString(StringFormat("0:0%d", Countdown_Value));
+        Timer_Label->setString(stringFormat("0:0%d", Countdown_Value));
     });
     Timer_Sprite->runAction(eng::act::seq(eng::act::wait(0.5f), eng::act::show(),
                                           eng::act::repeat(eng::act::seq(countDown, eng::act::wait(1.f)), 3),

@@ -14,7 +14,7 @@ constexpr const char* kRewardOkKey = "Rewad_OK_Schedule";
 
 // Shows the coin total and saves it at once.
 void saveCoins(eng::Label* label) {
-    if (label) label->setString(StringFormat("%d", Coin_CNT));
+    if (label) label->setString(stringFormat("%d", Coin_CNT));
     auto& store = eng::store();
     store.setInt(key::COIN_STORE, Coin_CNT);
     store.flush();

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/First_Run.h"
+#include "app/FirstRun.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -37,15 +37,15 @@ TEST(SavedKeys, TextsAreTheStoredOnes) {
 }
 
 TEST(SavedKeys, AppendedFormsKeepThePercentD) {
-    EXPECT_EQ(Level_Unlock_Key(3), "Level_NO_Unlock_%d3");
-    EXPECT_EQ(Level_Unlock_Key(8), "Level_NO_Unlock_%d8");
-    EXPECT_EQ(First_Time_Hint_Key(4), "First_Time_Hint_%d4");
-    EXPECT_EQ(StringFormat(key::Other_Item_unlock, 3, 5), "Other_Item_unlock_3_5");
+    EXPECT_EQ(levelUnlockKey(3), "Level_NO_Unlock_%d3");
+    EXPECT_EQ(levelUnlockKey(8), "Level_NO_Unlock_%d8");
+    EXPECT_EQ(firstTimeHintKey(4), "First_Time_Hint_%d4");
+    EXPECT_EQ(stringFormat(key::Other_Item_unlock, 3, 5), "Other_Item_unlock_3_5");
 }
 
 TEST(SavedKeys, StringFormatHandlesLongTexts) {
     const std::string longWord(600, 'x');
-    EXPECT_EQ(StringFormat("%s_%d", longWord.c_str(), 7), longWord + "_7");
+    EXPECT_EQ(stringFormat("%s_%d", longWord.c_str(), 7), longWord + "_7");
 }
 
 TEST(SavedKeys, ItemUnlockKeyFollowsCategoryAndLevel) {
@@ -70,7 +70,7 @@ TEST(SavedKeys, ItemUnlockKeyFollowsCategoryAndLevel) {
         {false, 2, 6, 4, "Bottom_unlock_4_2_6"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Item_Unlock_Key(c.makeup, c.category, c.slot, c.levelCategories), c.key)
+        EXPECT_EQ(itemUnlockKey(c.makeup, c.category, c.slot, c.levelCategories), c.key)
             << "makeup " << c.makeup << " category " << c.category << " slot " << c.slot << " level "
             << c.levelCategories;
     }
@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(FirstRunWrites, DefaultsAreTheEightLiteralsAndTheEightLevelFlags) {
-    Write_First_Run_Defaults(store);
+    writeFirstRunDefaults(store);
     EXPECT_EQ(store.pendingWrites(), 0u) << "every write is flushed";
     const auto keys = dumped();
     EXPECT_EQ(keys.size(), 16u);
@@ -110,7 +110,7 @@ TEST_F(FirstRunWrites, DefaultsAreTheEightLiteralsAndTheEightLevelFlags) {
 }
 
 TEST_F(FirstRunWrites, SeedingWritesEveryFamilyWithSlotsThreeFiveSevenNineLocked) {
-    Write_Unlock_Seeding(store, 2);
+    writeUnlockSeeding(store, 2);
     EXPECT_EQ(store.pendingWrites(), 0u) << "every write is flushed";
 
     const auto keys = dumped();
@@ -150,7 +150,7 @@ TEST_F(FirstRunWrites, SeedingWritesEveryFamilyWithSlotsThreeFiveSevenNineLocked
 }
 
 TEST_F(FirstRunWrites, SeedingStoresTheRosterIndexItIsGiven) {
-    Write_Unlock_Seeding(store, 17);
+    writeUnlockSeeding(store, 17);
     EXPECT_EQ(store.getInt("Avatar_Name_NO"), 17);
 }
 

@@ -14,13 +14,13 @@
 
 namespace {
 
-struct Replay_Result {
+struct ReplayResult {
     size_t buttonSounds = 0;
     size_t moreApps = 0;
     double firstSoundAt = -1.0;
 };
 
-Replay_Result replay(const std::string& script, double seconds) {
+ReplayResult replay(const std::string& script, double seconds) {
     const auto parsed = parseScript(script, "test");
     EXPECT_EQ(parsed.error, "");
     eng::installHostJavaGate(eng::HostJavaOptions{});
@@ -34,7 +34,7 @@ Replay_Result replay(const std::string& script, double seconds) {
     EXPECT_EQ(eng::runApplication(app, platform, engine, run), 0);
     EXPECT_TRUE(platform.finished());
 
-    Replay_Result r;
+    ReplayResult r;
     for (const auto& c : engine.audio.calls()) {
         if (c.kind != eng::RecordingAudioPlayer::Call::Kind::PlayEffect || c.file != "Button_Scale.mp3")
             continue;

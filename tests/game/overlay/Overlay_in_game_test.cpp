@@ -21,12 +21,12 @@ protected:
         ASSERT_TRUE(h.launch(app));
     }
     // Opens the exit popup of `overlay` with the back key, lets it settle and taps YES.
-    void BackThenYes(Setting_Panel* overlay) {
+    void backThenYes(Setting_Panel* overlay) {
         h.key(eng::KeyCode::Back);
-        ASSERT_EQ(overlay->Exit_Open, 1);
+        ASSERT_EQ(overlay->exitOpen, 1);
         ASSERT_TRUE(PopupOpen);
         h.advance(0.6);
-        h.tap(Harness::worldCentre(overlay->Yes_Item));
+        h.tap(Harness::worldCentre(overlay->yesItem));
         ASSERT_FALSE(PopupOpen) << "YES was not taken";
     }
     Harness h;
@@ -39,9 +39,9 @@ TEST_F(OverlayInGameTest, BackKeyOnTheLevelSelectionThenYesEndsTheGame) {
     ASSERT_EQ(h.runningSceneName(), "LevelScreen");
     ASSERT_NE(LS_STN, nullptr);
     EXPECT_EQ(Selected_Level, -1);
-    EXPECT_FALSE(LS_STN->Back_Button->isVisible());
+    EXPECT_FALSE(LS_STN->backButton->isVisible());
 
-    BackThenYes(LS_STN);
+    backThenYes(LS_STN);
     h.advance(0.4);
     EXPECT_FALSE(h.director().isEnded());
     h.advance(0.2);
@@ -54,9 +54,9 @@ TEST_F(OverlayInGameTest, BackKeyOnTheModeSelectionThenYesReturnsToTheLevelSelec
     ASSERT_EQ(h.runningSceneName(), "Categories_Selection");
     ASSERT_NE(CS_STN, nullptr);
     EXPECT_EQ(Selected_Level, 1);
-    EXPECT_TRUE(CS_STN->Back_Button->isVisible());
+    EXPECT_TRUE(CS_STN->backButton->isVisible());
 
-    BackThenYes(CS_STN);
+    backThenYes(CS_STN);
     h.advance(0.4);
     EXPECT_EQ(h.runningSceneName(), "Categories_Selection");
     h.advance(0.2);
@@ -65,7 +65,7 @@ TEST_F(OverlayInGameTest, BackKeyOnTheModeSelectionThenYesReturnsToTheLevelSelec
     // The new level selection has set its own value over the overlay's 0.
     EXPECT_EQ(Selected_Level, -1);
     ASSERT_NE(LS_STN, nullptr);
-    EXPECT_FALSE(LS_STN->Back_Button->isVisible());
+    EXPECT_FALSE(LS_STN->backButton->isVisible());
     EXPECT_EQ(eng::hostJavaGate().state().boxShown, false);
 }
 

@@ -137,7 +137,7 @@ TEST_F(ResultTest, AWinPaysTrophiesAndFillsTheBarFromTheSavedProgress) {
         if (c.bar) {
             EXPECT_FLOAT_EQ(h.store().getFloat(key::Trophy_Progress), 66.f);
             EXPECT_FLOAT_EQ(view->Trophy_Bar->getPercentage(), 66.f);
-            EXPECT_EQ(view->Trophy_Label->getString(), StringFormat("%d/%d", c.trophies + 12, Trophy_CNT));
+            EXPECT_EQ(view->Trophy_Label->getString(), stringFormat("%d/%d", c.trophies + 12, Trophy_CNT));
         } else {
             EXPECT_FLOAT_EQ(h.store().getFloat(key::Trophy_Progress), 33.f);
         }

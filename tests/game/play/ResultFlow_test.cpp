@@ -72,7 +72,7 @@ TEST_F(ResultTest, TheGuidedGamePreviewsOnceAndPointsAtSubmit) {
     EXPECT_TRUE(view->Hint_Shade->isVisible());
     EXPECT_EQ(view->Hint_Shade->getOpacity(), 255);
     ASSERT_NE(MDV_Hand, nullptr);
-    EXPECT_EQ(MDV_Hand->Hand->getPosition(), view->Submit_Button->getPosition());
+    EXPECT_EQ(MDV_Hand->hand->getPosition(), view->Submit_Button->getPosition());
     // A second tap on the button does not leave the preview.
     TapNode(view->Preview_Button);
     Advance(1.4);
@@ -84,7 +84,7 @@ TEST_F(ResultTest, TheGuidedGamePreviewsOnceAndPointsAtSubmit) {
     EXPECT_FALSE(view->Hint_Shade->isVisible());
     EXPECT_FALSE(view->Preview_Button->isVisible());
     EXPECT_EQ(view->Preview_Button->getOpacity(), 0);
-    EXPECT_GE(MDV_Hand->Hand->getPositionX(), Hand_Indication::kPark);
+    EXPECT_GE(MDV_Hand->hand->getPositionX(), Hand_Indication::kPark);
 }
 
 TEST_F(ResultTest, SubmitLocksInputForFiveSecondsAndCountsThreeTwoOne) {

@@ -27,8 +27,8 @@ size_t itemKeys(const eng::KeyValueStore& store) {
 }
 
 // A run of the game on the store file, `seconds` long.
-struct Game_Run {
-    explicit Game_Run(const fs::path& file) {
+struct GameRun {
+    explicit GameRun(const fs::path& file) {
         eng::EngineConfig config;
         config.storePath = file.string();
         config.assetPaths = {ROUGELINE_ASSET_DIR};
@@ -36,7 +36,7 @@ struct Game_Run {
         engine->director.setFrameSize({640.f, 1136.f});
         app.applicationDidFinishLaunching();
     }
-    ~Game_Run() { engine->director.reset(); }
+    ~GameRun() { engine->director.reset(); }
     void advance(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
             engine->director.mainLoop(1.f / 60.f);
@@ -56,7 +56,7 @@ TEST(SeedingAfterAKill, ARunKilledBeforeTheSeedingSeedsOnTheNextStart) {
     if (child == 0) {
         // The child: a first run that gets 0.3 s, then dies without any clean-up. The flush
         // stands for any other write the game could make in that window.
-        Game_Run run(file);
+        GameRun run(file);
         run.advance(0.3);
         eng::store().flush();
         ::raise(SIGKILL);
@@ -76,7 +76,7 @@ TEST(SeedingAfterAKill, ARunKilledBeforeTheSeedingSeedsOnTheNextStart) {
         EXPECT_EQ(itemKeys(left), 0u);
     }
     {
-        Game_Run again(file);
+        GameRun again(file);
         again.advance(0.6);
         auto& store = again.engine->store;
         EXPECT_TRUE(store.getBool("Unlock_Seeded"));
