@@ -1,15 +1,22 @@
 // The scene overlay: layout and state at creation, the back key and its debounce, the exit popup's
-// items on the level selection and elsewhere, the settings popup's switches and guards.
+// items on the level selection and elsewhere, the settings popup's switches and guards; and the
+// overlay in the real game, where YES on the level selection ends the game and elsewhere goes back
+// to the level selection.
 #include "overlay/Setting_Panel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "bridge/Pelorin.h"
+#include "engine/java/HostJavaGate.h"
+#include "harness/Harness.h"
 #include "harness/game/OverlayWorld.h"
+#include "scenes/Categories_Selection.h"
+#include "scenes/LevelScreen.h"
 
 using overlay_test::OverlayWorld;
 using Kind = eng::RecordingAudioPlayer::Call::Kind;
@@ -511,6 +518,63 @@ TEST_F(OverlayTest, MoreAsksForMoreGamesAndLeavingHidesTheAds) {
     world.advance(0.6);
     EXPECT_EQ(world.h().runningSceneName(), "LevelScreen");
     EXPECT_FALSE(world.java().state().boxShown);
+}
+
+// --- in the real game --------------------------------------------------------------------------
+
+class OverlayInGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::installHostJavaGate(eng::HostJavaOptions{});
+        ASSERT_TRUE(h.launch(app));
+    }
+    // Opens the exit popup of `overlay` with the back key, lets it settle and taps YES.
+    void backThenYes(Setting_Panel* overlay) {
+        h.key(eng::KeyCode::Back);
+        ASSERT_EQ(overlay->exitOpen, 1);
+        ASSERT_TRUE(PopupOpen);
+        h.advance(0.6);
+        h.tap(eng::test::Harness::worldCentre(overlay->yesItem));
+        ASSERT_FALSE(PopupOpen) << "YES was not taken";
+    }
+    eng::test::Harness h;
+    AppDelegate app;
+};
+
+TEST_F(OverlayInGameTest, BackKeyOnTheLevelSelectionThenYesEndsTheGame) {
+    h.runScene(LevelScreen::createScene());
+    h.advance(1.5);
+    ASSERT_EQ(h.runningSceneName(), "LevelScreen");
+    ASSERT_NE(LS_STN, nullptr);
+    EXPECT_EQ(Selected_Level, -1);
+    EXPECT_FALSE(LS_STN->backButton->isVisible());
+
+    backThenYes(LS_STN);
+    h.advance(0.4);
+    EXPECT_FALSE(h.director().isEnded());
+    h.advance(0.2);
+    EXPECT_TRUE(h.director().isEnded());
+}
+
+TEST_F(OverlayInGameTest, BackKeyOnTheModeSelectionThenYesReturnsToTheLevelSelection) {
+    h.runScene(Categories_Selection::createScene());
+    h.advance(0.5);
+    ASSERT_EQ(h.runningSceneName(), "Categories_Selection");
+    ASSERT_NE(CS_STN, nullptr);
+    EXPECT_EQ(Selected_Level, 1);
+    EXPECT_TRUE(CS_STN->backButton->isVisible());
+
+    backThenYes(CS_STN);
+    h.advance(0.4);
+    EXPECT_EQ(h.runningSceneName(), "Categories_Selection");
+    h.advance(0.2);
+    EXPECT_EQ(h.runningSceneName(), "LevelScreen");
+    EXPECT_FALSE(h.director().isEnded());
+    // The new level selection has set its own value over the overlay's 0.
+    EXPECT_EQ(Selected_Level, -1);
+    ASSERT_NE(LS_STN, nullptr);
+    EXPECT_FALSE(LS_STN->backButton->isVisible());
+    EXPECT_EQ(eng::hostJavaGate().state().boxShown, false);
 }
 
 }  // namespace
