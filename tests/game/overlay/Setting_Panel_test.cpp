@@ -229,6 +229,43 @@ TEST_F(OverlayTest, BackKeyWhileTheSettingsPopupIsOpenIsIgnored) {
     EXPECT_EQ(panel->settingOpen, 1);
 }
 
+// The settings popup's close drops PopupOpen 0.65 s after Close. A back key inside that time
+// used to open the exit popup, which the close then left without PopupOpen: its items dead and
+// the scene beneath taking taps through the dim. The key does nothing until the close is over;
+// after it the exit popup opens and stays modal.
+TEST_F(OverlayTest, BackKeyWhileTheSettingsPopupClosesDoesNothing) {
+    struct Case {
+        const char* what;
+        double keyAfterClose;
+        bool opensExit;
+    } cases[] = {
+        {"0.2 s after Close", 0.2, false},
+        {"just before the dim's fade and wait end", 0.55, false},
+        {"once the close is over", 0.8, true},
+    };
+    for (const auto& c : cases) {
+        start(1);
+        openSettingsWithButton();
+        world.tap(OverlayWorld::worldCentre(panel->closeButton));
+        ASSERT_EQ(panel->settingOpen, 0) << c.what;
+        world.advance(c.keyAfterClose);
+        world.clearLog();
+        world.releaseKey(eng::KeyCode::Back);
+        EXPECT_EQ(keyLogLines(), 1u) << c.what << ": the key is still heard and logged";
+        for (int step = 0; step < 12; ++step) {
+            world.advance(0.125);
+            // Whenever the exit popup is up, it is modal.
+            if (panel->exitOpen == 1) {
+                EXPECT_TRUE(PopupOpen) << c.what << " at step " << step;
+            }
+        }
+        EXPECT_EQ(panel->exitOpen, c.opensExit ? 1 : 0) << c.what;
+        EXPECT_EQ(PopupOpen, c.opensExit) << c.what;
+        EXPECT_NEAR(panel->exitPopup->getScaleX(), c.opensExit ? 0.85f : 0.f, 1e-5f) << c.what;
+        EXPECT_EQ(panel->settingOpen, 0) << c.what;
+    }
+}
+
 TEST_F(OverlayTest, SoundOffGivesANearlySilentVolumeAndTheClickStillPlays) {
     start(1);
     openSettingsWithButton();
