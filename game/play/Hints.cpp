@@ -25,7 +25,7 @@ void Makeup_Dressup_View::Indication_Call() {
     if (MDV_Hand) MDV_Hand->HideHand();
     const int c = Makeup_Category;
     auto& store = eng::store();
-    const std::string hintKey = First_Time_Hint_Key(c);
+    const std::string hintKey = firstTimeHintKey(c);
     // Shown once per category per installation: only exactly 1.0 counts as shown.
     if (store.getFloat(hintKey) == 1.f) return;
     store.setFloat(hintKey, 1.f);

@@ -37,7 +37,7 @@ bool isEyeCategory(int c) {
 }
 
 std::string sparkleSound() {
-    return StringFormat("Sparkle_%d.mp3", eng::random().uniformInt(1, kSparkleBursts));
+    return stringFormat("Sparkle_%d.mp3", eng::random().uniformInt(1, kSparkleBursts));
 }
 
 // Stamp scale by makeup category: finer for eye shadow and eyebrow, a little taller for lips.
@@ -54,7 +54,7 @@ bool Makeup_Dressup_View::isMakeupCategory(int c) {
 }
 
 std::string Makeup_Dressup_View::makeupPicture(int c, int item) const {
-    return StringFormat("%s%d.png", Part_Prefix[Makeup_Part_Index[c]].c_str(), item);
+    return stringFormat("%s%d.png", Part_Prefix[Makeup_Part_Index[c]].c_str(), item);
 }
 
 eng::Vec2 Makeup_Dressup_View::partInScene(int p) const {
@@ -110,7 +110,7 @@ void Makeup_Dressup_View::Move_Panel_In_OUT() {
     const int c = Makeup_Category;
     switch (c) {
         case 2:
-            Tool_Sprite->setTexture(StringFormat("MV_Lipstick_Move_%d.png", Makeup_Selected[2]));
+            Tool_Sprite->setTexture(stringFormat("MV_Lipstick_Move_%d.png", Makeup_Selected[2]));
             break;
         case 4:
             Tool_Sprite->setTexture("MV_Blush_Move.png");
@@ -299,7 +299,7 @@ void Makeup_Dressup_View::Clear_Texture() {
 
 void Makeup_Dressup_View::Makeup_Particle_Call() {
     const int c = Makeup_Category;
-    if (c == 1) Hair_Back->setTexture(StringFormat("MV_Hair_Back_%d.png", Makeup_Selected[1]));
+    if (c == 1) Hair_Back->setTexture(stringFormat("MV_Hair_Back_%d.png", Makeup_Selected[1]));
 
     auto burst = [this](int file, float scale, eng::Vec2 at) {
         Particle_Use(this, Particle_File[file], scale, sparkleSound(), 0.f, at, 9);

@@ -8,22 +8,22 @@
 
 namespace {
 
-void Play(const char* sound) {
+void playSound(const char* sound) {
     eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
 }
 
 // Enabled, keeping the bright look every frozen control keeps too.
-void Set_Enabled(eng::Widget* widget, bool enabled) {
+void setControlEnabled(eng::Widget* widget, bool enabled) {
     widget->setEnabled(enabled);
     widget->setBright(true);
 }
 
-bool Guided_Game() {
+bool isGuidedGame() {
     return !eng::store().getBool(key::First_Time_Hint);
 }
 
 // The hand swiping along the item strip, the guided game's "pick one of these".
-void Swipe_Along_Strip(float delay) {
+void swipeAlongStrip(float delay) {
     if (MDV_Hand)
         MDV_Hand->OneWayMove({181, 63 - Max_Gap_HEIGHT}, {450, 63 - Max_Gap_HEIGHT}, 45, delay, 0.5f, -1);
 }
@@ -60,21 +60,21 @@ void Makeup_Dressup_View::Side_M_Panel_Click(eng::Button* sender, eng::TouchEven
             convertToNodeSpace(sender->getParent()->convertToWorldSpace(sender->getPosition()));
         eng::Sprite* message = Makeup_Category_Popup[c];
         message->setPosition(Category_Popup_Position + eng::Vec2(-70, 60));
-        message->setTexture(StringFormat("MV_Trophy_Popup_M_%d.png", c));
-        Play("Tool_Exit.mp3");
+        message->setTexture(stringFormat("MV_Trophy_Popup_M_%d.png", c));
+        playSound("Tool_Exit.mp3");
         message->runAction(scaleTo(0.1f, 0.6f));
         Tool_Tray->setName("OUT");
         Move_Panel_In_OUT();
-        if (Guided_Game()) {
+        if (isGuidedGame()) {
             Hint_Shade->setVisible(true);
-            Swipe_Along_Strip(0.5f);
+            swipeAlongStrip(0.5f);
         }
         return;
     }
 
-    if (Guided_Game()) {
+    if (isGuidedGame()) {
         Hint_Shade->setVisible(true);
-        Swipe_Along_Strip(1.f);
+        swipeAlongStrip(1.f);
     }
     Category_Popup_Shown = false;
     Tool_Tray->setName("OUT");
@@ -117,12 +117,12 @@ void Makeup_Dressup_View::Bottom_M_Panel_Click(eng::Button* sender, eng::TouchEv
         Apply_Makeup_Item();
     }
 
-    if (!Guided_Game()) return;
+    if (!isGuidedGame()) return;
     if (c == 1) {
         // The hair is on: the lips category is next.
         if (MDV_Hand) MDV_Hand->TapEffect({575, 872}, 0.f, 0.6f, -1, 45);
-        Set_Enabled(Makeup_Side_Strip, true);
-        Set_Enabled(Makeup_Category_Button[2], true);
+        setControlEnabled(Makeup_Side_Strip, true);
+        setControlEnabled(Makeup_Category_Button[2], true);
         Hint_Shade->setVisible(false);
         return;
     }

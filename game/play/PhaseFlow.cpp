@@ -19,7 +19,7 @@ constexpr float kZoomAfter = 0.5f;
 constexpr const char* kPanelsInKey = "phaseSwitchPanels";
 constexpr const char* kZoomKey = "phaseSwitchZoom";
 
-void Set_Enabled(eng::Widget* widget, bool enabled) {
+void setControlEnabled(eng::Widget* widget, bool enabled) {
     widget->setEnabled(enabled);
     widget->setBright(true);
 }
@@ -45,8 +45,8 @@ void Makeup_Dressup_View::phaseSwitchFlow() {
     const bool guided = !eng::store().getBool(key::First_Time_Hint);
     if (guided) {
         Background->setTag(2);
-        Set_Enabled(Makeup_Strip, true);
-        for (int i = 0; i <= kLastItem; ++i) Set_Enabled(Makeup_Slot[i], true);
+        setControlEnabled(Makeup_Strip, true);
+        for (int i = 0; i <= kLastItem; ++i) setControlEnabled(Makeup_Slot[i], true);
     }
 
     Coin_Popup->setScale(0.f);

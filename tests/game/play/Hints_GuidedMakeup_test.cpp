@@ -81,7 +81,7 @@ TEST_F(GuidedMakeupTest, TheMakeupStepsComeInOrderEachEnablingOnlyItsControl) {
     TapNode(view->Phase_Button);
     h.advance(0.2);
     EXPECT_TRUE(view->Makeup_Phase) << "the phase button waits for its step";
-    EXPECT_FLOAT_EQ(MDV_Hand->Hand->getRotation(), 45.f) << "the hand swipes along the strip";
+    EXPECT_FLOAT_EQ(MDV_Hand->hand->getRotation(), 45.f) << "the hand swipes along the strip";
 
     // Stage 8: a hair item. The lips category button is next, and only it.
     before = Enabled();
@@ -90,8 +90,8 @@ TEST_F(GuidedMakeupTest, TheMakeupStepsComeInOrderEachEnablingOnlyItsControl) {
     EXPECT_EQ(Added(before, Enabled()), (Controls{"makeup side strip", "makeup category 2"}));
     EXPECT_FALSE(view->Makeup_Category_Button[4]->isEnabled());
     EXPECT_FALSE(view->Hint_Shade->isVisible());
-    EXPECT_EQ(MDV_Hand->Hand->getPosition(), Vec2(575, 872));
-    EXPECT_EQ(MDV_Hand->Hand->getOpacity(), 255);
+    EXPECT_EQ(MDV_Hand->hand->getPosition(), Vec2(575, 872));
+    EXPECT_EQ(MDV_Hand->hand->getOpacity(), 255);
 
     // Stage 9: the lips category. The shade and the swipe along the strip again.
     before = Enabled();
@@ -99,7 +99,7 @@ TEST_F(GuidedMakeupTest, TheMakeupStepsComeInOrderEachEnablingOnlyItsControl) {
     EXPECT_EQ(view->Makeup_Category, 2);
     EXPECT_TRUE(view->Hint_Shade->isVisible());
     EXPECT_EQ(Added(before, Enabled()), Controls{});
-    EXPECT_FLOAT_EQ(MDV_Hand->Hand->getRotation(), 45.f);
+    EXPECT_FLOAT_EQ(MDV_Hand->hand->getRotation(), 45.f);
 
     // Stage 10: a lips item. The face shows through the shade, the outline blinks, the hand
     // slides from the tray to the lips; the scene takes taps again for the tool.
@@ -111,7 +111,7 @@ TEST_F(GuidedMakeupTest, TheMakeupStepsComeInOrderEachEnablingOnlyItsControl) {
     EXPECT_TRUE(view->Lips_Line_Hint->isRunningAction());
     EXPECT_EQ(view->Lips_Line_Hint->getTextureFile(), "MDV_Lips_Line_Indication.png");
     EXPECT_EQ(view->Tool_Tray->getName(), "IN");
-    EXPECT_FLOAT_EQ(MDV_Hand->Hand->getRotation(), -50.f);
+    EXPECT_FLOAT_EQ(MDV_Hand->hand->getRotation(), -50.f);
     EXPECT_EQ(Added(before, Enabled()), Controls{});
     TapNode(view->Phase_Button);
     h.advance(0.2);
@@ -133,9 +133,9 @@ TEST_F(GuidedMakeupTest, TheMakeupStepsComeInOrderEachEnablingOnlyItsControl) {
     EXPECT_EQ(view->Preview_Button->getOpacity(), 255);
     h.advance(0.5);
     const Vec2 preview = view->Preview_Button->getPosition();
-    EXPECT_EQ(MDV_Hand->Hand->getPosition(), Vec2(preview.x, preview.y + Device_Height));
-    EXPECT_FLOAT_EQ(MDV_Hand->Hand->getRotation(), -45.f);
-    EXPECT_EQ(MDV_Hand->Hand->getOpacity(), 255);
+    EXPECT_EQ(MDV_Hand->hand->getPosition(), Vec2(preview.x, preview.y + Device_Height));
+    EXPECT_FLOAT_EQ(MDV_Hand->hand->getRotation(), -45.f);
+    EXPECT_EQ(MDV_Hand->hand->getOpacity(), 255);
 }
 
 TEST_F(GuidedMakeupTest, TheGuidedGameShowsNoPaintingHint) {
@@ -146,5 +146,5 @@ TEST_F(GuidedMakeupTest, TheGuidedGameShowsNoPaintingHint) {
     ChooseCategory(2);
     ChooseItem(3);
     EXPECT_NE(view->Hint_Shade->getTextureFile(), "MDV_Face_Black_Clip_1.png");
-    EXPECT_FALSE(h.store().contains(First_Time_Hint_Key(2)));
+    EXPECT_FALSE(h.store().contains(firstTimeHintKey(2)));
 }

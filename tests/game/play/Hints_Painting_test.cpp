@@ -32,7 +32,7 @@ protected:
                view->Hint_Shade->getTextureFile() == "MDV_Face_Black_Clip_1.png" &&
                view->Lips_Line_Hint->isVisible();
     }
-    float Stored(int c) { return h.store().getFloat(First_Time_Hint_Key(c)); }
+    float Stored(int c) { return h.store().getFloat(firstTimeHintKey(c)); }
 };
 
 TEST_F(PaintingHintTest, EachPaintedCategoryShowsItsOutlineAndTheHandGoesThere) {
@@ -49,11 +49,11 @@ TEST_F(PaintingHintTest, EachPaintedCategoryShowsItsOutlineAndTheHandGoesThere) 
         EXPECT_FLOAT_EQ(Stored(o.category), 1.f);
         // The hand slides from the tray to the area, pointing left.
         ASSERT_NE(MDV_Hand, nullptr);
-        EXPECT_FLOAT_EQ(MDV_Hand->Hand->getRotation(), -50.f);
-        EXPECT_FLOAT_EQ(MDV_Hand->Hand->getScale(), 0.7f);
+        EXPECT_FLOAT_EQ(MDV_Hand->hand->getRotation(), -50.f);
+        EXPECT_FLOAT_EQ(MDV_Hand->hand->getScale(), 0.7f);
         h.advance(0.9);
-        EXPECT_EQ(MDV_Hand->Hand->getPosition(), o.handTo);
-        EXPECT_GT(MDV_Hand->Hand->getOpacity(), 0);
+        EXPECT_EQ(MDV_Hand->hand->getPosition(), o.handTo);
+        EXPECT_GT(MDV_Hand->hand->getOpacity(), 0);
     }
 }
 
@@ -75,9 +75,9 @@ TEST_F(PaintingHintTest, AHintShowsOncePerInstallationUnlessItsStoredValueIsNotE
             1, 300, [](int, int) { return true; },
             [&](eng::KeyValueStore& store) {
                 if (c.stored)
-                    store.setFloat(First_Time_Hint_Key(4), c.value);
+                    store.setFloat(firstTimeHintKey(4), c.value);
                 else
-                    store.remove(First_Time_Hint_Key(4));
+                    store.remove(firstTimeHintKey(4));
             });
         Prepare(4, 2);
         EXPECT_EQ(HintShowing(), c.shows);
@@ -93,7 +93,7 @@ TEST_F(PaintingHintTest, AHintShowsOncePerInstallationUnlessItsStoredValueIsNotE
 TEST_F(PaintingHintTest, TheLipsShowNoHintButTheirKeyIsWritten) {
     OpenMakeup(
         1, 300, [](int, int) { return true; },
-        [](eng::KeyValueStore& store) { store.remove(First_Time_Hint_Key(2)); });
+        [](eng::KeyValueStore& store) { store.remove(firstTimeHintKey(2)); });
     Prepare(2, 3);
     EXPECT_FALSE(view->Hint_Shade->isVisible());
     EXPECT_EQ(view->Hint_Shade->getTextureFile(), "Black_Screen.png");
@@ -107,7 +107,7 @@ TEST_F(PaintingHintTest, PaintingEndsTheOutlineAndLettingGoOnPaintEndsTheShade) 
     Prepare(7, 4);
     ASSERT_TRUE(HintShowing());
     PickUpTool();
-    EXPECT_FALSE(MDV_Hand->Hand->isRunningAction()) << "the pick-up's tap feedback hides the hand";
+    EXPECT_FALSE(MDV_Hand->hand->isRunningAction()) << "the pick-up's tap feedback hides the hand";
     PaintThrough({Area(1) + Vec2(0, -20), Area(1)});
     EXPECT_FALSE(view->Lips_Line_Hint->isVisible());
     EXPECT_FALSE(view->Lips_Line_Hint->isRunningAction());
@@ -130,7 +130,7 @@ TEST_F(PaintingHintTest, AHintEndsWhenItsTrayGoesOutWithoutPainting) {
         SCOPED_TRACE(c.name);
         OpenMakeup(
             1, 300, [](int, int) { return true; },
-            [](eng::KeyValueStore& store) { store.remove(First_Time_Hint_Key(4)); });
+            [](eng::KeyValueStore& store) { store.remove(firstTimeHintKey(4)); });
         Prepare(4, 2);
         ASSERT_TRUE(HintShowing());
         c.leave();

@@ -27,7 +27,7 @@ protected:
             store.setInt(key::TROPHY_STORE, trophies);
             for (int c = 1; c <= Makeup_Dressup_View::kMakeupCategories; ++c)
                 for (int i = 0; i <= Makeup_Dressup_View::kLastItem; ++i)
-                    store.setInt(Item_Unlock_Key(true, c, i, level), owned(c, i) ? 1 : 0);
+                    store.setInt(itemUnlockKey(true, c, i, level), owned(c, i) ? 1 : 0);
             if (more) more(store);
         });
     }
@@ -38,14 +38,12 @@ protected:
         h.advance(2.0);
     }
     void ChooseCategory(int c) {
-        TapNode(view->Makeup_Category_Button[c]);
+        TapInStrip(view->Makeup_Category_Button[c]);
         h.advance(1.2);
     }
     // Taps slot `item` of the makeup strip; the tray (if any) is in and still afterwards.
     void ChooseItem(int item) {
-        const eng::Vec2 at = eng::test::Harness::worldCentre(view->Makeup_Slot[item]);
-        ASSERT_TRUE(at.x > 0.f && at.x < 640.f) << "slot " << item << " is off screen";
-        h.tap(at);
+        TapInStrip(view->Makeup_Slot[item]);
         h.advance(0.8);
     }
     // The makeup phase with category `c` and item `item` chosen.
