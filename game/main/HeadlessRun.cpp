@@ -8,16 +8,13 @@
 #include <system_error>
 
 #include "app/AppDelegate.h"
+#include "bridge/host/HostJava.h"
 #include "engine/backend/Runner.h"
 #include "engine/java/JavaGate.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "main/Capture.h"
 #include "main/InputScript.h"
-
-#ifndef ROUGELINE_ASSET_DIR
-#define ROUGELINE_ASSET_DIR ""
-#endif
 
 namespace {
 
@@ -87,7 +84,7 @@ int runHeadless(const Options& options) {
             eng::removeLogSink(sink);
             sink = 0;
         }
-        eng::installHostJavaGate(options.java);
+        installHostJava(options.java);
 
         if (options.trace) {
             engine.director.onSceneChanged = [](eng::Scene* scene) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/java/HostJavaOptions.h"
+#include "bridge/host/HostJavaOptions.h"
 #include "engine/math/Math.h"
 #include "engine/runtime/Engine.h"
 
@@ -23,7 +23,7 @@ struct Options {
     bool trace = false;
     std::string scriptFile;              // replayed input, "" = none
     std::vector<std::string> assetDirs;  // searched before the build's asset folder
-    eng::HostJavaOptions java;           // the simulated Java side
+    HostJavaOptions java;                // the simulated Java side
     bool yes = false;                    // store reset without asking
     // Screenshots: (game time in seconds, PNG file), and one per scene into a folder.
     std::vector<std::pair<double, std::string>> screenshots;

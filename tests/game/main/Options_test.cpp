@@ -27,7 +27,7 @@ TEST(ProgramOptions, ReadsEveryPlayOption) {
     EXPECT_EQ(o.assetDirs, std::vector<std::string>{"a"});
     EXPECT_TRUE(o.java.offline);
     EXPECT_EQ(o.java.bannerHeight, 90);
-    EXPECT_EQ(o.java.rewarded, eng::HostJavaOptions::Rewarded::Fail);
+    EXPECT_EQ(o.java.rewarded, HostJavaOptions::Rewarded::Fail);
     EXPECT_FLOAT_EQ(o.java.rewardedDelay, 0.5f);
 }
 
