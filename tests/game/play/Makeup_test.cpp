@@ -215,7 +215,7 @@ TEST_F(StrokeTest, TheStrokeThatStartsAPaintingIsDrawnOverTheSnapshot) {
 
 TEST_F(MakeupTest, DraggingALockedItemMovesTheToolButNeverSnapshots) {
     // Lips item 2 owned, item 5 not: item 5 is chosen by asking for an ad that never pays.
-    eng::installHostJavaGate({false, 50, eng::HostJavaOptions::Rewarded::Never, 0.f});
+    installHostJava({false, 50, HostJavaOptions::Rewarded::Never, 0.f});
     OpenMakeup(1, 300, [](int c, int i) { return !(c == 2 && i == 5); });
     Prepare(2, 2);
     TapNode(view->Makeup_Slot[5]);
@@ -316,7 +316,7 @@ protected:
 };
 
 TEST_P(PaintOnEveryShape, StampsAndHitTestsMeetWhereTheToolIs) {
-    eng::installHostJavaGate({!GetParam().banner, 50, eng::HostJavaOptions::Rewarded::Pay, 3.f});
+    installHostJava({!GetParam().banner, 50, HostJavaOptions::Rewarded::Pay, 3.f});
     OpenMakeup();
     const float scaleX = view->getScaleX();
     EXPECT_FLOAT_EQ(scaleX, Max_ScaleX);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdl/FrameLoop.h"
+#include "engine/backend/FrameLoop.h"
 #include "harness/desktop/GlTestContext.h"
 #include "harness/game/MakeupTest.h"
 
