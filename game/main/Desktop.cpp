@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "app/AppDelegate.h"
-#include "engine/backend/sdl/AdOverlay.h"
-#include "engine/backend/sdl/FrameLoop.h"
+#include "bridge/host/AdOverlay.h"
+#include "bridge/host/HostJava.h"
+#include "engine/backend/FrameLoop.h"
 #include "engine/backend/sdl/SdlPlatform.h"
-#include "engine/java/HostJavaGate.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
@@ -19,16 +19,12 @@
 #include "main/HeadlessRun.h"
 #include "main/Trace.h"
 
-#ifndef ROUGELINE_ASSET_DIR
-#define ROUGELINE_ASSET_DIR ""
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
 
 // Placeholder texts use a plain system face; the game's own fonts are display faces.
-constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSystemFont = ROUGELINE_SYSTEM_FONT;
 
 eng::RunOptions runOptionsOf(const Options& options) {
     eng::RunOptions run;
@@ -62,7 +58,7 @@ bool haveDisplay() {
 struct HeadlessCapture::View {
     eng::SdlPlatform offscreen;
     std::unique_ptr<eng::OnDemandRenderer> onDemand;
-    std::unique_ptr<eng::AdOverlay> ads;
+    std::unique_ptr<AdOverlay> ads;
 };
 
 HeadlessCapture::HeadlessCapture() = default;
@@ -108,9 +104,8 @@ eng::RunHooks HeadlessCapture::hooks(eng::Engine& engine, const Options& options
     if (gl) {
         // The ad placeholders are part of the picture, as in the window. Input stays the
         // script's (headless runs are driven, not played), so full-screen ads close by themselves.
-        view_->ads =
-            std::make_unique<eng::AdOverlay>(eng::hostJavaGate(), engine.text, *gl, placeholderFont());
-        eng::AdOverlay* ads = view_->ads.get();
+        view_->ads = std::make_unique<AdOverlay>(hostJava(), engine.text, *gl, placeholderFont());
+        AdOverlay* ads = view_->ads.get();
         ads->setAutoClose(true);
         eng::OnDemandRenderer* onDemand = view_->onDemand.get();
         hooks.overlay = [ads, onDemand, &engine] {
@@ -165,6 +160,7 @@ int runDesktop(const Options& options) {
         eng::SdlPlatform platform;
         eng::SdlOptions o;
         o.frame = options.size;
+        o.title = "Rougeline";
         o.surface = app.surfaceAttributes();
         if (!platform.open(o)) {
             eng::removeLogSink(sink);
@@ -175,14 +171,14 @@ int runDesktop(const Options& options) {
         config.audio = platform.audio();
         eng::Engine engine(config);
         engine.director.setView(true);
-        eng::installHostJavaGate(options.java);
+        installHostJava(options.java);
 
         installTrace(options, engine);
         engine.director.onEnd = [trace = options.trace] {
             if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
         };
 
-        eng::AdOverlay ads(eng::hostJavaGate(), engine.text, *platform.glRenderer(), placeholderFont());
+        AdOverlay ads(hostJava(), engine.text, *platform.glRenderer(), placeholderFont());
         platform.inputFilter = [&ads](const eng::InputEvent& e) { return ads.consume(e); };
 
         eng::FrameHooks hooks = sceneShots(options);

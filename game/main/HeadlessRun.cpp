@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/AppDelegate.h"
+#include "bridge/host/HostJava.h"
 #include "engine/backend/Runner.h"
 #include "engine/java/JavaGate.h"
 #include "engine/runtime/Engine.h"
@@ -15,10 +16,6 @@
 #include "main/Capture.h"
 #include "main/InputScript.h"
 #include "main/Trace.h"
-
-#ifndef ROUGELINE_ASSET_DIR
-#define ROUGELINE_ASSET_DIR ""
-#endif
 
 namespace {
 
@@ -89,7 +86,7 @@ int runHeadless(const Options& options) {
             eng::removeLogSink(sink);
             sink = 0;
         }
-        eng::installHostJavaGate(options.java);
+        installHostJava(options.java);
 
         installTrace(options, engine);
         engine.director.onEnd = [trace = options.trace] {

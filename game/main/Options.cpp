@@ -197,11 +197,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--rewarded") {
             if (!value(a, v)) return result;
             if (v == "pay") {
-                o.java.rewarded = eng::HostJavaOptions::Rewarded::Pay;
+                o.java.rewarded = HostJavaOptions::Rewarded::Pay;
             } else if (v == "fail") {
-                o.java.rewarded = eng::HostJavaOptions::Rewarded::Fail;
+                o.java.rewarded = HostJavaOptions::Rewarded::Fail;
             } else if (v == "never") {
-                o.java.rewarded = eng::HostJavaOptions::Rewarded::Never;
+                o.java.rewarded = HostJavaOptions::Rewarded::Never;
             } else {
                 return bad(a, v, "pay, fail or never");
             }

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/java/HostJavaOptions.h"
+#include "bridge/host/HostJavaOptions.h"
 #include "engine/math/Math.h"
 #include "engine/runtime/Engine.h"
 
@@ -34,7 +34,7 @@ struct Options {
     TraceSet traceWhat;                  // which lines
     std::string scriptFile;              // replayed input, "" = none
     std::vector<std::string> assetDirs;  // searched before the build's asset folder
-    eng::HostJavaOptions java;           // the simulated Java side
+    HostJavaOptions java;                // the simulated Java side
     bool yes = false;                    // store reset without asking
     std::string storeKey, storeValue;    // store set KEY VALUE
     // Screenshots: (game time in seconds, PNG file), and one per scene into a folder.

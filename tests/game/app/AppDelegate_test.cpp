@@ -9,6 +9,7 @@
 
 #include "app/Globals.h"
 #include "harness/Harness.h"
+#include "harness/game/FirstRunDefaults.h"
 #include "scenes/Loading_Screen.h"
 
 namespace {
@@ -41,17 +42,7 @@ protected:
 
 TEST_F(Startup, FirstStartWritesTheDefaultsAndShowsTheLoadingScreen) {
     start();
-    auto& store = h.store();
-    EXPECT_TRUE(store.getBool("First_Time"));
-    EXPECT_TRUE(store.getBool("SoundOn"));
-    EXPECT_TRUE(store.getBool("MusicOn"));
-    for (const char* k :
-         {"COIN_STORE", "TROPHY_STORE", "Winner_Generate", "Trophy_Progress", "Line_Progress_PER"}) {
-        EXPECT_TRUE(store.contains(k)) << k;
-    }
-    for (int n = 1; n <= 8; ++n) EXPECT_TRUE(store.contains("Level_NO_Unlock_%d" + std::to_string(n))) << n;
-    EXPECT_FALSE(store.contains("Level_NO_Unlock_1"));
-    EXPECT_EQ(store.pendingWrites(), 0u) << "every first-run write is flushed";
+    game_test::expectFirstRunDefaults(h.store());
     // What a restart reads is what was written.
     h.reopenStore();
     EXPECT_TRUE(h.store().getBool("First_Time"));
