@@ -125,14 +125,16 @@ public:
     void Tap_Sound();
 
     // Steps of the touch chain and the touch handlers filled by their owners' files.
-    void phaseSwitchFlow();                // PhaseFlow.cpp
-    void pickUpTool(eng::Vec2 trayPoint);  // PhaseFlow.cpp
-    void toolMoved(eng::Touch* touch);     // Makeup.cpp
-    void toolReleased(eng::Touch* touch);  // PhaseFlow.cpp
-    void rewardOkFlow();                   // ResultFlow.cpp
-    void previewFlow();                    // ResultFlow.cpp
-    void submitFlow();                     // ResultFlow.cpp
-    void homeFlow();                       // ResultFlow.cpp
+    void phaseSwitchFlow();                                   // PhaseFlow.cpp
+    void pickUpTool(eng::Touch* touch, eng::Vec2 trayPoint);  // PhaseFlow.cpp
+    void toolMoved(eng::Touch* touch);                        // Makeup.cpp
+    void toolReleased(eng::Touch* touch);                     // PhaseFlow.cpp
+    // A cancelled touch (input switched off under the finger) ends like a lifted one.
+    void onTouchCancelled(eng::Touch* touch);
+    void rewardOkFlow();  // ResultFlow.cpp
+    void previewFlow();   // ResultFlow.cpp
+    void submitFlow();    // ResultFlow.cpp
+    void homeFlow();      // ResultFlow.cpp
 
     // --- hints (Hints.cpp) -------------------------------------------------------------------
     void Text_Close();
@@ -176,6 +178,25 @@ public:
     };
     // Ends the wait for a rewarded unlock: the listener is removed and the poll stopped.
     void stopRewardWait();
+
+    // --- makeup and phase helpers of our own (Makeup.cpp, MakeupTaps.cpp, PhaseFlow.cpp) ----
+    static bool isMakeupCategory(int c);
+    // The picture of item `item` of makeup category `c` on the model.
+    std::string makeupPicture(int c, int item) const;
+    // Where part `p` of the model sits in the scene's own space.
+    eng::Vec2 partInScene(int p) const;
+    // The chosen item of the current makeup category carries no coin badge.
+    bool selectedMakeupOwned() const;
+    // A makeup panel tap is dropped while any of these animates or a popup is open.
+    bool makeupPanelsBusy() const;
+    // No panel, phase button or coin panel is sliding.
+    bool panelsSettled() const;
+    // Ends the hold of the tool as a lifted finger does.
+    void releaseTool();
+    // Puts a tool left off its tray back on it, pulsing, before the tray shows again.
+    void restToolOnTray();
+    // Ends a painting hint still showing when its tray leaves.
+    void endPaintingHint();
     // The unlock a tap on buy or watch asks for: phase, category and the pending item now.
     PendingUnlock pendingTarget() const;
     // Stores the pending item as the current category's choice (by phase).
@@ -342,6 +363,10 @@ public:
     // The listener is registered with the ad service while a reward is awaited.
     bool Reward_Listener_Set = false;
     eng::TouchOneByOneListener* Touch_Listener = nullptr;
+    // The touch that holds the tool: only it moves and releases it.
+    int toolTouchId = 0;
+    // Snapshots of the face taken into the paint canvas in this scene (one per painting).
+    int snapshotCount = 0;
     // The win payment is on its way (or paid): further OKs and doubling answers pay nothing.
     bool winPaying = false;
     // A doubling ad for the win payment is awaited.
