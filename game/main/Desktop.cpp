@@ -17,6 +17,7 @@
 #include "engine/runtime/Log.h"
 #include "main/Capture.h"
 #include "main/HeadlessRun.h"
+#include "main/Trace.h"
 
 namespace {
 
@@ -143,12 +144,13 @@ int runDesktop(const Options& options) {
         return 1;
     }
 
-    const int sink = eng::addLogSink([trace = options.trace](const std::string& line) {
-        if (trace)
-            std::printf("log %s\n", line.c_str());
-        else
-            std::fprintf(stderr, "rougeline: %s\n", line.c_str());
-    });
+    const int sink =
+        eng::addLogSink([trace = options.trace && options.traceWhat.log](const std::string& line) {
+            if (trace)
+                std::printf("log %s\n", line.c_str());
+            else
+                std::fprintf(stderr, "rougeline: %s\n", line.c_str());
+        });
     if (options.trace) std::printf("seed %u\n", config.seed);
 
     AppDelegate app;
@@ -171,12 +173,7 @@ int runDesktop(const Options& options) {
         engine.director.setView(true);
         installHostJava(options.java);
 
-        if (options.trace) {
-            engine.director.onSceneChanged = [](eng::Scene* scene) {
-                std::printf("scene %s at %.2f\n", scene ? scene->getName().c_str() : "(none)",
-                            eng::director().getTotalTime());
-            };
-        }
+        installTrace(options, engine);
         engine.director.onEnd = [trace = options.trace] {
             if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
         };
@@ -203,7 +200,7 @@ int runDesktop(const Options& options) {
         };
         status = eng::runFrameLoop(app, platform, engine, runOptionsOf(options), hooks, inner);
         platform.inputFilter = nullptr;
-        engine.director.onSceneChanged = nullptr;
+        removeTrace(engine);
         engine.director.onEnd = nullptr;
     }
     eng::removeLogSink(sink);

@@ -15,6 +15,7 @@
 #include "engine/runtime/Log.h"
 #include "main/Capture.h"
 #include "main/InputScript.h"
+#include "main/Trace.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ int runHeadless(const Options& options) {
     // With --trace every engine log line is printed; without it, what the engine says while
     // opening (a damaged store set aside, say) still reaches stderr.
     int sink = 0;
-    if (options.trace) {
-        std::printf("seed %u\n", config.seed);
+    const bool traceLog = options.trace && options.traceWhat.log;
+    if (options.trace) std::printf("seed %u\n", config.seed);
+    if (traceLog) {
         sink = eng::addLogSink([](const std::string& line) { std::printf("log %s\n", line.c_str()); });
     } else {
         sink = eng::addLogSink(
@@ -79,19 +81,14 @@ int runHeadless(const Options& options) {
     int status = 0;
     {
         eng::Engine engine(config);
-        if (!options.trace) {
+        if (!traceLog) {
             // Past start-up, quiet runs keep the engine's chatter to themselves.
             eng::removeLogSink(sink);
             sink = 0;
         }
         installHostJava(options.java);
 
-        if (options.trace) {
-            engine.director.onSceneChanged = [](eng::Scene* scene) {
-                std::printf("scene %s at %.2f\n", scene ? scene->getName().c_str() : "(none)",
-                            eng::director().getTotalTime());
-            };
-        }
+        installTrace(options, engine);
         engine.director.onEnd = [trace = options.trace] {
             if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
         };
@@ -109,7 +106,7 @@ int runHeadless(const Options& options) {
         };
         status =
             eng::runApplication(app, platform, engine, run, capture.hooks(engine, options, std::move(hooks)));
-        engine.director.onSceneChanged = nullptr;
+        removeTrace(engine);
         engine.director.onEnd = nullptr;
     }
     if (sink) eng::removeLogSink(sink);

@@ -48,6 +48,38 @@ TEST(ProgramOptions, StoreCommands) {
     ASSERT_EQ(reset.error, "");
     EXPECT_EQ(reset.options.command, Options::Command::StoreReset);
     EXPECT_TRUE(reset.options.yes);
+    auto set = parseOptions({"store", "set", "COIN_STORE", "-5", "--data", "D"});
+    ASSERT_EQ(set.error, "");
+    EXPECT_EQ(set.options.command, Options::Command::StoreSet);
+    EXPECT_EQ(set.options.storeKey, "COIN_STORE");
+    EXPECT_EQ(set.options.storeValue, "-5");
+    EXPECT_EQ(set.options.dataDir, "D");
+}
+
+TEST(ProgramOptions, TraceTakesAnOptionalListOfLines) {
+    struct Case {
+        std::vector<std::string> args;
+        TraceSet what;
+    };
+    const Case cases[] = {
+        {{"--trace"}, {true, true, false, false, false}},
+        {{"--trace=scene,store,sound,java"}, {true, false, true, true, true}},
+        {{"--trace=store"}, {false, false, true, false, false}},
+        {{"--trace=java,log"}, {false, true, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const auto r = parseOptions(c.args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_TRUE(r.options.trace);
+        const TraceSet& w = r.options.traceWhat;
+        EXPECT_EQ(w.scene, c.what.scene);
+        EXPECT_EQ(w.log, c.what.log);
+        EXPECT_EQ(w.store, c.what.store);
+        EXPECT_EQ(w.sound, c.what.sound);
+        EXPECT_EQ(w.java, c.what.java);
+    }
+    EXPECT_FALSE(parseOptions({"--headless"}).options.trace);
 }
 
 TEST(ProgramOptions, MistakesAreNamed) {
@@ -75,6 +107,13 @@ TEST(ProgramOptions, MistakesAreNamed) {
         {{"store"}, "'store' needs a command"},
         {{"store", "wipe"}, "unknown store command 'wipe'"},
         {{"store", "dump", "--headless"}, "option --headless does not apply to 'store'"},
+        {{"store", "set", "COIN_STORE"}, "'store set' needs a key and a value"},
+        {{"store", "set", "COIN_STORE", "--data", "D"}, "'store set' needs a key and a value"},
+        {{"store", "set", "", "1"}, "'store set' needs a key that is not empty"},
+        {{"store", "set", "COIN_STORE", "5", "--trace"}, "option --trace does not apply to 'store'"},
+        {{"--trace=scene,noise"}, "bad value 'scene,noise' for --trace"},
+        {{"--trace="}, "bad value '' for --trace"},
+        {{"--trace=store,"}, "bad value 'store,' for --trace"},
     };
     for (const auto& c : cases) {
         const auto r = parseOptions(c.args);
