@@ -17,6 +17,7 @@
 #include "main/Capture.h"
 #include "main/HeadlessRun.h"
 #include "main/Play.h"
+#include "main/PlayExtras.h"
 
 namespace {
 
@@ -28,6 +29,16 @@ constexpr const char* kSystemFont = ROUGELINE_SYSTEM_FONT;
 std::string placeholderFont() {
     std::error_code ec;
     return fs::exists(kSystemFont, ec) ? kSystemFont : "MilkyNice-Clean.ttf";
+}
+
+// The key P: a photo of the look into the pictures folder, said on the terminal.
+void savePhotoForKey() {
+    const std::string file = photoFileForKey();
+    std::string error = file.empty() ? "no pictures folder: HOME and XDG_PICTURES_DIR are unset" : "";
+    if (!file.empty() && writeLookPhoto(file, error))
+        std::printf("photo %s\n", file.c_str());
+    else
+        std::fprintf(stderr, "rougeline: no photo: %s\n", error.c_str());
 }
 
 bool haveDisplay() {
@@ -68,6 +79,7 @@ public:
         o.frame = settings.frame;
         o.title = "Rougeline";
         o.surface = surface;
+        autoplay_ = settings.options.autoplay;
         return view_.open(o);
     }
     eng::Platform& platform() override { return view_.platform; }
@@ -80,7 +92,15 @@ public:
         eng::SdlPlatform& p = view_.platform;
         ads_ = std::make_unique<AdOverlay>(hostJava(), engine.text, *view_.gl, placeholderFont());
         AdOverlay* ads = ads_.get();
-        p.inputFilter = [ads](const eng::InputEvent& e) { return ads->consume(e); };
+        // The bot cannot see the placeholders, so while it plays full-screen ads close by themselves.
+        ads->setAutoClose(autoplay_);
+        p.inputFilter = [ads](const eng::InputEvent& e) {
+            if (e.key == eng::KeyCode::P && e.kind == eng::InputEvent::Kind::KeyReleased) {
+                savePhotoForKey();
+                return true;
+            }
+            return e.key == eng::KeyCode::P || ads->consume(e);
+        };
 
         PlayHooks hooks;
         hooks.frame.overlay = [ads, &engine] {
@@ -102,6 +122,7 @@ public:
 private:
     GlView view_;
     std::unique_ptr<AdOverlay> ads_;
+    bool autoplay_ = false;
 };
 
 }  // namespace
@@ -119,7 +140,8 @@ HeadlessCapture::~HeadlessCapture() = default;
 
 bool HeadlessCapture::open(const PlaySettings& settings) {
     // Statistics count the drawing too, so they also get the real renderer.
-    if (settings.loop.screenshots.empty() && settings.sceneShotDir.empty() && !settings.loop.stats)
+    if (settings.loop.screenshots.empty() && settings.sceneShotDir.empty() && !settings.loop.stats &&
+        settings.options.photos.empty())
         return true;
     view_ = std::make_unique<View>();
     eng::SdlOptions o;

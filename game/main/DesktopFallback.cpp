@@ -17,7 +17,8 @@ HeadlessCapture::HeadlessCapture() = default;
 HeadlessCapture::~HeadlessCapture() = default;
 
 bool HeadlessCapture::open(const PlaySettings& settings) {
-    if (settings.loop.screenshots.empty() && settings.sceneShotDir.empty() && !settings.loop.stats)
+    if (settings.loop.screenshots.empty() && settings.sceneShotDir.empty() && !settings.loop.stats &&
+        settings.options.photos.empty())
         return true;
     std::fprintf(stderr,
                  "rougeline: screenshots and --stats need the desktop backend (SDL2 and OpenGL ES 2)\n");

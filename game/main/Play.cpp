@@ -10,6 +10,8 @@
 #include "app/AppDelegate.h"
 #include "bridge/host/HostJava.h"
 #include "engine/runtime/Log.h"
+#include "main/PlayExtras.h"
+#include "main/Trace.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ bool readFile(const std::string& path, std::string& out) {
 
 bool playSettingsFrom(const Options& options, PlaySettings& settings, std::string& error) {
     settings = PlaySettings{};
+    settings.options = options;
     if (!options.scriptFile.empty()) {
         std::string text;
         std::error_code ec;
@@ -57,9 +60,10 @@ bool playSettingsFrom(const Options& options, PlaySettings& settings, std::strin
 std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
     // With --trace every engine log line is printed; without it, what the engine says while
     // opening (a damaged store set aside, a window that cannot open) still reaches stderr.
+    const bool traceLog = settings.trace && settings.options.traceWhat.log;
+    if (settings.trace) std::printf("seed %u\n", settings.engine.seed);
     int sink = 0;
-    if (settings.trace) {
-        std::printf("seed %u\n", settings.engine.seed);
+    if (traceLog) {
         sink = eng::addLogSink([](const std::string& line) { std::printf("log %s\n", line.c_str()); });
     } else {
         sink = eng::addLogSink(
@@ -77,27 +81,24 @@ std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
     int status = 0;
     {
         eng::Engine engine(config);
-        if (!settings.trace && target.quietAfterStart()) {
+        if (!traceLog && target.quietAfterStart()) {
             // Past start-up, quiet runs keep the engine's chatter to themselves.
             eng::removeLogSink(sink);
             sink = 0;
         }
         installHostJava(settings.java);
-        if (settings.trace) {
-            engine.director.onSceneChanged = [](eng::Scene* scene) {
-                std::printf("scene %s at %.2f\n", scene ? scene->getName().c_str() : "(none)",
-                            eng::director().getTotalTime());
-            };
-        }
+        installTrace(settings.options, engine);
         engine.director.onEnd = [trace = settings.trace] {
             if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
         };
 
         PlayHooks hooks = target.attach(engine);
         hooks.frame.sceneShotDir = settings.sceneShotDir;
+        // The bot and the timed photos come after the target's own hooks.
+        hooks.run = playExtrasHooks(settings.options, settings.engine.seed, std::move(hooks.run));
         status = eng::runFrameLoop(app, target.platform(), engine, settings.loop, hooks.frame, hooks.run);
         target.finished();
-        engine.director.onSceneChanged = nullptr;
+        removeTrace(engine);
         engine.director.onEnd = nullptr;
     }
     if (sink) eng::removeLogSink(sink);

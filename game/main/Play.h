@@ -16,6 +16,7 @@
 
 // Everything a play run needs, worked out from the command line before anything opens.
 struct PlaySettings {
+    Options options;           // the command line, for what the program adds (trace lines, bot, photos)
     eng::EngineConfig engine;  // asset folders, store file and seed; the target adds renderer and audio
     HostJavaOptions java;      // the simulated Java side
     eng::RunOptions loop;      // game seconds, screenshots, statistics
@@ -47,7 +48,7 @@ public:
     virtual eng::AudioPlayer* audio() { return nullptr; }
     // Once the engine is up: ties the target to it and gives the hooks it adds to the loop.
     virtual PlayHooks attach(eng::Engine& engine) = 0;
-    // Without --trace, whether engine log lines past start-up stay quiet (true) or go to stderr.
+    // Unless traced, whether engine log lines past start-up stay quiet (true) or go to stderr.
     virtual bool quietAfterStart() const = 0;
     // Once the run is over, before the engine goes.
     virtual void finished() {}
