@@ -3,9 +3,13 @@
 // Frame order: input dispatch → actions → per-frame update call-backs → timers → pending scene
 // change → draw. On a replace the incoming scene enters (its timers and actions start) when
 // its transition begins; the outgoing scene leaves and is torn down when the transition ends.
-// Input is switched off for the length of a transition and back on at its end. When a scene has
-// left (replaced, popped, or at the end of a transition) the texture cache releases the pictures
-// that no remaining scene holds, so memory follows the running scenes game after game.
+// A transition holds input off for its length. At its end, input switched off before the
+// incoming scene was made (the scene going out locked it) comes back on; a lock the incoming
+// scene set at creation stays until the scene releases it. So input comes back at the later of
+// the transition's end and the incoming scene's own lock.
+// When a scene has left (replaced, popped, or at the end of a transition) the texture cache
+// releases the pictures that no remaining scene holds, so memory follows the running scenes
+// game after game.
 #pragma once
 
 #include <functional>
@@ -85,7 +89,8 @@ public:
     // Builds the draw list for the current state (mainLoop does this after the logic).
     void buildDrawList();
 
-    // Input on/off, the same switch as the event dispatcher's.
+    // Input on/off, the same switch as the event dispatcher's. isInputEnabled() says whether
+    // input is delivered: off while a transition runs, whatever the switch says.
     void setInputEnabled(bool e);
     bool isInputEnabled() const;
 
@@ -106,6 +111,9 @@ public:
     float getTransitionProgress() const;
     // The game clock, for services that stamp events with it (audio log).
     const double* totalTimeSource() const { return &totalTime_; }
+    // The number of the frame being run (counted from 1; 0 before the first), for the action
+    // manager and the scheduler, which start new entries in the frame after this one.
+    const uint64_t* frameCountSource() const { return &frames_; }
 
 private:
     struct PendingOp {
@@ -115,6 +123,7 @@ private:
     };
     void applyPendingScene();
     void finishTransition();
+    void endInputLocksOfTheSceneGoingOut(const Scene* incoming);
     void setRunning(Scene* s);
     void tearDown(Scene* s);
     // Once a scene has left and is gone, the pictures that only it showed leave the cache.

@@ -12,6 +12,7 @@ namespace eng {
 namespace {
 
 uint64_t g_arrival = 0;
+uint64_t g_created = 0;
 
 bool drawsBefore(const Ref<Node>& a, const Ref<Node>& b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
@@ -24,7 +25,11 @@ Ref<Node> Node::create() {
     return createAndInit<Node>();
 }
 
-Node::Node() = default;
+Node::Node() : creation_(++g_created) {}
+
+uint64_t Node::nodesCreated() {
+    return g_created;
+}
 
 Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;

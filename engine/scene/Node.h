@@ -117,6 +117,10 @@ public:
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return z_; }
     uint64_t getOrderOfArrival() const { return arrival_; }
+    // Order of construction: every node made in the process gets the next number (from 1).
+    uint64_t getOrderOfCreation() const { return creation_; }
+    // How many nodes have been made so far: a later node's order of creation is above it.
+    static uint64_t nodesCreated();
 
     // --- actions -------------------------------------------------------------------------
     Action* runAction(Ref<Action> action);
@@ -183,6 +187,7 @@ protected:
     std::string name_;
     int z_ = 0;
     uint64_t arrival_ = 0;
+    uint64_t creation_ = 0;
 
     mutable bool transformDirty_ = true;
     mutable Affine2D transform_;

@@ -14,7 +14,7 @@ void Avtar_Name_Call() {
     for (int i = 1; i <= 26; ++i) Avtar_Name[i] = kNames[i];
 }
 
-const std::string& Roster_Name(int index) {
+const std::string& rosterName(int index) {
     static const std::string kEmpty;
     if (index >= 0 && index < 30) return Avtar_Name[index];
     // A damaged save may hold any number: never read outside the roster, and say so once.
@@ -23,6 +23,6 @@ const std::string& Roster_Name(int index) {
     return kEmpty;
 }
 
-int Next_Roster_Index(int index) {
+int nextRosterIndex(int index) {
     return index > 25 ? 2 : index + 1;
 }

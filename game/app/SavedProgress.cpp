@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-std::string StringFormat(const char* fmt, ...) {
+std::string stringFormat(const char* fmt, ...) {
     char buf[256];
     va_list ap;
     va_start(ap, fmt);
@@ -29,17 +29,17 @@ std::string StringFormat(const char* fmt, ...) {
     return out;
 }
 
-std::string Level_Unlock_Key(int level) {
+std::string levelUnlockKey(int level) {
     return std::string(key::Level_NO_Unlock) + std::to_string(level);
 }
 
-std::string First_Time_Hint_Key(int makeupCategory) {
+std::string firstTimeHintKey(int makeupCategory) {
     return std::string(key::First_Time_Hint_Appended) + std::to_string(makeupCategory);
 }
 
-std::string Item_Unlock_Key(bool makeupCategory, int category, int slot, int levelCategories) {
-    if (makeupCategory || category >= 3) return StringFormat(key::Other_Item_unlock, category, slot);
-    if (category == 1) return StringFormat(key::Top_unlock, levelCategories, 1, slot);
-    if (Is_Dress_Level(levelCategories)) return StringFormat(key::Dress_unlock, levelCategories, 2, slot);
-    return StringFormat(key::Bottom_unlock, levelCategories, 2, slot);
+std::string itemUnlockKey(bool makeupCategory, int category, int slot, int levelCategories) {
+    if (makeupCategory || category >= 3) return stringFormat(key::Other_Item_unlock, category, slot);
+    if (category == 1) return stringFormat(key::Top_unlock, levelCategories, 1, slot);
+    if (isDressLevel(levelCategories)) return stringFormat(key::Dress_unlock, levelCategories, 2, slot);
+    return stringFormat(key::Bottom_unlock, levelCategories, 2, slot);
 }

@@ -79,7 +79,7 @@ void Makeup_Dressup_View::Default_All_Data_Store() {
 }
 
 bool Makeup_Dressup_View::isDressLevel() const {
-    return Is_Dress_Level(Level_Categories);
+    return ::isDressLevel(Level_Categories);
 }
 
 bool Makeup_Dressup_View::isMakeupCategoryLocked(int category) const {
@@ -95,21 +95,21 @@ bool Makeup_Dressup_View::isDressCategoryLocked(int category) const {
 }
 
 bool Makeup_Dressup_View::isItemOwned(bool makeup, int category, int item) const {
-    return eng::store().getInt(Item_Unlock_Key(makeup, category, item, Level_Categories)) == 1;
+    return eng::store().getInt(itemUnlockKey(makeup, category, item, Level_Categories)) == 1;
 }
 
 std::string Makeup_Dressup_View::dressUseTexture(int d, int item) const {
     if (d < 1 || d > kDressCategories) return {};
     const std::string& prefix = Part_Prefix[Dress_Part_Index[d]];
-    if (d == 1 || d == 2) return StringFormat("%s%d_%d.png", prefix.c_str(), Level_Categories, item);
-    return StringFormat("%s%d.png", prefix.c_str(), item);
+    if (d == 1 || d == 2) return stringFormat("%s%d_%d.png", prefix.c_str(), Level_Categories, item);
+    return stringFormat("%s%d.png", prefix.c_str(), item);
 }
 
 std::string Makeup_Dressup_View::dressThumbTexture(int d, int item) const {
     if (d < 1 || d > kDressCategories) return {};
     const std::string& prefix = Dress_Thumb_Prefix[d];
-    if (d == 1 || d == 2) return StringFormat("%s%d_%d.png", prefix.c_str(), Level_Categories, item);
-    return StringFormat("%s%d.png", prefix.c_str(), item);
+    if (d == 1 || d == 2) return stringFormat("%s%d_%d.png", prefix.c_str(), Level_Categories, item);
+    return stringFormat("%s%d.png", prefix.c_str(), item);
 }
 
 float Makeup_Dressup_View::stripScale() {

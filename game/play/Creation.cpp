@@ -88,7 +88,7 @@ bool Makeup_Dressup_View::init() {
     eng::audio().playBackgroundMusic("Playarea_bg.mp3", true);
     eng::audio().setBackgroundMusicVolume(store.getBool(key::MusicOn) ? kPlayMusicVolume : 0.f);
 
-    Background = addSprite(this, StringFormat("MV_BG_%d.png", Level_Categories), kDesignCentre);
+    Background = addSprite(this, stringFormat("MV_BG_%d.png", Level_Categories), kDesignCentre);
 
     // The unlock popup and its three buttons keep their natural size at the popup's scale.
     Coin_Popup = addHiddenSprite(this, "MV_Coin_Popup.png", {320, 62 - Max_Gap_HEIGHT}, 0.f, 9);
@@ -139,7 +139,7 @@ bool Makeup_Dressup_View::init() {
     Coin_Panel = addSprite(Coin_Layer, "LS_Coin_Panel.png", {522, 1070}, Item_Scale, 9);
     Coin_CNT = store.getInt(key::COIN_STORE);
     const eng::Size coinPanel = Coin_Panel->getContentSize();
-    Coin_Label = addLabel(Coin_Panel, StringFormat("%d", Coin_CNT), "IMPACT.TTF", 55,
+    Coin_Label = addLabel(Coin_Panel, stringFormat("%d", Coin_CNT), "IMPACT.TTF", 55,
                           {coinPanel.width / 2 + 25, coinPanel.height / 2 + 5});
 
     Popup_Shade = addSprite(this, "Black_Screen.png", kDesignCentre, 1.f, 8);
@@ -158,16 +158,16 @@ bool Makeup_Dressup_View::init() {
     Countdown_Value = 4;
     Timer_Sprite = addHiddenSprite(this, "MV_Timer.png", {505, 721}, Item_Scale, 2);
     const eng::Size timer = Timer_Sprite->getContentSize();
-    Timer_Label = addOutlinedLabel(Timer_Sprite, StringFormat("0:0%d", Countdown_Value), 55,
+    Timer_Label = addOutlinedLabel(Timer_Sprite, stringFormat("0:0%d", Countdown_Value), 55,
                                    {timer.width / 2, timer.height / 2 + 100}, 0, eng::Color4B::white(), 1);
 
     Player_Avatar = addHiddenSprite(this, "CS_AVATAR_1.png", {184, 1050}, 0.25f, 2);
     Opponent_Avatar =
-        addHiddenSprite(this, StringFormat("CS_AVATAR_%d.png", Avtar_Change), {496, 1050}, 0.25f, 2);
+        addHiddenSprite(this, stringFormat("CS_AVATAR_%d.png", Avtar_Change), {496, 1050}, 0.25f, 2);
     Name_Show_No = store.getInt(key::Avatar_Name_NO);
     const eng::Size avatar = Opponent_Avatar->getContentSize();
     // The roster's guarded lookup: a damaged saved index shows no name instead of reading past it.
-    Opponent_Name_Label = addLabel(Opponent_Avatar, StringFormat("%s", Roster_Name(Name_Show_No).c_str()),
+    Opponent_Name_Label = addLabel(Opponent_Avatar, stringFormat("%s", rosterName(Name_Show_No).c_str()),
                                    "MilkyNice-Clean.ttf", 55, {avatar.width / 2, avatar.height / 2 - 175});
 
     Player_Score_Label = addOutlinedLabel(this, "0", 55, {173, 229}, 3, eng::Color4B::yellow(), 2);
@@ -177,12 +177,12 @@ bool Makeup_Dressup_View::init() {
 
     for (int k = 1; k <= kChatBubbles; ++k) {
         const eng::Vec2 at{370, -100 - 65.f * float(k - 1) - Max_Gap_HEIGHT};
-        Chat_Bubble[k] = addSprite(this, StringFormat("MDV_Chat_%d.png", (k - 1) % 5 + 1), at, 1.f, 8);
+        Chat_Bubble[k] = addSprite(this, stringFormat("MDV_Chat_%d.png", (k - 1) % 5 + 1), at, 1.f, 8);
         Chat_Bubble[k]->setOpacity(0);
     }
 
     Emoji_Particle = addEmitter(this, "Emoji_Follower.plist", {600, -Max_Gap_HEIGHT}, 0);
-    Emoji_Particle->setTexture(StringFormat("MDV_Emoji_%d.png", eng::random().uniformInt(1, 4)));
+    Emoji_Particle->setTexture(stringFormat("MDV_Emoji_%d.png", eng::random().uniformInt(1, 4)));
     Emoji_Particle->setPositionType(eng::Particles::PositionType::Grouped);
 
     Create_Competition();
@@ -198,7 +198,7 @@ bool Makeup_Dressup_View::init() {
     Gift_Box = addHiddenSprite(this, "MDV_Gift_1.png", {320, 1268}, Item_Scale, 2);
     Gift_Ray = addHiddenSprite(this, "MDV_Gift_Ray.png", {320, 768}, Item_Scale, 2);
     Gift_Coins = 100;
-    Gift_Amount_Label = addLabel(this, StringFormat("x   %d", Gift_Coins), "IMPACT.TTF", 50, {320, 518}, 2);
+    Gift_Amount_Label = addLabel(this, stringFormat("x   %d", Gift_Coins), "IMPACT.TTF", 50, {320, 518}, 2);
     Gift_Amount_Label->setTextColor({220, 214, 105, 255});
     Gift_Amount_Label->setVisible(false);
     const eng::Size amount = Gift_Amount_Label->getContentSize();
@@ -223,7 +223,7 @@ bool Makeup_Dressup_View::init() {
     Trophy_Icon = addSprite(Progress_Back, "MV_Trophy.png", {0, 30});
     Collected_Trophy = store.getInt(key::TROPHY_STORE);
     const eng::Size barSize = Trophy_Bar->getContentSize();
-    Trophy_Label = addOutlinedLabel(Progress_Back, StringFormat("%d/%d", Collected_Trophy, Trophy_CNT), 70,
+    Trophy_Label = addOutlinedLabel(Progress_Back, stringFormat("%d/%d", Collected_Trophy, Trophy_CNT), 70,
                                     {barSize.width / 2, barSize.height / 2}, 0, eng::Color4B::yellow(), -1);
 
     Double_Popup = addHiddenSprite(this, "MDV_Rewad_Double_Popup.png", kDesignCentre, Item_Scale, 2);
@@ -268,7 +268,7 @@ bool Makeup_Dressup_View::init() {
     listener->onTouchEnded = [this](eng::Touch* t) { onTouchEnded(t); };
     Touch_Listener = listener.get();
     eng::eventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
-    Prepare_Display_Fit(this);
+    prepareDisplayFit(this);
 
     Coin_Target_Y = Coin_Panel->getPositionY();
     if (!hintsDone) Disable_Scroll_Method();
@@ -400,5 +400,5 @@ void Makeup_Dressup_View::In_Character_Action() {
 
 void Makeup_Dressup_View::Progress_Text_Update() {
     ++Shown_Trophy;
-    Trophy_Label->setString(StringFormat("%d/%d", Shown_Trophy, Trophy_CNT));
+    Trophy_Label->setString(stringFormat("%d/%d", Shown_Trophy, Trophy_CNT));
 }

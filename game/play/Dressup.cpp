@@ -23,7 +23,7 @@ void Play(const char* sound) {
 }
 
 std::string Sparkle_Sound() {
-    return StringFormat("Sparkle_%d.mp3", eng::random().uniformInt(1, 4));
+    return stringFormat("Sparkle_%d.mp3", eng::random().uniformInt(1, 4));
 }
 
 }  // namespace
@@ -33,16 +33,16 @@ void Makeup_Dressup_View::Dress_Item_Texture(int p) {
     switch (p) {
         case 1:
         case 2:
-            picture = StringFormat("%s%d_%d.png", Part_Prefix[p].c_str(), Level_Categories, 0);
+            picture = stringFormat("%s%d_%d.png", Part_Prefix[p].c_str(), Level_Categories, 0);
             break;
         case 3:
         case 4:
         case 6:
         case 9:
-            picture = StringFormat("%s%d.png", Part_Prefix[p].c_str(), 1);
+            picture = stringFormat("%s%d.png", Part_Prefix[p].c_str(), 1);
             break;
         case 5:
-            picture = StringFormat("%s%d.png", Part_Prefix[p].c_str(), 0);
+            picture = stringFormat("%s%d.png", Part_Prefix[p].c_str(), 0);
             break;
         default:
             return;

@@ -7,6 +7,7 @@
 // (slot 0 of category and part arrays is never used).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,14 @@ public:
     void Get_Coin_Method_Call(eng::Button* sender, eng::TouchEventType type);
     void Rewad_OK_Schedule();
     void Gift_Open();
+    // The win payment in coins: 500 (1500 in the guided first game), twice that when doubled.
+    static int winPayment(bool doubled, bool hintsDone);
+    // The reward OK after its pulse: asks for the doubling ad or pays the single amount.
+    void rewardOkPressed();
+    // Calls off a doubling ad still awaited: its poll stops and the listener goes.
+    void cancelDoubleAd();
+    // The coin trail from the result to the counter; pays `amount` when it lands, then the gift.
+    void winCoinTrail(int amount);
 
     // --- touches and input locks (Touch.cpp) -------------------------------------------------
     bool onTouchBegan(eng::Touch* touch);
@@ -135,6 +144,10 @@ public:
     void Main_Ch_Counter();
     void Avtar_Ch_Counter();
     void Winner_Ch_Move();
+    // One score spark from `from` to `label`; `score` runs when it arrives.
+    void sendScoreSpark(eng::Vec2 from, eng::Label* label, std::function<void()> score);
+    // The ad break over the result, except in the guided first game.
+    void pushAdBreak();
     // The competition's share of the every-frame routine (chat and emoji while judging).
     void competitionFrame();
 
@@ -329,4 +342,8 @@ public:
     // The listener is registered with the ad service while a reward is awaited.
     bool Reward_Listener_Set = false;
     eng::TouchOneByOneListener* Touch_Listener = nullptr;
+    // The win payment is on its way (or paid): further OKs and doubling answers pay nothing.
+    bool winPaying = false;
+    // A doubling ad for the win payment is awaited.
+    bool doubleAdWaiting = false;
 };

@@ -83,7 +83,7 @@ void Makeup_Dressup_View::Panel_M_Create() {
     Makeup_Side_Strip =
         Add_Strip(Makeup_Side_Panel, eng::ScrollDirection::Vertical, {200, side.height}, this);
     for (int c = 1; c <= kMakeupCategories; ++c) {
-        auto button = eng::Button::create(StringFormat("MV_M_%d.png", c));
+        auto button = eng::Button::create(stringFormat("MV_M_%d.png", c));
         button->setZoomScale(0.f);
         button->setTag(c);
         button->setPosition(102, 1100 - 165.f * float(c - 1));
@@ -123,7 +123,7 @@ void Makeup_Dressup_View::Panel_D_Create() {
     // Dress levels have no top: the list starts one row higher.
     const float top = dressLevel ? 1410.f + 165.f : 1410.f;
     for (int d = 1; d <= kDressCategories; ++d) {
-        auto button = eng::Button::create(StringFormat("MV_D_%d.png", d));
+        auto button = eng::Button::create(stringFormat("MV_D_%d.png", d));
         button->setZoomScale(0.f);
         button->setTag(d);
         button->setPosition(102, top - 165.f * float(d - 1));
@@ -220,7 +220,7 @@ void Makeup_Dressup_View::Set_Makeup_ContentSize_Method(float startX, int first,
     const bool locksShown = eng::store().getBool(key::First_Time_Hint);
     for (int i = 0; i <= kLastItem; ++i) {
         Makeup_Slot[i]->setPosition(kParked);
-        Makeup_Item_Image[i]->setTexture(StringFormat("%s%d.png", Makeup_Thumb_Prefix[c].c_str(), i));
+        Makeup_Item_Image[i]->setTexture(stringFormat("%s%d.png", Makeup_Thumb_Prefix[c].c_str(), i));
         Makeup_Lock[i]->setVisible(locksShown);
         if (isItemOwned(true, c, i)) Makeup_Lock[i]->setVisible(false);
     }
@@ -238,10 +238,10 @@ void Makeup_Dressup_View::Side_Panel_Makeup_Selected_Effect() {
     // A trophy-locked choice leaves the highlight where it was.
     if (!isMakeupCategoryLocked(Makeup_Category)) {
         for (int c = 1; c <= kMakeupCategories; ++c)
-            Set_Pictures(Makeup_Category_Button[c], StringFormat("MV_M_%d.png", c));
+            Set_Pictures(Makeup_Category_Button[c], stringFormat("MV_M_%d.png", c));
         if (Makeup_Category >= 1 && Makeup_Category <= kMakeupCategories)
             Set_Pictures(Makeup_Category_Button[Makeup_Category],
-                         StringFormat("MV_Selected_M_%d.png", Makeup_Category));
+                         stringFormat("MV_Selected_M_%d.png", Makeup_Category));
     }
     Lock_Item();
 }
@@ -253,12 +253,12 @@ void Makeup_Dressup_View::Side_Panel_Dressup_Selected_Effect() {
     if (!isDressCategoryLocked(Dress_Category)) {
         const bool dressLevel = isDressLevel();
         for (int d = 1; d <= kDressCategories; ++d)
-            Set_Pictures(Dress_Category_Button[d], StringFormat("MV_D_%d.png", d));
+            Set_Pictures(Dress_Category_Button[d], stringFormat("MV_D_%d.png", d));
         if (dressLevel) Set_Pictures(Dress_Category_Button[2], "MV_D_2_1.png");
         if (Dress_Category >= 1 && Dress_Category <= kDressCategories) {
             const std::string selected = dressLevel && Dress_Category == 2
                                              ? std::string("MV_Selected_D_2_1.png")
-                                             : StringFormat("MV_Selected_D_%d.png", Dress_Category);
+                                             : stringFormat("MV_Selected_D_%d.png", Dress_Category);
             Set_Pictures(Dress_Category_Button[Dress_Category], selected);
         }
     }
@@ -322,7 +322,7 @@ void Makeup_Dressup_View::Side_D_Panel_Click(eng::Button* sender, eng::TouchEven
             convertToNodeSpace(sender->getParent()->convertToWorldSpace(sender->getPosition()));
         eng::Sprite* message = Dress_Category_Popup[d];
         message->setPosition(Category_Popup_Position + eng::Vec2(-70, 60));
-        message->setTexture(StringFormat("MV_Trophy_Popup_D_%d.png", d));
+        message->setTexture(stringFormat("MV_Trophy_Popup_D_%d.png", d));
         Play("Tool_Exit.mp3");
         message->runAction(scaleTo(0.1f, 0.6f));
     } else {

@@ -34,13 +34,13 @@ void Makeup_Dressup_View::Lock_Item() {
         const int d = Dress_Lock_Category[k];
         if (Dress_Lock_Trophies[k] <= Collected_Trophy || d < 1 || d > kDressCategories) continue;
         Dress_Category_Button[d]->setName("1");
-        Set_Pictures(Dress_Category_Button[d], StringFormat("MV_Lock_D_%d.png", d));
+        Set_Pictures(Dress_Category_Button[d], stringFormat("MV_Lock_D_%d.png", d));
     }
     for (int k = 1; k <= 3; ++k) {
         const int c = Makeup_Lock_Category[k];
         if (Makeup_Lock_Trophies[k] <= Collected_Trophy || c < 1 || c > kMakeupCategories) continue;
         Makeup_Category_Button[c]->setName("1");
-        Set_Pictures(Makeup_Category_Button[c], StringFormat("MV_Lock_M_%d.png", c));
+        Set_Pictures(Makeup_Category_Button[c], stringFormat("MV_Lock_M_%d.png", c));
     }
 }
 
@@ -78,7 +78,7 @@ void Makeup_Dressup_View::Coin_Method_Call(eng::Button*, eng::TouchEventType typ
     Play("level_star_01.mp3");
     Unlock_Coin_Follower->runAction(seq(moveTo(1.f, {208, 100 - Max_Gap_HEIGHT}), call([this, target] {
                                             Coin_CNT -= kItemPrice;
-                                            Coin_Label->setString(StringFormat("%d", Coin_CNT));
+                                            Coin_Label->setString(stringFormat("%d", Coin_CNT));
                                             auto& store = eng::store();
                                             store.setInt(key::COIN_STORE, Coin_CNT);
                                             store.flush();
@@ -153,7 +153,7 @@ void Makeup_Dressup_View::AD_Schedule() {
     Pending_Unlock = PendingUnlock{};
     if (target.active) {
         auto& store = eng::store();
-        store.setInt(Item_Unlock_Key(target.makeup, target.category, target.item, Level_Categories), 1);
+        store.setInt(itemUnlockKey(target.makeup, target.category, target.item, Level_Categories), 1);
         store.flush();
         refreshLockBadges();
         // Applied only while it is still what the player has chosen where it was asked for.

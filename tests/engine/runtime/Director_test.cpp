@@ -215,3 +215,61 @@ TEST(Director, EveryTransitionKindReachesTheDrawList) {
         EXPECT_EQ(h.director().getDrawList().scenes[0].transition, TransitionKind::None);
     }
 }
+
+// A transition holds input off for its length. At its end a switch-off made before the incoming
+// scene existed (the scene going out locked input on its way out) ends with it; a timed lock the
+// incoming scene set at creation is its own and ends when its timer says: input comes back at the
+// later of the two ends.
+TEST(Director, InputComesBackAtTheLaterOfTheTransitionsEndAndTheIncomingScenesLock) {
+    struct Case {
+        const char* what;
+        bool outgoingSwitchesOff;
+        float incomingLock;  // 0: none
+        float transition;
+        uint64_t backAfter;  // frames after the transition begins
+    } cases[] = {
+        {"nothing locked, 0.5 s transition", false, 0.f, 0.5f, 30},
+        {"the scene going out switched input off", true, 0.f, 0.5f, 30},
+        {"the same with a zero-length transition", true, 0.f, 0.f, 0},
+        {"1.5 s lock of the incoming scene, 0.5 s transition", false, 1.5f, 0.5f, 90},
+        {"0.3 s lock of the incoming scene, 0.5 s transition", false, 0.3f, 0.5f, 30},
+        {"1.5 s lock of the incoming scene, zero-length transition", false, 1.5f, 0.f, 90},
+        {"both locks", true, 1.5f, 0.5f, 90},
+    };
+    for (const auto& c : cases) {
+        test::Harness h;
+        h.runScene(named("A"));
+        h.frames(2);
+        if (c.outgoingSwitchesOff) h.director().setInputEnabled(false);
+        Ref<Scene> b = named("B");
+        if (c.incomingLock > 0.f) {
+            // The game's timed lock: input off now, back on by a timer of the scene.
+            h.director().setInputEnabled(false);
+            b->scheduleOnce([](float) { director().setInputEnabled(true); }, "Touch_Enable", c.incomingLock);
+        }
+        h.director().replaceScene(b, Transition::fade(c.transition));
+        h.frames(1);
+        ASSERT_EQ(h.runningSceneName(), "B") << c.what;
+        const uint64_t began = h.frameCount();
+        uint64_t back = 0;
+        for (int i = 0; i < 200 && !h.director().isInputEnabled(); ++i) {
+            h.frames(1);
+            back = h.frameCount() - began;
+        }
+        EXPECT_TRUE(h.director().isInputEnabled()) << c.what;
+        EXPECT_EQ(back, c.backAfter) << c.what;
+    }
+}
+
+TEST(Director, SwitchingInputOnDuringATransitionWaitsForItsEnd) {
+    test::Harness h;
+    h.runScene(named("A"));
+    h.director().replaceScene(named("B"), Transition::fade(0.5f));
+    h.frames(1);
+    h.director().setInputEnabled(true);
+    EXPECT_FALSE(h.director().isInputEnabled());
+    h.frames(29);
+    EXPECT_FALSE(h.director().isInputEnabled());
+    h.frames(1);
+    EXPECT_TRUE(h.director().isInputEnabled());
+}

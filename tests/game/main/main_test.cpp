@@ -13,13 +13,13 @@ namespace {
 
 const std::string kProgram = std::string(ROUGELINE_BINARY_DIR) + "/game/main/rougeline";
 
-struct Run_Result {
+struct RunResult {
     int status = -1;
     std::string output;  // stdout and stderr together
 };
 
-Run_Result runProgram(const std::string& args) {
-    Run_Result r;
+RunResult runProgram(const std::string& args) {
+    RunResult r;
     const std::string command = "'" + kProgram + "' " + args + " 2>&1 </dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;

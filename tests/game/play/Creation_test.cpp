@@ -43,12 +43,12 @@ TEST_F(PlayTest, DressLevelsParkTheTopAndStartOnTheDressCategory) {
         }
         // The model starts in its default clothes and face.
         EXPECT_EQ(view->Part_Sprite[1]->getTextureFile(),
-                  StringFormat("%s%d_0.png", view->Part_Prefix[1].c_str(), c.level));
+                  stringFormat("%s%d_0.png", view->Part_Prefix[1].c_str(), c.level));
         EXPECT_EQ(view->Part_Sprite[2]->getTextureFile(),
-                  StringFormat("%s%d_0.png", view->Part_Prefix[2].c_str(), c.level));
+                  stringFormat("%s%d_0.png", view->Part_Prefix[2].c_str(), c.level));
         EXPECT_EQ(view->Part_Sprite[5]->getTextureFile(), "MV_Lips_0.png");
         EXPECT_EQ(view->Part_Sprite[9]->getTextureFile(), "MV_Hair_1.png");
-        EXPECT_EQ(view->Background->getTextureFile(), StringFormat("MV_BG_%d.png", c.level));
+        EXPECT_EQ(view->Background->getTextureFile(), stringFormat("MV_BG_%d.png", c.level));
     }
 }
 
@@ -73,8 +73,8 @@ TEST_F(PlayTest, TheGuidedOpeningWaitsForTheHintButton) {
     EXPECT_FALSE(view->Dress_Bottom_Panel->isVisible());
     // The hand taps at the hint button.
     ASSERT_NE(MDV_Hand, nullptr);
-    EXPECT_EQ(MDV_Hand->Hand->getPosition(), view->Hint_Dress_Button->getPosition());
-    EXPECT_EQ(MDV_Hand->Hand->getOpacity(), 255);
+    EXPECT_EQ(MDV_Hand->hand->getPosition(), view->Hint_Dress_Button->getPosition());
+    EXPECT_EQ(MDV_Hand->hand->getOpacity(), 255);
     // Nothing else answers: the panels are frozen.
     EXPECT_FALSE(view->Dress_Category_Button[3]->isEnabled());
     EXPECT_FALSE(view->Dress_Strip->isEnabled());

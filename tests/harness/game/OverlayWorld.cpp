@@ -32,12 +32,12 @@ OverlayWorld::OverlayWorld(const eng::HostJavaOptions& java) {
     harness_ = std::make_unique<eng::test::Harness>(Options(dir_));
     eng::director().setDesignResolutionSize(640.f, 1136.f);
     eng::installHostJavaGate(java);
-    Reset_Globals();
+    resetGlobals();
 }
 
 OverlayWorld::~OverlayWorld() {
     eng::director().reset();
-    Reset_Globals();
+    resetGlobals();
     harness_.reset();
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);

@@ -13,6 +13,7 @@
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "engine/java/HostJavaGate.h"
+#include "engine/scene/Widget.h"
 #include "harness/Harness.h"
 #include "play/Makeup_Dressup_View.h"
 
@@ -37,6 +38,9 @@ protected:
         if (prepare) prepare(store);
         store.flush();
         Level_Categories = level;
+        // As the level selection does on the real road before every game.
+        Collected_Trophy = store.getInt(key::TROPHY_STORE);
+        Coin_CNT = store.getInt(key::COIN_STORE);
         eng::hostJavaGate().clearCalls();
         h.engine().audio.clearCalls();
         h.runScene(Makeup_Dressup_View::createScene());
@@ -61,6 +65,35 @@ protected:
 
     // A tap on a node, wherever it sits in the tree.
     void TapNode(const eng::Node* node) { h.tap(eng::test::Harness::worldCentre(node)); }
+
+    // Scrolls the strip that holds `node` (a category button or an item slot) so that the node
+    // is well inside the strip's visible box, then taps it as a finger would.
+    void TapInStrip(eng::Node* node) {
+        auto* inner = node->getParent();
+        auto* strip = inner ? dynamic_cast<eng::ScrollStrip*>(inner->getParent()) : nullptr;
+        if (strip) {
+            const eng::Vec2 at = strip->convertToNodeSpace(eng::test::Harness::worldCentre(node));
+            const eng::Size visible = strip->getContentSize();
+            const float margin = 90.f;
+            eng::Vec2 shift;
+            if (at.x < margin) shift.x = margin - at.x;
+            if (at.x > visible.width - margin) shift.x = visible.width - margin - at.x;
+            if (at.y < margin) shift.y = margin - at.y;
+            if (at.y > visible.height - margin) shift.y = visible.height - margin - at.y;
+            strip->setInnerContainerPosition(strip->getInnerContainerPosition() + shift);
+        }
+        TapNode(node);
+    }
+    void TapDressCategory(int d) { TapInStrip(view->Dress_Category_Button[d]); }
+    void TapDressItem(int i) { TapInStrip(view->Dress_Slot[i]); }
+
+    // Puts item `item` of dress-up category `d` on the model the way a tap does, without the
+    // panels (for categories whose buttons are trophy-locked in the saved progress).
+    void ApplyDressItem(int d, int item) {
+        view->Dress_Category = d;
+        view->Dress_Selected[d] = item;
+        view->Apply_Dressup_Item();
+    }
 
     eng::test::Harness h;
     AppDelegate app;

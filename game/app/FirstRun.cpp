@@ -1,5 +1,5 @@
 // First-run writes, each flushed at once.
-#include "app/First_Run.h"
+#include "app/FirstRun.h"
 
 #include <string>
 
@@ -24,7 +24,7 @@ void putFloat(eng::KeyValueStore& store, const std::string& key, float v) {
 
 }  // namespace
 
-void Write_First_Run_Defaults(eng::KeyValueStore& store) {
+void writeFirstRunDefaults(eng::KeyValueStore& store) {
     // A store that lost its "First_Time" row (or holds 0 there) may still hold progress: a default
     // only fills a key that is absent, so nothing the player earned is overwritten.
     const size_t held = store.dump().size();
@@ -44,7 +44,7 @@ void Write_First_Run_Defaults(eng::KeyValueStore& store) {
     if (absent(key::Trophy_Progress)) putFloat(store, key::Trophy_Progress, 0.f);
     if (absent(key::Line_Progress_PER)) putFloat(store, key::Line_Progress_PER, 0.f);
     for (int level = 1; level <= 8; ++level)
-        if (absent(Level_Unlock_Key(level))) putInt(store, Level_Unlock_Key(level), 0);
+        if (absent(levelUnlockKey(level))) putInt(store, levelUnlockKey(level), 0);
     const size_t others = held - (flagPresent ? 1 : 0);
     if (others > 0)
         eng::log(
@@ -53,18 +53,18 @@ void Write_First_Run_Defaults(eng::KeyValueStore& store) {
             key::First_Time, flagPresent ? "reads false" : "is missing or unreadable", others, written);
 }
 
-void Write_Unlock_Seeding(eng::KeyValueStore& store, int avatarNameNo) {
+void writeUnlockSeeding(eng::KeyValueStore& store, int avatarNameNo) {
     putInt(store, key::Avatar_Name_NO, avatarNameNo);
     for (int c = 1; c <= 9; ++c) {
         for (int j = 0; j <= 10; ++j) {
-            const int v = Seeded_Locked(j) ? 0 : 1;
-            const std::string other = StringFormat(key::Other_Item_unlock, c, j);
+            const int v = seededLocked(j) ? 0 : 1;
+            const std::string other = stringFormat(key::Other_Item_unlock, c, j);
             putInt(store, other, v);
             putInt(store, other, v);
             for (int k = 1; k <= 5; ++k) {
-                putInt(store, StringFormat(key::Dress_unlock, k, c, j), v);
-                putInt(store, StringFormat(key::Top_unlock, k, c, j), v);
-                putInt(store, StringFormat(key::Bottom_unlock, k, c, j), v);
+                putInt(store, stringFormat(key::Dress_unlock, k, c, j), v);
+                putInt(store, stringFormat(key::Top_unlock, k, c, j), v);
+                putInt(store, stringFormat(key::Bottom_unlock, k, c, j), v);
             }
         }
     }

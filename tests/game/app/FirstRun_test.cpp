@@ -1,6 +1,8 @@
-// First-run writes: a run killed between the loading screen's creation and its seeding must not
-// leave the item keys unseeded for good (the next start seeds them), and a store whose
-// "First_Time" row is lost or damaged keeps every saved value.
+// First-run writes: the start-up defaults and the unlock seeding on a fresh store, a run killed
+// between the loading screen's creation and its seeding (the next start seeds the item keys), and
+// a store whose "First_Time" row is lost or damaged (it keeps every saved value).
+#include "app/FirstRun.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -9,10 +11,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "engine/runtime/Engine.h"
 #include "harness/Harness.h"
+#include "harness/game/FirstRunDefaults.h"
 
 namespace {
 
@@ -27,8 +32,8 @@ size_t itemKeys(const eng::KeyValueStore& store) {
 }
 
 // A run of the game on the store file, `seconds` long.
-struct Game_Run {
-    explicit Game_Run(const fs::path& file) {
+struct GameRun {
+    explicit GameRun(const fs::path& file) {
         eng::EngineConfig config;
         config.storePath = file.string();
         config.assetPaths = {ROUGELINE_ASSET_DIR};
@@ -36,7 +41,7 @@ struct Game_Run {
         engine->director.setFrameSize({640.f, 1136.f});
         app.applicationDidFinishLaunching();
     }
-    ~Game_Run() { engine->director.reset(); }
+    ~GameRun() { engine->director.reset(); }
     void advance(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
             engine->director.mainLoop(1.f / 60.f);
@@ -44,6 +49,67 @@ struct Game_Run {
     std::unique_ptr<eng::Engine> engine;
     AppDelegate app;
 };
+
+class FirstRunWrites : public ::testing::Test {
+protected:
+    void SetUp() override { store.openInMemory(); }
+    std::map<std::string, std::string> dumped() const {
+        std::map<std::string, std::string> out;
+        for (const auto& [k, v] : store.dump()) out[k] = v;
+        return out;
+    }
+    eng::KeyValueStore store;
+};
+
+TEST_F(FirstRunWrites, DefaultsAreTheEightLiteralsAndTheEightLevelFlags) {
+    writeFirstRunDefaults(store);
+    game_test::expectFirstRunDefaults(store);
+}
+
+TEST_F(FirstRunWrites, SeedingWritesEveryFamilyWithSlotsThreeFiveSevenNineLocked) {
+    writeUnlockSeeding(store, 2);
+    EXPECT_EQ(store.pendingWrites(), 0u) << "every write is flushed";
+
+    const auto keys = dumped();
+    size_t other = 0, top = 0, dress = 0, bottom = 0;
+    for (const auto& [k, v] : keys) {
+        other += k.rfind("Other_Item_unlock_", 0) == 0;
+        top += k.rfind("Top_unlock_", 0) == 0;
+        dress += k.rfind("Dress_unlock_", 0) == 0;
+        bottom += k.rfind("Bottom_unlock_", 0) == 0;
+    }
+    EXPECT_EQ(other, 99u);
+    EXPECT_EQ(top, 495u);
+    EXPECT_EQ(dress, 495u);
+    EXPECT_EQ(bottom, 495u);
+    // The four families, the roster index and the flag, nothing else.
+    EXPECT_EQ(keys.size(), 99u + 3u * 495u + 2u);
+    EXPECT_EQ(store.getInt("Avatar_Name_NO"), 2);
+    EXPECT_TRUE(store.getBool("Unlock_Seeded"));
+
+    struct Spot {
+        const char* key;
+        int value;
+    };
+    const Spot spots[] = {
+        {"Other_Item_unlock_1_0", 1}, {"Other_Item_unlock_1_3", 0}, {"Other_Item_unlock_9_10", 1},
+        {"Other_Item_unlock_4_9", 0}, {"Top_unlock_1_1_0", 1},      {"Top_unlock_5_9_5", 0},
+        {"Top_unlock_3_1_8", 1},      {"Dress_unlock_2_2_7", 0},    {"Dress_unlock_5_2_4", 1},
+        {"Bottom_unlock_3_2_9", 0},   {"Bottom_unlock_1_2_10", 1},  {"Bottom_unlock_4_6_6", 1},
+    };
+    for (const auto& s : spots) {
+        ASSERT_TRUE(store.contains(s.key)) << s.key;
+        EXPECT_EQ(store.getInt(s.key, -1), s.value) << s.key;
+    }
+    EXPECT_FALSE(store.contains("Other_Item_unlock_10_0"));
+    EXPECT_FALSE(store.contains("Top_unlock_6_1_0"));
+    EXPECT_FALSE(store.contains("Top_unlock_1_1_11"));
+}
+
+TEST_F(FirstRunWrites, SeedingStoresTheRosterIndexItIsGiven) {
+    writeUnlockSeeding(store, 17);
+    EXPECT_EQ(store.getInt("Avatar_Name_NO"), 17);
+}
 
 TEST(SeedingAfterAKill, ARunKilledBeforeTheSeedingSeedsOnTheNextStart) {
     char templ[] = "/tmp/rougeline-kill-XXXXXX";
@@ -56,7 +122,7 @@ TEST(SeedingAfterAKill, ARunKilledBeforeTheSeedingSeedsOnTheNextStart) {
     if (child == 0) {
         // The child: a first run that gets 0.3 s, then dies without any clean-up. The flush
         // stands for any other write the game could make in that window.
-        Game_Run run(file);
+        GameRun run(file);
         run.advance(0.3);
         eng::store().flush();
         ::raise(SIGKILL);
@@ -76,7 +142,7 @@ TEST(SeedingAfterAKill, ARunKilledBeforeTheSeedingSeedsOnTheNextStart) {
         EXPECT_EQ(itemKeys(left), 0u);
     }
     {
-        Game_Run again(file);
+        GameRun again(file);
         again.advance(0.6);
         auto& store = again.engine->store;
         EXPECT_TRUE(store.getBool("Unlock_Seeded"));
