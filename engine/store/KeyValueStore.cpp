@@ -47,10 +47,11 @@ bool sameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
-// Frames the WAL may hold before a flush folds it back (about 0.5 MB at the 1 KB page size); once
-// folded, the next commit starts the WAL again and cuts its file to 256 KB. The first-run seeding
-// passes the bound a few times; each fold costs two fsyncs, within the seeding's budget.
-constexpr int kCheckpointFrames = 500;
+// Frames the WAL may hold before a flush folds it back (about 1 MB at the 1 KB page size); once
+// folded, the next commit starts the WAL again and cuts its file to 512 KB. The first-run seeding
+// (about 2,600 frames) passes the bound twice and folds once more at its end: the fsyncs write
+// what the seeding wrote, a few ms in all, within its one-frame budget.
+constexpr int kCheckpointFrames = 1000;
 
 // Page size of new files. A flush of one key appends one page to the WAL; small pages make that
 // write cheap (measured: 1 KB pages seed about a third faster than the 4 KB default).
@@ -164,7 +165,7 @@ struct KeyValueStore::Impl {
 
         if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, lastError());
         if ((rc = exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA secure_delete=ON; "
-                       "PRAGMA journal_size_limit=262144")) != SQLITE_OK)
+                       "PRAGMA journal_size_limit=524288")) != SQLITE_OK)
             return fail(rc, lastError());
         if (empty && (rc = exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
                                 "value) WITHOUT ROWID")) != SQLITE_OK)
@@ -228,20 +229,23 @@ struct KeyValueStore::Impl {
         if (aside.empty() || openFile(true, &again) != Failure::None) {
             // The salvage stays in memory for this run; the file is left as it is.
             values.insert(kept.begin(), kept.end());
-            eng::log("KeyValueStore: store file %s is damaged (%s)%s; keeping %zu readable keys in memory only",
-                     path.c_str(), why.c_str(), aside.empty() ? "" : (" and no new store can be made: " + again).c_str(),
-                     kept.size());
+            eng::log(
+                "KeyValueStore: store file %s is damaged (%s)%s; keeping %zu readable keys in memory only",
+                path.c_str(), why.c_str(),
+                aside.empty() ? "" : (" and no new store can be made: " + again).c_str(), kept.size());
             return false;
         }
         for (const auto& [key, value] : kept) set(key, value);
         flush();
         if (kept.empty())
-            eng::log("KeyValueStore: store file %s is damaged or unreadable (%s); set aside as %s, starting empty",
-                     path.c_str(), why.c_str(), aside.c_str());
+            eng::log(
+                "KeyValueStore: store file %s is damaged or unreadable (%s); set aside as %s, starting empty",
+                path.c_str(), why.c_str(), aside.c_str());
         else
-            eng::log("KeyValueStore: store file %s is damaged (%s); set aside as %s, kept the %zu keys it still "
-                     "held",
-                     path.c_str(), why.c_str(), aside.c_str(), kept.size());
+            eng::log(
+                "KeyValueStore: store file %s is damaged (%s); set aside as %s, kept the %zu keys it still "
+                "held",
+                path.c_str(), why.c_str(), aside.c_str(), kept.size());
         return true;
     }
 
@@ -253,8 +257,10 @@ struct KeyValueStore::Impl {
         values.insert(rows.begin(), rows.end());
         if (f == Failure::None) {
             readOnly = true;
-            eng::log("KeyValueStore: store file %s is read-only (%s); progress is shown but changes will not be kept",
-                     path.c_str(), cause.c_str());
+            eng::log(
+                "KeyValueStore: store file %s is read-only (%s); progress is shown but changes will not be "
+                "kept",
+                path.c_str(), cause.c_str());
             return true;
         }
         if (f == Failure::Busy) return inUse();
@@ -262,16 +268,19 @@ struct KeyValueStore::Impl {
             storage::salvageRows(path, &rows);
             values.insert(rows.begin(), rows.end());
         }
-        eng::log("KeyValueStore: store file %s is read-only (%s) and cannot be read (%s); it is left as it is, "
-                 "%zu keys kept in memory only",
-                 path.c_str(), cause.c_str(), why.c_str(), values.size());
+        eng::log(
+            "KeyValueStore: store file %s is read-only (%s) and cannot be read (%s); it is left as it is, "
+            "%zu keys kept in memory only",
+            path.c_str(), cause.c_str(), why.c_str(), values.size());
         return false;
     }
 
     bool inUse() {
-        eng::log("KeyValueStore: store file %s is in use by another process; it is left as it is, keeping values in "
-                 "memory only",
-                 path.c_str());
+        eng::log(
+            "KeyValueStore: store file %s is in use by another process; it is left as it is, keeping values "
+            "in "
+            "memory only",
+            path.c_str());
         return false;
     }
 
@@ -357,13 +366,15 @@ struct KeyValueStore::Impl {
         if (const int rc = writeDirty(); rc != SQLITE_OK) {
             // Keep the changes; the next flush tries again.
             if (!flushFailing)
-                eng::log("KeyValueStore: flush of %s failed (%s); changes kept in memory, trying again at the "
-                         "next flush",
-                         path.c_str(), sqlite3_errstr(rc));
+                eng::log(
+                    "KeyValueStore: flush of %s failed (%s); changes kept in memory, trying again at the "
+                    "next flush",
+                    path.c_str(), sqlite3_errstr(rc));
             flushFailing = true;
             return;
         }
-        if (flushFailing) eng::log("KeyValueStore: flush of %s works again; every kept change is written", path.c_str());
+        if (flushFailing)
+            eng::log("KeyValueStore: flush of %s works again; every kept change is written", path.c_str());
         flushFailing = false;
         dirty.clear();
         pending = 0;
@@ -396,11 +407,14 @@ bool KeyValueStore::open(const std::string& path) {
     const bool regular = fs::is_regular_file(path, ec);
     if (regular) {
         if (std::string blocker = storage::readBlocker(path); !blocker.empty()) {
-            eng::log("KeyValueStore: cannot read store file %s: %s; it is left as it is, keeping values in memory only",
-                     path.c_str(), blocker.c_str());
+            eng::log(
+                "KeyValueStore: cannot read store file %s: %s; it is left as it is, keeping values in memory "
+                "only",
+                path.c_str(), blocker.c_str());
             return false;
         }
-        if (std::string blocker = storage::writeBlocker(path); !blocker.empty()) return s.openReadOnly(blocker);
+        if (std::string blocker = storage::writeBlocker(path); !blocker.empty())
+            return s.openReadOnly(blocker);
     }
 
     std::string why;
@@ -441,13 +455,13 @@ bool KeyValueStore::openExisting(const std::string& path, Access access, std::st
     s.path = path;
     if (std::string blocker = storage::readBlocker(path); !blocker.empty()) return refuse(blocker);
 
-    Failure f = Failure::None;
-    if (access == Access::ReadOnly) {
-        storage::Rows rows;
-        f = storage::readWithoutWriting(path, &rows, &why);
+    // Checked on a private copy first, so a file that fails is left exactly as it was found.
+    storage::Rows rows;
+    Failure f = storage::readWithoutWriting(path, &rows, &why);
+    if (f == Failure::None && access == Access::ReadOnly) {
         s.values.insert(rows.begin(), rows.end());
         s.readOnly = true;
-    } else {
+    } else if (f == Failure::None) {
         if (std::string blocker = storage::writeBlocker(path); !blocker.empty()) return refuse(blocker);
         f = s.openFile(false, &why);
     }

@@ -20,7 +20,8 @@ constexpr const char* kTableSql =
 
 sqlite3* openCopy(const std::string& path) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -92,7 +93,8 @@ void salvageRows(const std::string& path, Rows* rows) {
     std::error_code ec;
     const auto bytes = fs::file_size(snapshot.path(), ec);
     sqlite3_int64 pages = intPragma(db, "PRAGMA page_count");
-    if (pageSize > 0 && !ec) pages = std::max<sqlite3_int64>(pages, static_cast<sqlite3_int64>(bytes) / pageSize);
+    if (pageSize > 0 && !ec)
+        pages = std::max<sqlite3_int64>(pages, static_cast<sqlite3_int64>(bytes) / pageSize);
     pages = std::min(pages, kMaxPages);
 
     // Page 1 holds the schema; the table's pages follow.

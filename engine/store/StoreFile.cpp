@@ -64,7 +64,8 @@ std::optional<Value> readValue(sqlite3_stmt* stmt, int typeCol, int valueCol) {
         case kInt: {
             if (storage != SQLITE_INTEGER) return std::nullopt;
             const sqlite3_int64 v = sqlite3_column_int64(stmt, valueCol);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return std::nullopt;
             return Value(static_cast<int>(v));
         }
         case kFloat: {
@@ -126,7 +127,16 @@ Failure checkStore(sqlite3* db, bool* empty, std::string* why) {
     verdict = answer ? answer : "";
     sqlite3_finalize(stmt);
     if (verdict != "ok") {
-        *why = "integrity check failed: " + verdict;
+        // The check lists every problem, one a line: the first names the damage well enough.
+        std::vector<std::string> problems;
+        for (size_t at = 0; at < verdict.size();) {
+            const size_t nl = std::min(verdict.find('\n', at), verdict.size());
+            std::string line = verdict.substr(at, nl - at);
+            if (!line.empty() && line.rfind("***", 0) != 0) problems.push_back(std::move(line));
+            at = nl + 1;
+        }
+        *why = "integrity check failed: " + (problems.empty() ? verdict : problems.front());
+        if (problems.size() > 1) *why += " and " + std::to_string(problems.size() - 1) + " more problems";
         return Failure::Damaged;
     }
 
@@ -283,7 +293,8 @@ Failure readWithoutWriting(const std::string& path, Rows* rows, std::string* why
         return Failure::Other;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(snapshot.path().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(snapshot.path().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Failure f = Failure::None;
     if (rc != SQLITE_OK) {
         *why = db ? sqlite3_errmsg(db) : "out of memory";

@@ -8,7 +8,6 @@
 #include <ostream>
 #include <string>
 
-#include "engine/runtime/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -39,14 +38,12 @@ int runStoreCommand(const Options& options, std::istream& in, std::ostream& out,
         return 0;
     }
 
-    // What the store says while opening (a damaged file set aside, a busy file) is shown.
-    const int sink =
-        eng::addLogSink([&err](const std::string& line) { err << "rougeline: " << line << "\n"; });
+    // The file is read as it is: a damaged, foreign or unreadable store is reported, never set
+    // aside, repaired or replaced (the game does that on its next start, keeping what it can).
     eng::KeyValueStore store;
-    const bool opened = store.open(file);
-    eng::removeLogSink(sink);
-    if (!opened) {
-        err << "rougeline: cannot open the saved progress in " << file << "\n";
+    std::string why;
+    if (!store.openExisting(file, eng::KeyValueStore::Access::ReadOnly, &why)) {
+        err << "rougeline: cannot read the saved progress: " << why << "\n";
         return 1;
     }
 
@@ -56,6 +53,7 @@ int runStoreCommand(const Options& options, std::istream& in, std::ostream& out,
     }
 
     const size_t keys = store.dump().size();
+    store.close();
     if (!options.yes) {
         out << "Delete the saved progress in " << file << " (" << keys << " keys)? [y/N] " << std::flush;
         std::string answer;
@@ -64,8 +62,13 @@ int runStoreCommand(const Options& options, std::istream& in, std::ostream& out,
             return 0;
         }
     }
-    store.clearAll();
-    store.close();
+    eng::KeyValueStore writable;
+    if (!writable.openExisting(file, eng::KeyValueStore::Access::ReadWrite, &why)) {
+        err << "rougeline: cannot delete the saved progress: " << why << "\n";
+        return 1;
+    }
+    writable.clearAll();
+    writable.close();
     out << "Saved progress deleted (" << keys << " keys).\n";
     return 0;
 }

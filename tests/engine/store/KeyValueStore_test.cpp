@@ -291,7 +291,8 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
              writeAll(p, junk);
          },
          false},
-        {"text file", [](KeyValueStoreTest&, const std::string& p) { writeAll(p, "COIN_STORE=100\n"); }, false},
+        {"text file", [](KeyValueStoreTest&, const std::string& p) { writeAll(p, "COIN_STORE=100\n"); },
+         false},
         {"truncated store",
          [](KeyValueStoreTest&, const std::string& p) {
              {
@@ -304,10 +305,12 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
          },
          true},
         {"another program's database",
-         [](KeyValueStoreTest&, const std::string& p) { sql(p, "CREATE TABLE scores(name TEXT, points INT)"); },
+         [](KeyValueStoreTest&, const std::string& p) {
+             sql(p, "CREATE TABLE scores(name TEXT, points INT)");
+         },
          false},
-        {"wrong columns", [](KeyValueStoreTest&, const std::string& p) { sql(p, "CREATE TABLE kv(k TEXT, v TEXT)"); },
-         false},
+        {"wrong columns",
+         [](KeyValueStoreTest&, const std::string& p) { sql(p, "CREATE TABLE kv(k TEXT, v TEXT)"); }, false},
         // Our column names, but not our table: many rows of one key, or every value text.
         {"table without its primary key",
          [](KeyValueStoreTest&, const std::string& p) {
@@ -319,7 +322,8 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
         {"TEXT value column",
          [](KeyValueStoreTest&, const std::string& p) {
              sql(p,
-                 "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT) WITHOUT ROWID;"
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT) WITHOUT "
+                 "ROWID;"
                  "INSERT INTO kv VALUES('COIN_STORE', 1, 900)");
          },
          false},
@@ -328,8 +332,8 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
              sql(p, "CREATE TABLE kv(key INTEGER PRIMARY KEY, type INTEGER NOT NULL, value)");
          },
          false},
-        {"folder in its place", [](KeyValueStoreTest&, const std::string& p) { fs::create_directories(p + "/x"); },
-         false},
+        {"folder in its place",
+         [](KeyValueStoreTest&, const std::string& p) { fs::create_directories(p + "/x"); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
