@@ -65,7 +65,7 @@ TEST_P(DisplayFitTest, SceneLayerAndOverlayFollowTheFitEveryFrame) {
     }
 
     // Losing the connection drops the banner layout on the next frame.
-    eng::hostJavaGate().setOnline(false);
+    hostJava().setOnline(false);
     h.frames(2);
     EXPECT_FLOAT_EQ(layer->getScaleY(), Max_ScaleY);
     EXPECT_FLOAT_EQ((*c.overlay)->getPositionY(), Store_Height);

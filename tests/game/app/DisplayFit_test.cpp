@@ -6,7 +6,7 @@
 
 #include "app/Globals.h"
 #include "bridge/BridgeClass.h"
-#include "engine/java/HostJavaOptions.h"
+#include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
 #include "overlay/Setting_Panel.h"
 
@@ -86,9 +86,9 @@ TEST(DisplayFitPerFrame, FollowsTheTopBanner) {
     options.frame = {1080.f, 2400.f};
     eng::test::Harness h(options);
     h.director().setDesignResolutionSize(640.f, 1136.f);
-    eng::HostJavaOptions java;
+    HostJavaOptions java;
     java.bannerHeight = 50;
-    eng::installHostJavaGate(java);
+    installHostJava(java);
     resetGlobals();
     computeDisplayFit(1080.f, 2400.f);
     ASSERT_GT(Store_Height, 0.f);

@@ -77,7 +77,7 @@ TEST_F(BridgeFrame, EachPlacementMakesItsCallsInOrder) {
         {"Screen_Name", [] { BridgeClass::Screen_Name("LevelScreen"); }, true, {"Screen_View_Name"}},
     };
     for (const Case& c : cases) {
-        HostGateScope host({.offline = !c.online, .rewarded = eng::HostJavaOptions::Rewarded::Never});
+        HostGateScope host({.offline = !c.online, .rewarded = HostJavaOptions::Rewarded::Never});
         c.op();
         EXPECT_EQ(host.methods(), c.methods) << c.name;
     }
@@ -93,7 +93,7 @@ TEST_F(BridgeFrame, ShowBoxAdShowsTheBoxAndTakesBannerAndIconAway) {
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].args, "1");
     EXPECT_EQ(calls[2].args, "0, 1136, 0, 0");
-    eng::HostAdState s = host.gate.state();
+    HostAdState s = host.java.state();
     EXPECT_TRUE(s.boxShown);
     EXPECT_FALSE(s.bannerUp);
     EXPECT_FALSE(s.iconShown);
@@ -103,7 +103,7 @@ TEST_F(BridgeFrame, ConnectivityCheckLogsItsAnswerUnlessItCannotBeAsked) {
     {
         HostGateScope host;
         EXPECT_TRUE(BridgeClass::isConnected());
-        host.gate.setOnline(false);
+        host.java.setOnline(false);
         EXPECT_FALSE(BridgeClass::isConnected());
         EXPECT_EQ(connectivityLines(), (lines{"is connected: 1", "is connected: 0"}));
     }
@@ -120,8 +120,8 @@ TEST_F(BridgeFrame, HideBoxAdOfflineOnlyHidesTheBox) {
     host.gate.clearCalls();
     BridgeClass::Hide_Box_Ad();
     EXPECT_EQ(host.methods(), (lines{"rectangleBannerHide", "isConnectedToInternet"}));
-    EXPECT_FALSE(host.gate.state().boxShown);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_FALSE(host.java.state().boxShown);
+    EXPECT_FALSE(host.java.state().bannerUp);
     EXPECT_EQ(connectivityLines(), (lines{"is connected: 0"}));
 }
 
@@ -189,7 +189,7 @@ TEST_F(BridgeFrame, GoingOfflineLeavesTheBannerLayoutOnce) {
     EXPECT_TRUE(IS_NET_ON);
     EXPECT_FLOAT_EQ(Device_Height, 142.f);
 
-    host.gate.setOnline(false);
+    host.java.setOnline(false);
     host.gate.clearCalls();
     eng::clearCapturedLog();
     EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
@@ -198,8 +198,8 @@ TEST_F(BridgeFrame, GoingOfflineLeavesTheBannerLayoutOnce) {
     EXPECT_EQ(connectivityLines(), (lines{"is connected: 0", "is connected: 0", "is connected: 0"}));
     EXPECT_FALSE(IS_NET_ON);
     EXPECT_FLOAT_EQ(Device_Height, 142.f);
-    EXPECT_FALSE(host.gate.state().boxShown);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_FALSE(host.java.state().boxShown);
+    EXPECT_FALSE(host.java.state().bannerUp);
 
     // Later offline frames hide nothing.
     for (int frame = 0; frame < 3; ++frame) {
@@ -219,7 +219,7 @@ TEST_F(BridgeFrame, WithoutAConnectivityClassTheDeviceCountsAsOffline) {
     eng::clearCapturedLog();
     EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
     EXPECT_FALSE(IS_NET_ON);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_FALSE(host.java.state().bannerUp);
     EXPECT_TRUE(eng::capturedLogLines().empty());
 }
 

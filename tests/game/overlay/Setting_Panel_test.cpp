@@ -12,7 +12,7 @@
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "bridge/Pelorin.h"
-#include "engine/java/HostJavaGate.h"
+#include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
 #include "harness/game/OverlayWorld.h"
 #include "scenes/Categories_Selection.h"
@@ -391,7 +391,7 @@ TEST_F(OverlayTest, AClosedPopupTakesNoTouches) {
         world.tap(p);
         world.advance(0.6);
         EXPECT_TRUE(world.effects().empty());
-        EXPECT_EQ(world.java().callsTo("moreApps").size(), 0u);
+        EXPECT_EQ(world.java().gate().callsTo("moreApps").size(), 0u);
         EXPECT_EQ(runningSceneName(), "OverlayTest");
         EXPECT_FALSE(eng::director().isEnded());
         EXPECT_TRUE(PopupOpen) << "the settings popup is still open";
@@ -525,7 +525,7 @@ TEST_F(OverlayTest, MoreAsksForMoreGamesAndLeavingHidesTheAds) {
 class OverlayInGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::installHostJavaGate(eng::HostJavaOptions{});
+        installHostJava(HostJavaOptions{});
         ASSERT_TRUE(h.launch(app));
     }
     // Opens the exit popup of `overlay` with the back key, lets it settle and taps YES.
@@ -574,7 +574,7 @@ TEST_F(OverlayInGameTest, BackKeyOnTheModeSelectionThenYesReturnsToTheLevelSelec
     EXPECT_EQ(Selected_Level, -1);
     ASSERT_NE(LS_STN, nullptr);
     EXPECT_FALSE(LS_STN->backButton->isVisible());
-    EXPECT_EQ(eng::hostJavaGate().state().boxShown, false);
+    EXPECT_EQ(hostJava().state().boxShown, false);
 }
 
 }  // namespace
