@@ -39,6 +39,10 @@ int runHeadless(const Options& options) {
         std::fprintf(stderr, "rougeline: %s\n", error.c_str());
         return 1;
     }
+    return runHeadless(settings);
+}
+
+int runHeadless(const PlaySettings& settings) {
     HeadlessTarget target;
     return play(target, settings).value_or(1);
 }

@@ -61,7 +61,6 @@ std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
     // With --trace every engine log line is printed; without it, what the engine says while
     // opening (a damaged store set aside, a window that cannot open) still reaches stderr.
     const bool traceLog = settings.trace && settings.options.traceWhat.log;
-    if (settings.trace) std::printf("seed %u\n", settings.engine.seed);
     int sink = 0;
     if (traceLog) {
         sink = eng::addLogSink([](const std::string& line) { std::printf("log %s\n", line.c_str()); });
@@ -74,6 +73,8 @@ std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
         eng::removeLogSink(sink);
         return std::nullopt;
     }
+    // Said once the run is sure to go ahead (a window that cannot open falls back to headless).
+    if (settings.trace) std::printf("seed %u\n", settings.engine.seed);
 
     eng::EngineConfig config = settings.engine;
     config.renderer = target.renderer();
