@@ -53,10 +53,13 @@ public:
     // A point in frame pixels (origin top-left, y down) to design coordinates, and back.
     Vec2 frameToDesign(Vec2 framePoint) const;
     Vec2 designToFrame(Vec2 designPoint) const;
+    // Accepted and reported back, not applied: every platform steps at a fixed 1/60 s.
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
-    void setDisplayStats(bool on) { stats_ = on; }
-    void setProjection2D() { projection2D_ = true; }
+    // Accepted and ignored: no statistics are drawn on screen (`--stats` prints them on exit).
+    void setDisplayStats(bool) {}
+    // Accepted and ignored: drawing is always the orthographic 2D projection.
+    void setProjection2D() {}
     bool hasView() const { return hasView_; }
     void setView(bool v) { hasView_ = v; }
 
@@ -132,7 +135,7 @@ private:
     Size frameSize_{640, 1136};
     Size designSize_{0, 0};
     double interval_ = 1.0 / 60.0;
-    bool stats_ = false, projection2D_ = false, hasView_ = false;
+    bool hasView_ = false;
     std::vector<Ref<Scene>> stack_;
     std::vector<PendingOp> pending_;
     Ref<Scene> transitionScene_;  // the outgoing scene during a transition

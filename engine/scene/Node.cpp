@@ -45,7 +45,7 @@ Node::~Node() {
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) return;
-    addChildNode(Ref<Node>(child), localZOrder, child->getTag(), false);
+    contentNode()->addChildNode(Ref<Node>(child), localZOrder, child->getTag(), false);
 }
 
 void Node::addChildNode(Ref<Node> child, int z, int tag, bool setTagToo) {
@@ -79,7 +79,13 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this) return;
+    if (!child) return;
+    Node* content = contentNode();
+    if (child->parent_ != this && content != this && child->parent_ == content) {
+        content->removeChild(child, cleanup);
+        return;
+    }
+    if (child->parent_ != this) return;
     // The child may be running the very call-back that removes it: keep it alive until we return.
     Ref<Node> keep(child);
     if (child->running_) child->onExit();
@@ -95,6 +101,11 @@ void Node::removeFromParent() {
 }
 
 void Node::removeAllChildren() {
+    // A node with an inner container keeps it; what was added goes.
+    if (Node* content = contentNode(); content != this) {
+        content->removeAllChildren();
+        return;
+    }
     std::vector<Ref<Node>> old;
     old.swap(children_);
     for (auto& c : old) {

@@ -36,17 +36,20 @@ public:
     virtual bool init() { return true; }
 
     // --- hierarchy -----------------------------------------------------------------------
-    // Attaches `child` and returns it as a raw, non-owning pointer of its own type.
+    // Attaches `child` and returns it as a raw, non-owning pointer of its own type. Every
+    // addChild, removeChild and removeAllChildren acts on contentNode(), whatever the pointer
+    // type it is called through (a scroll strip's children go into its inner container).
     template <class T>
     T* addChild(Ref<T> child, int localZOrder = 0) {
         T* raw = child.get();
-        addChildNode(Ref<Node>(std::move(child)), localZOrder, raw ? raw->getTag() : -1, false);
+        contentNode()->addChildNode(Ref<Node>(std::move(child)), localZOrder, raw ? raw->getTag() : -1,
+                                    false);
         return raw;
     }
     template <class T>
     T* addChild(Ref<T> child, int localZOrder, int tag) {
         T* raw = child.get();
-        addChildNode(Ref<Node>(std::move(child)), localZOrder, tag, true);
+        contentNode()->addChildNode(Ref<Node>(std::move(child)), localZOrder, tag, true);
         return raw;
     }
     // Re-attaches a node that is already owned somewhere (it is retained by the new parent).
@@ -164,6 +167,9 @@ public:
     void sortChildren();
 
 protected:
+    // Where added children go: this node, or a container inside it that the node owns.
+    virtual Node* contentNode() { return this; }
+    // Attaches `child` to this very node (not to contentNode()).
     void addChildNode(Ref<Node> child, int z, int tag, bool setTagToo);
     void setParent(Node* p) { parent_ = p; }
     void markTransformDirty();

@@ -66,6 +66,18 @@ std::string timestamp() {
     return buf;
 }
 
+// A value as text, as dump() and the flush observer show it.
+std::string valueText(const Value& v) {
+    char buf[32];
+    if (auto b = std::get_if<bool>(&v))
+        std::snprintf(buf, sizeof buf, "%s", *b ? "true" : "false");
+    else if (auto i = std::get_if<int>(&v))
+        std::snprintf(buf, sizeof buf, "%d", *i);
+    else  // nine significant digits read back to the same float
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(std::get<float>(v)));
+    return buf;
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -76,9 +88,25 @@ struct KeyValueStore::Impl {
     size_t pending = 0;
     std::string path;
     bool open = false;
+<<<<<<< HEAD
     bool readOnly = false;
     bool flushFailing = false;       // log a failing flush once, not on every write
     bool checkpointFailing = false;  // the same for folding the WAL back
+=======
+    bool flushFailing = false;  // log a failing flush once, not on every write
+    FlushObserver observer;
+
+    // Tells the observer about the keys a flush has just made durable, in key order.
+    void reportFlushed(const std::unordered_set<std::string>& keys) {
+        if (!observer) return;
+        std::vector<std::string> sorted(keys.begin(), keys.end());
+        std::sort(sorted.begin(), sorted.end());
+        for (const auto& key : sorted) {
+            const Value* v = find(key);
+            observer(key, v ? valueText(*v) : std::string());
+        }
+    }
+>>>>>>> main
 
     sqlite3* db = nullptr;
     sqlite3_stmt* begin = nullptr;
@@ -557,8 +585,44 @@ void KeyValueStore::flush() {
 
 void KeyValueStore::checkpoint() {
     Impl& s = *impl_;
+<<<<<<< HEAD
     s.flush();
     if (s.db) s.fold(SQLITE_CHECKPOINT_TRUNCATE);
+=======
+    if (s.dirty.empty()) {
+        s.pending = 0;
+        return;
+    }
+    if (!s.db) {
+        // In memory only: nothing to write to.
+        std::unordered_set<std::string> flushed;
+        flushed.swap(s.dirty);
+        s.pending = 0;
+        s.reportFlushed(flushed);
+        return;
+    }
+    if (s.writeDirty() != SQLITE_OK) {
+        // Keep the changes; the next flush tries again.
+        if (!s.flushFailing)
+            eng::log("KeyValueStore: flush of %s failed (%s); changes kept in memory", s.path.c_str(),
+                     s.lastError().c_str());
+        s.flushFailing = true;
+        return;
+    }
+    s.flushFailing = false;
+    std::unordered_set<std::string> flushed;
+    flushed.swap(s.dirty);
+    s.pending = 0;
+    if (s.walFrames > kCheckpointFrames) {
+        s.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        s.walFrames = 0;
+    }
+    s.reportFlushed(flushed);
+}
+
+void KeyValueStore::setFlushObserver(FlushObserver observer) {
+    impl_->observer = std::move(observer);
+>>>>>>> main
 }
 
 void KeyValueStore::remove(const std::string& key) {
@@ -576,15 +640,7 @@ std::vector<std::pair<std::string, std::string>> KeyValueStore::dump() const {
     std::vector<std::pair<std::string, std::string>> out;
     out.reserve(sorted.size());
     for (const auto* entry : sorted) {
-        const auto& [key, v] = *entry;
-        char buf[32];
-        if (auto b = std::get_if<bool>(&v))
-            std::snprintf(buf, sizeof buf, "%s", *b ? "true" : "false");
-        else if (auto i = std::get_if<int>(&v))
-            std::snprintf(buf, sizeof buf, "%d", *i);
-        else  // nine significant digits read back to the same float
-            std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(std::get<float>(v)));
-        out.emplace_back(key, buf);
+        out.emplace_back(entry->first, valueText(entry->second));
     }
     return out;
 }

@@ -6,6 +6,7 @@
 // the game.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,6 +61,10 @@ public:
     void clearAll();
     // Writes since the last flush.
     size_t pendingWrites() const;
+    // Called after each flush for every key it made durable, in key order, with the value as
+    // dump() shows it ("" for a removed key). Null: none.
+    using FlushObserver = std::function<void(const std::string& key, const std::string& value)>;
+    void setFlushObserver(FlushObserver observer);
 
 private:
     struct Impl;

@@ -1,10 +1,7 @@
 // The opponent roster and its stepping rule.
 #include "app/Roster.h"
 
-#include <set>
-
 #include "app/Globals.h"
-#include "engine/runtime/Log.h"
 
 void Avtar_Name_Call() {
     static const char* const kNames[27] = {"",      "Hazel",  "Lily",   "Daisy",   "Juliet", "Lena",  "Nancy",
@@ -16,10 +13,9 @@ void Avtar_Name_Call() {
 
 const std::string& rosterName(int index) {
     static const std::string kEmpty;
+    // A damaged save may hold any number: never read outside the roster. The game's log carries
+    // only its two named lines, so this says nothing.
     if (index >= 0 && index < 30) return Avtar_Name[index];
-    // A damaged save may hold any number: never read outside the roster, and say so once.
-    static std::set<int> reported;
-    if (reported.insert(index).second) eng::log("roster index %d out of range; showing no name", index);
     return kEmpty;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <regex>
 
 std::string stringFormat(const char* fmt, ...) {
     char buf[256];
@@ -42,4 +43,21 @@ std::string itemUnlockKey(bool makeupCategory, int category, int slot, int level
     if (category == 1) return stringFormat(key::Top_unlock, levelCategories, 1, slot);
     if (isDressLevel(levelCategories)) return stringFormat(key::Dress_unlock, levelCategories, 2, slot);
     return stringFormat(key::Bottom_unlock, levelCategories, 2, slot);
+}
+
+SavedType savedKeyType(const std::string& k) {
+    for (const char* b :
+         {key::First_Time, key::SoundOn, key::MusicOn, key::First_Time_Hint, key::Unlock_Seeded})
+        if (k == b) return SavedType::Bool;
+    for (const char* i : {key::COIN_STORE, key::TROPHY_STORE, key::Winner_Generate, key::Avatar_Name_NO})
+        if (k == i) return SavedType::Int;
+    if (k == key::Trophy_Progress || k == key::Line_Progress_PER) return SavedType::Float;
+    // The formatted and appended forms.
+    static const std::regex intKeys(
+        "Level_NO_Unlock_%d[0-9]+|Other_Item_unlock_-?[0-9]+_-?[0-9]+|"
+        "(Top|Dress|Bottom)_unlock_-?[0-9]+_-?[0-9]+_-?[0-9]+");
+    static const std::regex floatKeys("First_Time_Hint_%d-?[0-9]+");
+    if (std::regex_match(k, intKeys)) return SavedType::Int;
+    if (std::regex_match(k, floatKeys)) return SavedType::Float;
+    return SavedType::Unknown;
 }

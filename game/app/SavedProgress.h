@@ -41,6 +41,10 @@ std::string firstTimeHintKey(int makeupCategory);
 // tops "Top_unlock" (Level_Categories, 1, slot); dress-up 2 "Dress_unlock" on dress levels
 // (Level_Categories 2 or 5), else "Bottom_unlock" (Level_Categories, 2, slot).
 std::string itemUnlockKey(bool makeupCategory, int category, int slot, int levelCategories);
+// The type the game reads a saved key as (Unknown: not a key of the game).
+enum class SavedType { Bool, Int, Float, Unknown };
+SavedType savedKeyType(const std::string& key);
+
 // A dress level shows a full dress instead of top and bottom.
 inline bool isDressLevel(int levelCategories) {
     return levelCategories == 2 || levelCategories == 5;

@@ -385,6 +385,9 @@ void Setting_Panel::onKeyReleased(eng::KeyCode key) {
     keyTimer->runAction(eng::act::wait(2.f));
     eng::log("Key with keycode %d released", static_cast<int>(key));
     if (key != eng::KeyCode::Back || settingOpen == 1) return;
+    // While the settings popup or its dim still animates (its close drops PopupOpen at the end)
+    // an exit popup opened now would be left without PopupOpen: dead items, taps going through.
+    if (settingPopup->isRunningAction() || settingDim->isRunningAction()) return;
     if (exitOpen == 1) {
         Close_Exit_Popup();
     } else {

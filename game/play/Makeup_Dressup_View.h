@@ -125,14 +125,16 @@ public:
     void Tap_Sound();
 
     // Steps of the touch chain and the touch handlers filled by their owners' files.
-    void phaseSwitchFlow();                // PhaseFlow.cpp
-    void pickUpTool(eng::Vec2 trayPoint);  // PhaseFlow.cpp
-    void toolMoved(eng::Touch* touch);     // Makeup.cpp
-    void toolReleased(eng::Touch* touch);  // PhaseFlow.cpp
-    void rewardOkFlow();                   // ResultFlow.cpp
-    void previewFlow();                    // ResultFlow.cpp
-    void submitFlow();                     // ResultFlow.cpp
-    void homeFlow();                       // ResultFlow.cpp
+    void phaseSwitchFlow();                                   // PhaseFlow.cpp
+    void pickUpTool(eng::Touch* touch, eng::Vec2 trayPoint);  // PhaseFlow.cpp
+    void toolMoved(eng::Touch* touch);                        // Makeup.cpp
+    void toolReleased(eng::Touch* touch);                     // PhaseFlow.cpp
+    // A cancelled touch (input switched off under the finger) ends like a lifted one.
+    void onTouchCancelled(eng::Touch* touch);
+    void rewardOkFlow();  // ResultFlow.cpp
+    void previewFlow();   // ResultFlow.cpp
+    void submitFlow();    // ResultFlow.cpp
+    void homeFlow();      // ResultFlow.cpp
 
     // --- hints (Hints.cpp) -------------------------------------------------------------------
     void Text_Close();
@@ -150,6 +152,14 @@ public:
     void pushAdBreak();
     // The competition's share of the every-frame routine (chat and emoji while judging).
     void competitionFrame();
+
+    // --- photo of the look (Photo.cpp) -------------------------------------------------------
+    // The styled model alone on a transparent background, drawn at the close view's scale (one
+    // unit a pixel, smaller only past kPhotoMaxSide) into an offscreen canvas: straight-alpha
+    // RGBA rows, top row first. False without a renderer that can read pictures back. The scene
+    // is left exactly as it was.
+    bool lookPhoto(std::vector<uint8_t>& rgba, int& width, int& height);
+    static constexpr float kPhotoMaxSide = 4096.f;
 
     // --- helpers of our own ------------------------------------------------------------------
     // The preview rule shared by makeup and dress-up: the preview button turns fully opaque
@@ -176,6 +186,25 @@ public:
     };
     // Ends the wait for a rewarded unlock: the listener is removed and the poll stopped.
     void stopRewardWait();
+
+    // --- makeup and phase helpers of our own (Makeup.cpp, MakeupTaps.cpp, PhaseFlow.cpp) ----
+    static bool isMakeupCategory(int c);
+    // The picture of item `item` of makeup category `c` on the model.
+    std::string makeupPicture(int c, int item) const;
+    // Where part `p` of the model sits in the scene's own space.
+    eng::Vec2 partInScene(int p) const;
+    // The chosen item of the current makeup category carries no coin badge.
+    bool selectedMakeupOwned() const;
+    // A makeup panel tap is dropped while any of these animates or a popup is open.
+    bool makeupPanelsBusy() const;
+    // No panel, phase button or coin panel is sliding.
+    bool panelsSettled() const;
+    // Ends the hold of the tool as a lifted finger does.
+    void releaseTool();
+    // Puts a tool left off its tray back on it, pulsing, before the tray shows again.
+    void restToolOnTray();
+    // Ends a painting hint still showing when its tray leaves.
+    void endPaintingHint();
     // The unlock a tap on buy or watch asks for: phase, category and the pending item now.
     PendingUnlock pendingTarget() const;
     // Stores the pending item as the current category's choice (by phase).
@@ -342,6 +371,10 @@ public:
     // The listener is registered with the ad service while a reward is awaited.
     bool Reward_Listener_Set = false;
     eng::TouchOneByOneListener* Touch_Listener = nullptr;
+    // The touch that holds the tool: only it moves and releases it.
+    int toolTouchId = 0;
+    // Snapshots of the face taken into the paint canvas in this scene (one per painting).
+    int snapshotCount = 0;
     // The win payment is on its way (or paid): further OKs and doubling answers pay nothing.
     bool winPaying = false;
     // A doubling ad for the win payment is awaited.

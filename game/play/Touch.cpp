@@ -44,6 +44,12 @@ void Makeup_Dressup_View::Tap_Sound() {
 }
 
 bool Makeup_Dressup_View::onTouchBegan(eng::Touch* touch) {
+    // A second finger while the tool is held ends the hold, as a cancelled touch would: the
+    // tool goes back to its tray and this touch does nothing else.
+    if (Tool_Held && touch->getId() != toolTouchId) {
+        releaseTool();
+        return true;
+    }
     const eng::Vec2 location = touch->getLocation();
     Touch_Point = convertToNodeSpace(location);
     const eng::Vec2 trayPoint = Tool_Tray->convertToNodeSpace(location);
@@ -110,9 +116,10 @@ bool Makeup_Dressup_View::onTouchBegan(eng::Touch* touch) {
         submitFlow();
         return true;
     }
+    // The preview slides the panels by relative moves: not while one is still sliding.
     if (Object_Touch(this, Preview_Button, Touch_Point) && Is_Idle(Preview_Button) &&
         Preview_Button->isVisible() && Preview_Button->getOpacity() == 255 &&
-        Preview_Button->getName() != "1") {
+        Preview_Button->getName() != "1" && panelsSettled()) {
         previewFlow();
         return true;
     }
@@ -122,7 +129,7 @@ bool Makeup_Dressup_View::onTouchBegan(eng::Touch* touch) {
     }
     if (Character_Layer->getName() == "IN" && Tool_Tray->getBoundingBox().containsPoint(Touch_Point) &&
         Tool_Sprite->isVisible()) {
-        pickUpTool(trayPoint);
+        pickUpTool(touch, trayPoint);
         return true;
     }
     return true;
@@ -133,6 +140,9 @@ void Makeup_Dressup_View::onTouchMoved(eng::Touch* touch) {
 }
 
 void Makeup_Dressup_View::onTouchEnded(eng::Touch* touch) {
-    Touch_Point = convertToNodeSpace(touch->getLocation());
+    toolReleased(touch);
+}
+
+void Makeup_Dressup_View::onTouchCancelled(eng::Touch* touch) {
     toolReleased(touch);
 }

@@ -25,13 +25,12 @@ float cardScale(int tag) {
     return 0.45f + 0.05f * static_cast<float>(tag);
 }
 
-// The saved opponent index, kept inside the range the name steps write (2..26). Anything else
-// comes from a damaged save: start again from the first opponent.
+// The saved opponent index. Above 26 (never written by the game) it starts again from 2; so
+// does anything below 1, which names no one and would otherwise be shown. 1 ("Hazel") is a real
+// name and stays: its first step goes to 2.
 int savedOpponentIndex() {
     const int saved = eng::store().getInt(key::Avatar_Name_NO);
-    if (saved >= 2 && saved <= 26) return saved;
-    eng::log("saved opponent index %d out of range; starting from 2", saved);
-    return 2;
+    return saved > 26 || saved < 1 ? 2 : saved;
 }
 
 }  // namespace
@@ -94,7 +93,7 @@ bool Categories_Selection::init() {
     schedule([this](float) { Avtar_Character_Action(); }, "Avtar_Character_Action", 0.22f, kNameSteps - 1,
              0.5f);
 
-    prepareDisplayFit(this);
+    prepareDisplayFit(this, CS_STN, rootLayer);
     scheduleUpdate();
     return true;
 }

@@ -1,5 +1,5 @@
 // Scroll strips: a disabled strip disables its buttons, drags cancel a child button, children
-// live in the inner container, bounce, jumps and clamping, and the flick's glide.
+// live in the inner container whatever pointer adds them, bounce, jumps and clamping, and the flick's glide.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +87,58 @@ TEST_F(ScrollStripTest, ChildrenLiveInTheInnerContainer) {
     st->removeChild(a);
     EXPECT_EQ(st->getChildrenCount(), 0u);
     EXPECT_EQ(static_cast<Node*>(st)->getChildrenCount(), 1u);  // the container itself
+}
+
+// A strip reached through a Node pointer (as scene-building helpers hold it) takes children into
+// its content exactly as through its own type: each scrolls with the content, and is removed
+// from it, by either pointer.
+TEST_F(ScrollStripTest, AChildAddedThroughANodePointerScrollsWithTheContent) {
+    struct Case {
+        const char* route;
+        Node* (*add)(ScrollStrip& strip, Ref<Node> child);
+    };
+    const Case cases[] = {
+        {"ScrollStrip*, owned", [](ScrollStrip& st, Ref<Node> c) { return st.addChild(std::move(c), 0); }},
+        {"Node*, owned",
+         [](ScrollStrip& st, Ref<Node> c) { return static_cast<Node&>(st).addChild(std::move(c)); }},
+        {"Node*, owned with tag",
+         [](ScrollStrip& st, Ref<Node> c) { return static_cast<Node&>(st).addChild(std::move(c), 0, 7); }},
+        {"Node*, re-attached",
+         [](ScrollStrip& st, Ref<Node> c) {
+             static_cast<Node&>(st).addChild(c.get(), 0);
+             return c.get();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        Ref<ScrollStrip> strip = ScrollStrip::create();
+        strip->setContentSize({200, 300});
+        strip->setInnerContainerSize({200, 600});
+        ScrollStrip* st = scene->addChild(strip);
+        st->jumpToBottom();
+        Ref<Node> child = Node::create();
+        child->setPosition({50, 100});
+        Node* added = c.add(*st, child);
+        ASSERT_EQ(added, child.get());
+        EXPECT_EQ(added->getParent(), st->getInnerContainer());
+        EXPECT_EQ(st->getChildrenCount(), 1u);
+        const Vec2 before = added->convertToWorldSpace({0, 0});
+        st->jumpToTop();  // the content moves 300 units down
+        const Vec2 after = added->convertToWorldSpace({0, 0});
+        EXPECT_FLOAT_EQ(after.x, before.x);
+        EXPECT_FLOAT_EQ(after.y, before.y - 300.f);
+
+        // Removal agrees too, and never takes the container away.
+        static_cast<Node*>(st)->removeChild(added);
+        EXPECT_EQ(added->getParent(), nullptr);
+        EXPECT_EQ(st->getChildrenCount(), 0u);
+        st->addChild(child);
+        static_cast<Node*>(st)->removeAllChildren();
+        EXPECT_EQ(st->getChildrenCount(), 0u);
+        ASSERT_NE(st->getInnerContainer(), nullptr);
+        EXPECT_EQ(st->getInnerContainer()->getParent(), st);
+        scene->removeChild(st);
+    }
 }
 
 TEST_F(ScrollStripTest, BounceOvershootsAndSpringsBack) {

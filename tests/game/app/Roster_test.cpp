@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "app/Globals.h"
@@ -40,19 +39,13 @@ TEST_F(Roster, StepsThroughTwoToTwentySix) {
     EXPECT_EQ(rosterName(n), "Emma");
 }
 
-TEST_F(Roster, OutOfRangeIndexReadsAnEmptyNameAndIsLoggedOnce) {
+TEST_F(Roster, OutOfRangeIndexReadsAnEmptyNameSilently) {
     EXPECT_EQ(rosterName(2), "Lily");
     EXPECT_EQ(rosterName(29), "");
     eng::clearCapturedLog();
     for (int index : {30, -1, 1000000, 30}) EXPECT_EQ(rosterName(index), "") << index;
-    const auto lines = eng::capturedLogLines();
-    const auto mentions = [&](const std::string& what) {
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.find(what) != std::string::npos; });
-    };
-    EXPECT_EQ(mentions("roster index 30 "), 1);
-    EXPECT_EQ(mentions("roster index -1 "), 1);
-    EXPECT_EQ(mentions("roster index 1000000 "), 1);
+    // The game's log carries only its two named lines.
+    EXPECT_TRUE(eng::capturedLogLines().empty());
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(BridgeFrame, EachPlacementMakesItsCallsInOrder) {
         {"Screen_Name", [] { BridgeClass::Screen_Name("LevelScreen"); }, true, {"Screen_View_Name"}},
     };
     for (const Case& c : cases) {
-        HostGateScope host({.offline = !c.online, .rewarded = eng::HostJavaOptions::Rewarded::Never});
+        HostGateScope host({.offline = !c.online, .rewarded = HostJavaOptions::Rewarded::Never});
         c.op();
         EXPECT_EQ(host.methods(), c.methods) << c.name;
     }
@@ -93,7 +93,7 @@ TEST_F(BridgeFrame, ShowBoxAdShowsTheBoxAndTakesBannerAndIconAway) {
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].args, "1");
     EXPECT_EQ(calls[2].args, "0, 1136, 0, 0");
-    eng::HostAdState s = host.gate.state();
+    HostAdState s = host.java.state();
     EXPECT_TRUE(s.boxShown);
     EXPECT_FALSE(s.bannerUp);
     EXPECT_FALSE(s.iconShown);
@@ -103,7 +103,7 @@ TEST_F(BridgeFrame, ConnectivityCheckLogsItsAnswerUnlessItCannotBeAsked) {
     {
         HostGateScope host;
         EXPECT_TRUE(BridgeClass::isConnected());
-        host.gate.setOnline(false);
+        host.java.setOnline(false);
         EXPECT_FALSE(BridgeClass::isConnected());
         EXPECT_EQ(connectivityLines(), (lines{"is connected: 1", "is connected: 0"}));
     }
@@ -120,8 +120,8 @@ TEST_F(BridgeFrame, HideBoxAdOfflineOnlyHidesTheBox) {
     host.gate.clearCalls();
     BridgeClass::Hide_Box_Ad();
     EXPECT_EQ(host.methods(), (lines{"rectangleBannerHide", "isConnectedToInternet"}));
-    EXPECT_FALSE(host.gate.state().boxShown);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_FALSE(host.java.state().boxShown);
+    EXPECT_FALSE(host.java.state().bannerUp);
     EXPECT_EQ(connectivityLines(), (lines{"is connected: 0"}));
 }
 
@@ -129,13 +129,14 @@ TEST_F(BridgeFrame, IconMovesDownByTheBannersShareOfItsHeight) {
     HostGateScope host({.bannerHeight = 50});
     // No banner: y passes unchanged.
     BridgeClass::Show_Icon_Ad(560, 1040, 80, 80);
-    // Banner of 50: y = 1040 - 50 * 1040 / 1136 = 994.23, so top = 568 - (994.23 + 40 - 568).
+    // Banner of 50: y = 1040 - 50 * 1040 / 1136 = 994.23, taken with the scene to the fit's
+    // scale 0.8: 795.38, so top = 568 - (795.38 + 40 - 568).
     BridgeClass::Show_Top_Banner_Ad();
     BridgeClass::Show_Icon_Ad(560, 1040, 80, 80);
     std::vector<eng::JavaCall> icons = host.gate.callsTo("showIconAd");
     ASSERT_EQ(icons.size(), 2u);
     EXPECT_EQ(icons[0].args, "520, 56, 80, 80");
-    EXPECT_EQ(icons[1].args, "520, 101, 80, 80");
+    EXPECT_EQ(icons[1].args, "520, 300, 80, 80");
 }
 
 TEST_F(BridgeFrame, HeightOfTwentyIsNoBanner) {
@@ -157,8 +158,9 @@ TEST_F(BridgeFrame, BannerAboveTwentyOnlineSqueezesByTheSecondAnswer) {
     gate.bannerHeights = {std::string("21"), std::string("40")};
     const float scale = BridgeClass::scaleMyView();
     eng::setJavaGate(nullptr);
-    EXPECT_FLOAT_EQ(scale, 1.f - 40.f / 1136.f);
-    EXPECT_FLOAT_EQ(Device_Height, 71.f);
+    // The display fit squeezed by the banner's share, at the fit's offset.
+    EXPECT_FLOAT_EQ(scale, 0.8f * (1.f - 40.f / 1136.f));
+    EXPECT_FLOAT_EQ(Device_Height, 142.f);
     EXPECT_FLOAT_EQ(Max_Gap_HEIGHT, 0.f);
     EXPECT_TRUE(IS_NET_ON);
     EXPECT_EQ(gate.calls, (lines{"bannerHeight", "isConnectedToInternet", "bannerHeight"}));
@@ -183,11 +185,11 @@ TEST_F(BridgeFrame, GoingOfflineLeavesTheBannerLayoutOnce) {
     HostGateScope host({.bannerHeight = 50});
     BridgeClass::Show_Top_Banner_Ad();
     Pelorin::showRectangleBanner(1);
-    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 1.f - 50.f / 1136.f);
+    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f * (1.f - 50.f / 1136.f));
     EXPECT_TRUE(IS_NET_ON);
-    EXPECT_FLOAT_EQ(Device_Height, 71.f);
+    EXPECT_FLOAT_EQ(Device_Height, 142.f);
 
-    host.gate.setOnline(false);
+    host.java.setOnline(false);
     host.gate.clearCalls();
     eng::clearCapturedLog();
     EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
@@ -196,8 +198,8 @@ TEST_F(BridgeFrame, GoingOfflineLeavesTheBannerLayoutOnce) {
     EXPECT_EQ(connectivityLines(), (lines{"is connected: 0", "is connected: 0", "is connected: 0"}));
     EXPECT_FALSE(IS_NET_ON);
     EXPECT_FLOAT_EQ(Device_Height, 142.f);
-    EXPECT_FALSE(host.gate.state().boxShown);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_FALSE(host.java.state().boxShown);
+    EXPECT_FALSE(host.java.state().bannerUp);
 
     // Later offline frames hide nothing.
     for (int frame = 0; frame < 3; ++frame) {
@@ -212,12 +214,12 @@ TEST_F(BridgeFrame, GoingOfflineLeavesTheBannerLayoutOnce) {
 TEST_F(BridgeFrame, WithoutAConnectivityClassTheDeviceCountsAsOffline) {
     HostGateScope host({.bannerHeight = 50});
     BridgeClass::Show_Top_Banner_Ad();
-    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 1.f - 50.f / 1136.f);
+    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f * (1.f - 50.f / 1136.f));
     host.gate.setResolvable("com/rougeline/app/Connectivity", "isConnectedToInternet", false);
     eng::clearCapturedLog();
     EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
     EXPECT_FALSE(IS_NET_ON);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_FALSE(host.java.state().bannerUp);
     EXPECT_TRUE(eng::capturedLogLines().empty());
 }
 

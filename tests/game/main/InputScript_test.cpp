@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "bridge/host/HostJava.h"
 #include "engine/backend/Runner.h"
-#include "engine/java/HostJavaGate.h"
 #include "engine/runtime/Engine.h"
 
 namespace {
@@ -26,7 +26,7 @@ struct ReplayResult {
 ReplayResult replay(const std::string& script, double seconds) {
     const auto parsed = parseScript(script, "test");
     EXPECT_EQ(parsed.error, "");
-    eng::installHostJavaGate(eng::HostJavaOptions{});
+    installHostJava(HostJavaOptions{});
     eng::EngineConfig config;
     config.assetPaths = {ROUGELINE_ASSET_DIR};
     eng::Engine engine(config);

@@ -9,10 +9,13 @@
 namespace {
 
 TEST(ProgramOptions, ReadsEveryPlayOption) {
-    const auto r = parseOptions(
-        {"--headless", "--seconds",       "12.5",    "--size",     "1080x2400", "--data",           "/tmp/d",
-         "--seed",     "4294967295",      "--trace", "--script",   "s.txt",     "--assets",         "a",
-         "--offline",  "--banner-height", "90",      "--rewarded", "fail",      "--rewarded-delay", "0.5"});
+    const auto r = parseOptions({"--headless", "--seconds",   "12.5",       "--size",
+                                 "1080x2400",  "--data",      "/tmp/d",     "--seed",
+                                 "4294967295", "--trace",     "--script",   "s.txt",
+                                 "--assets",   "a",           "--offline",  "--banner-height",
+                                 "90",         "--rewarded",  "fail",       "--rewarded-delay",
+                                 "0.5",        "--autoplay",  "--photo-at", "60:a.png",
+                                 "--photo-at", "75.5:b/c.png"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_EQ(o.command, Options::Command::Play);
@@ -27,8 +30,11 @@ TEST(ProgramOptions, ReadsEveryPlayOption) {
     EXPECT_EQ(o.assetDirs, std::vector<std::string>{"a"});
     EXPECT_TRUE(o.java.offline);
     EXPECT_EQ(o.java.bannerHeight, 90);
-    EXPECT_EQ(o.java.rewarded, eng::HostJavaOptions::Rewarded::Fail);
+    EXPECT_EQ(o.java.rewarded, HostJavaOptions::Rewarded::Fail);
     EXPECT_FLOAT_EQ(o.java.rewardedDelay, 0.5f);
+    EXPECT_TRUE(o.autoplay);
+    const std::vector<std::pair<double, std::string>> photos{{60.0, "a.png"}, {75.5, "b/c.png"}};
+    EXPECT_EQ(o.photos, photos);
 }
 
 TEST(ProgramOptions, DefaultsRunUntilTheGameEndsOnTheDesignFrame) {
@@ -48,6 +54,38 @@ TEST(ProgramOptions, StoreCommands) {
     ASSERT_EQ(reset.error, "");
     EXPECT_EQ(reset.options.command, Options::Command::StoreReset);
     EXPECT_TRUE(reset.options.yes);
+    auto set = parseOptions({"store", "set", "COIN_STORE", "-5", "--data", "D"});
+    ASSERT_EQ(set.error, "");
+    EXPECT_EQ(set.options.command, Options::Command::StoreSet);
+    EXPECT_EQ(set.options.storeKey, "COIN_STORE");
+    EXPECT_EQ(set.options.storeValue, "-5");
+    EXPECT_EQ(set.options.dataDir, "D");
+}
+
+TEST(ProgramOptions, TraceTakesAnOptionalListOfLines) {
+    struct Case {
+        std::vector<std::string> args;
+        TraceSet what;
+    };
+    const Case cases[] = {
+        {{"--trace"}, {true, true, false, false, false}},
+        {{"--trace=scene,store,sound,java"}, {true, false, true, true, true}},
+        {{"--trace=store"}, {false, false, true, false, false}},
+        {{"--trace=java,log"}, {false, true, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const auto r = parseOptions(c.args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_TRUE(r.options.trace);
+        const TraceSet& w = r.options.traceWhat;
+        EXPECT_EQ(w.scene, c.what.scene);
+        EXPECT_EQ(w.log, c.what.log);
+        EXPECT_EQ(w.store, c.what.store);
+        EXPECT_EQ(w.sound, c.what.sound);
+        EXPECT_EQ(w.java, c.what.java);
+    }
+    EXPECT_FALSE(parseOptions({"--headless"}).options.trace);
 }
 
 TEST(ProgramOptions, MistakesAreNamed) {
@@ -71,10 +109,21 @@ TEST(ProgramOptions, MistakesAreNamed) {
         {{"--banner-height", "tall"}, "bad value 'tall' for --banner-height"},
         {{"--rewarded-delay", "-2"}, "bad value '-2' for --rewarded-delay"},
         {{"--data", ""}, "bad value '' for --data"},
+        {{"--photo-at", "60"}, "bad value '60' for --photo-at"},
+        {{"--photo-at", "x:look.png"}, "bad value 'x:look.png' for --photo-at"},
+        {{"--photo-at", "5:"}, "bad value '5:' for --photo-at"},
+        {{"store", "dump", "--autoplay"}, "option --autoplay does not apply to 'store'"},
         {{"--yes"}, "unknown option '--yes'"},
         {{"store"}, "'store' needs a command"},
         {{"store", "wipe"}, "unknown store command 'wipe'"},
         {{"store", "dump", "--headless"}, "option --headless does not apply to 'store'"},
+        {{"store", "set", "COIN_STORE"}, "'store set' needs a key and a value"},
+        {{"store", "set", "COIN_STORE", "--data", "D"}, "'store set' needs a key and a value"},
+        {{"store", "set", "", "1"}, "'store set' needs a key that is not empty"},
+        {{"store", "set", "COIN_STORE", "5", "--trace"}, "option --trace does not apply to 'store'"},
+        {{"--trace=scene,noise"}, "bad value 'scene,noise' for --trace"},
+        {{"--trace="}, "bad value '' for --trace"},
+        {{"--trace=store,"}, "bad value 'store,' for --trace"},
     };
     for (const auto& c : cases) {
         const auto r = parseOptions(c.args);

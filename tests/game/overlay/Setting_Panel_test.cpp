@@ -12,7 +12,7 @@
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "bridge/Pelorin.h"
-#include "engine/java/HostJavaGate.h"
+#include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
 #include "harness/game/OverlayWorld.h"
 #include "scenes/Categories_Selection.h"
@@ -229,6 +229,43 @@ TEST_F(OverlayTest, BackKeyWhileTheSettingsPopupIsOpenIsIgnored) {
     EXPECT_EQ(panel->settingOpen, 1);
 }
 
+// The settings popup's close drops PopupOpen 0.65 s after Close. A back key inside that time
+// used to open the exit popup, which the close then left without PopupOpen: its items dead and
+// the scene beneath taking taps through the dim. The key does nothing until the close is over;
+// after it the exit popup opens and stays modal.
+TEST_F(OverlayTest, BackKeyWhileTheSettingsPopupClosesDoesNothing) {
+    struct Case {
+        const char* what;
+        double keyAfterClose;
+        bool opensExit;
+    } cases[] = {
+        {"0.2 s after Close", 0.2, false},
+        {"just before the dim's fade and wait end", 0.55, false},
+        {"once the close is over", 0.8, true},
+    };
+    for (const auto& c : cases) {
+        start(1);
+        openSettingsWithButton();
+        world.tap(OverlayWorld::worldCentre(panel->closeButton));
+        ASSERT_EQ(panel->settingOpen, 0) << c.what;
+        world.advance(c.keyAfterClose);
+        world.clearLog();
+        world.releaseKey(eng::KeyCode::Back);
+        EXPECT_EQ(keyLogLines(), 1u) << c.what << ": the key is still heard and logged";
+        for (int step = 0; step < 12; ++step) {
+            world.advance(0.125);
+            // Whenever the exit popup is up, it is modal.
+            if (panel->exitOpen == 1) {
+                EXPECT_TRUE(PopupOpen) << c.what << " at step " << step;
+            }
+        }
+        EXPECT_EQ(panel->exitOpen, c.opensExit ? 1 : 0) << c.what;
+        EXPECT_EQ(PopupOpen, c.opensExit) << c.what;
+        EXPECT_NEAR(panel->exitPopup->getScaleX(), c.opensExit ? 0.85f : 0.f, 1e-5f) << c.what;
+        EXPECT_EQ(panel->settingOpen, 0) << c.what;
+    }
+}
+
 TEST_F(OverlayTest, SoundOffGivesANearlySilentVolumeAndTheClickStillPlays) {
     start(1);
     openSettingsWithButton();
@@ -354,7 +391,7 @@ TEST_F(OverlayTest, AClosedPopupTakesNoTouches) {
         world.tap(p);
         world.advance(0.6);
         EXPECT_TRUE(world.effects().empty());
-        EXPECT_EQ(world.java().callsTo("moreApps").size(), 0u);
+        EXPECT_EQ(world.java().gate().callsTo("moreApps").size(), 0u);
         EXPECT_EQ(runningSceneName(), "OverlayTest");
         EXPECT_FALSE(eng::director().isEnded());
         EXPECT_TRUE(PopupOpen) << "the settings popup is still open";
@@ -488,7 +525,7 @@ TEST_F(OverlayTest, MoreAsksForMoreGamesAndLeavingHidesTheAds) {
 class OverlayInGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::installHostJavaGate(eng::HostJavaOptions{});
+        installHostJava(HostJavaOptions{});
         ASSERT_TRUE(h.launch(app));
     }
     // Opens the exit popup of `overlay` with the back key, lets it settle and taps YES.
@@ -537,7 +574,7 @@ TEST_F(OverlayInGameTest, BackKeyOnTheModeSelectionThenYesReturnsToTheLevelSelec
     EXPECT_EQ(Selected_Level, -1);
     ASSERT_NE(LS_STN, nullptr);
     EXPECT_FALSE(LS_STN->backButton->isVisible());
-    EXPECT_EQ(eng::hostJavaGate().state().boxShown, false);
+    EXPECT_EQ(hostJava().state().boxShown, false);
 }
 
 }  // namespace

@@ -233,7 +233,8 @@ TEST_F(PlayTest, TheOpponentsNameComesFromTheRosterAndADamagedIndexShowsNone) {
         EXPECT_EQ(view->Opponent_Name_Label->getParent(), view->Opponent_Avatar);
         EXPECT_FALSE(view->Opponent_Avatar->isVisible());
     }
-    EXPECT_TRUE(h.logContains("roster index 40 out of range"));
+    // A damaged index reads as no name, silently: the game logs only its two named lines.
+    EXPECT_FALSE(h.logContains("out of range"));
 }
 
 class TallPlayTest : public PlayTest {

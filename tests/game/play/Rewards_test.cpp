@@ -114,7 +114,7 @@ TEST_F(ResultTest, ClearingTheBoxAndTappingOkCallsOffTheAwaitedAd) {
 
 TEST_F(ResultTest, AnAdThatNeverPaysLeavesOkAnsweringForTheSingleAmount) {
     Submit(1, true, 0);
-    eng::hostJavaGate().setRewarded(eng::HostJavaOptions::Rewarded::Never, 3.f);
+    hostJava().setRewarded(HostJavaOptions::Rewarded::Never, 3.f);
     ASSERT_TRUE(RunUntil([&] { return DoublePopupUp(); }));
     TapCheckBox();
     TapOk();

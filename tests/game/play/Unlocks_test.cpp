@@ -6,7 +6,7 @@
 
 namespace {
 
-using Rewarded = eng::HostJavaOptions::Rewarded;
+using Rewarded = HostJavaOptions::Rewarded;
 
 }  // namespace
 
@@ -92,7 +92,7 @@ TEST_F(UnlockTest, ARewardedAdUnlocksTheItemOnlyWhenItPays) {
                           {"never answers", Rewarded::Never, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        eng::hostJavaGate().setRewarded(c.mode, 3.f);
+        hostJava().setRewarded(c.mode, 3.f);
         Ask(0);
         TapNode(view->Watch_AD_Button);
         EXPECT_EQ(JavaCount("RewardVideoAD"), 1u);
@@ -114,7 +114,7 @@ TEST_F(UnlockTest, ARewardedAdUnlocksTheItemOnlyWhenItPays) {
 }
 
 TEST_F(UnlockTest, ARewardUnlocksWhatWasAskedForEvenAfterTheChoiceMovedOn) {
-    eng::hostJavaGate().setRewarded(Rewarded::Pay, 3.f);
+    hostJava().setRewarded(Rewarded::Pay, 3.f);
     Ask(0);
     TapNode(view->Watch_AD_Button);
     // The popup goes away without ending the wait (as a phase switch there and back does), and
@@ -136,7 +136,7 @@ TEST_F(UnlockTest, ARewardUnlocksWhatWasAskedForEvenAfterTheChoiceMovedOn) {
 }
 
 TEST_F(UnlockTest, ARewardUnlocksItsItemAfterAPhaseSwitch) {
-    eng::hostJavaGate().setRewarded(Rewarded::Pay, 3.f);
+    hostJava().setRewarded(Rewarded::Pay, 3.f);
     Ask(0);
     TapNode(view->Watch_AD_Button);
     // The switch's own bookkeeping: the makeup phase with its first category.
@@ -152,7 +152,7 @@ TEST_F(UnlockTest, ARewardUnlocksItsItemAfterAPhaseSwitch) {
 }
 
 TEST_F(UnlockTest, ClosingThePopupEndsTheWaitSoALateRewardUnlocksNothing) {
-    eng::hostJavaGate().setRewarded(Rewarded::Pay, 3.f);
+    hostJava().setRewarded(Rewarded::Pay, 3.f);
     Ask(0);
     TapNode(view->Watch_AD_Button);
     h.advance(1.0);
@@ -170,7 +170,7 @@ TEST_F(UnlockTest, ClosingThePopupEndsTheWaitSoALateRewardUnlocksNothing) {
 }
 
 TEST_F(UnlockTest, LeavingTheSceneWhileWaitingRemovesTheListener) {
-    eng::hostJavaGate().setRewarded(Rewarded::Pay, 3.f);
+    hostJava().setRewarded(Rewarded::Pay, 3.f);
     Ask(0);
     TapNode(view->Watch_AD_Button);
     ASSERT_EQ(Pelorin::rewardListener(), view);
@@ -201,7 +201,7 @@ TEST_F(UnlockTest, AnAnswerThatComesBackAtOnceIsNotLost) {
     eng::setJavaGate(&gate);
     TapNode(view->Watch_AD_Button);
     h.frames(2);
-    eng::installHostJavaGate(eng::HostJavaOptions{});
+    installHostJava(HostJavaOptions{});
     EXPECT_EQ(TopKey(3), 1);
     EXPECT_FALSE(view->Coin_Popup->isVisible());
 }

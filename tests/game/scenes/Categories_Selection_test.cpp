@@ -72,22 +72,27 @@ TEST_P(RosterStepTest, ElevenNameStepsWalkTheRosterAndSaveEachIndex) {
 INSTANTIATE_TEST_SUITE_P(Saved, RosterStepTest,
                          ::testing::Values(RosterCase{20, 20, {21, 22, 23, 24, 25, 26, 2, 3, 4, 5, 6}},
                                            RosterCase{2, 2, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+                                           // "Hazel" is a real name, never reached by stepping.
+                                           RosterCase{1, 1, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
                                            RosterCase{26, 26, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
                                            // Never written by the game: taken as 2.
                                            RosterCase{30, 2, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
                                            RosterCase{0, 2, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
                                            RosterCase{-7, 2, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}));
 
-TEST_F(ModeSelectionTest, AnIndexOutsideTheStepsRangeIsLoggedAndReplaced) {
-    for (int saved : {-7, 1, 27, 30}) {
+// Only an index that names no one (below 1) or that the game never writes (above 26) becomes 2,
+// and silently: the game's log carries only its two named lines.
+TEST_F(ModeSelectionTest, AnIndexThatNamesNoOneStartsAgainFromTwoWithoutALogLine) {
+    struct Case {
+        int saved, first;
+    } cases[] = {{-7, 2}, {0, 2}, {1, 1}, {26, 26}, {27, 2}, {30, 2}};
+    for (const auto& c : cases) {
         h.clearLog();
-        show(saved, 12);
-        EXPECT_TRUE(h.logContains(stringFormat("saved opponent index %d out of range", saved))) << saved;
-        EXPECT_EQ(Name_Show_No, 2) << saved;
+        show(c.saved, 12);
+        EXPECT_EQ(Name_Show_No, c.first) << c.saved;
+        EXPECT_FALSE(h.logContains("out of range")) << c.saved;
+        EXPECT_FALSE(h.logContains("opponent index")) << c.saved;
     }
-    h.clearLog();
-    show(26, 12);
-    EXPECT_FALSE(h.logContains("out of range"));
 }
 
 TEST_F(ModeSelectionTest, PicturesRunUpFromTwoAndRestartRandomlyAfterFive) {

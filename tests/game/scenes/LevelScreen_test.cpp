@@ -297,7 +297,7 @@ TEST_F(LevelScreenTest, AdPlacementsAtCreationAndHalfASecondLater) {
               (std::vector<std::string>{"rectangleBannerHide", "isConnectedToInternet", "bannerAdTop",
                                         "Screen_View_Name"}));
     EXPECT_EQ(javaCount("Screen_View_Name"), 1u);
-    EXPECT_EQ(eng::hostJavaGate().state().screenName, "LevelScreen");
+    EXPECT_EQ(hostJava().state().screenName, "LevelScreen");
 
     h.advance(0.4);
     EXPECT_EQ(javaCount("ShowAlertAD"), 0u);

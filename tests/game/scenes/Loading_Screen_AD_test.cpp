@@ -13,31 +13,29 @@ using eng::test::Harness;
 using Kind = eng::RecordingAudioPlayer::Call::Kind;
 
 // Runs the play scene, then pushes the ad break over it as the result does (long after the play
-// scene's opening input lock of 1.5 s has ended).
-template <class Fixture>
-Loading_Screen_AD* pushAdBreak(Fixture& f, eng::Ref<eng::Scene>& keep) {
-    f.start(Makeup_Dressup_View::createScene);
-    f.h.advance(2.0);
-    f.h.engine().audio.clearCalls();
-    eng::hostJavaGate().clearCalls();
-    keep = Loading_Screen_AD::createScene();
-    f.h.director().pushScene(keep);
-    f.h.frames(1);
-    for (const auto& child : keep->getChildren())
-        if (auto* layer = dynamic_cast<Loading_Screen_AD*>(child.get())) return layer;
-    return nullptr;
-}
-
-class AdBreakTest : public MenuTest {
-public:
-    using MenuTest::h;
-    using MenuTest::start;
+// scene's opening input lock of 1.5 s has ended); every test starts there.
+template <class Base>
+class AdBreakOver : public Base {
+protected:
+    void SetUp() override {
+        this->start(Makeup_Dressup_View::createScene);
+        this->h.advance(2.0);
+        this->h.engine().audio.clearCalls();
+        eng::hostJavaGate().clearCalls();
+        scene = Loading_Screen_AD::createScene();
+        this->h.director().pushScene(scene);
+        this->h.frames(1);
+        for (const auto& child : scene->getChildren())
+            if (auto* layer = dynamic_cast<Loading_Screen_AD*>(child.get())) adBreak = layer;
+        ASSERT_NE(adBreak, nullptr);
+    }
+    eng::Ref<eng::Scene> scene;
+    Loading_Screen_AD* adBreak = nullptr;
 };
 
+class AdBreakTest : public AdBreakOver<MenuTest> {};
+
 TEST_F(AdBreakTest, PopsItselfAtTwoAndAHalfSecondsWithTheBarFullAndOneInterstitial) {
-    eng::Ref<eng::Scene> scene;
-    auto* adBreak = pushAdBreak(*this, scene);
-    ASSERT_NE(adBreak, nullptr);
     EXPECT_EQ(h.runningSceneName(), "Loading_Screen_AD");
     EXPECT_EQ(h.director().getSceneStackSize(), 2u);
     EXPECT_EQ(adBreak->backdrop->getOpacity(), 150);
@@ -65,9 +63,6 @@ TEST_F(AdBreakTest, PopsItselfAtTwoAndAHalfSecondsWithTheBarFullAndOneInterstiti
 }
 
 TEST_F(AdBreakTest, TheBarFillsFromTheLeft) {
-    eng::Ref<eng::Scene> scene;
-    auto* adBreak = pushAdBreak(*this, scene);
-    ASSERT_NE(adBreak, nullptr);
     EXPECT_EQ(adBreak->progressBar->getType(), eng::ProgressBar::Type::Bar);
     EXPECT_EQ(adBreak->progressBar->getMidpoint(), eng::Vec2(0, 1));
     EXPECT_EQ(adBreak->progressBar->getBarChangeRate(), eng::Vec2(1, 0));
@@ -77,9 +72,6 @@ TEST_F(AdBreakTest, TheBarFillsFromTheLeft) {
 }
 
 TEST_F(AdBreakTest, MoreGamesOpensOnceAndTheBreakStillEndsOnTime) {
-    eng::Ref<eng::Scene> scene;
-    auto* adBreak = pushAdBreak(*this, scene);
-    ASSERT_NE(adBreak, nullptr);
     h.advance(0.5);
     h.tap(Harness::worldCentre(adBreak->moreButton));
     EXPECT_EQ(effectCount("Button_Scale.mp3"), 1u);
@@ -99,9 +91,6 @@ TEST_F(AdBreakTest, MoreGamesOpensOnceAndTheBreakStillEndsOnTime) {
 }
 
 TEST_F(AdBreakTest, TapsOutsideTheButtonOrUnderAPopupDoNothing) {
-    eng::Ref<eng::Scene> scene;
-    auto* adBreak = pushAdBreak(*this, scene);
-    ASSERT_NE(adBreak, nullptr);
     h.tap(320, 300);
     PopupOpen = true;
     h.tap(Harness::worldCentre(adBreak->moreButton));
@@ -111,16 +100,9 @@ TEST_F(AdBreakTest, TapsOutsideTheButtonOrUnderAPopupDoNothing) {
     EXPECT_EQ(javaCount("moreApps"), 0u);
 }
 
-class TallAdBreakTest : public TallScreenTest {
-public:
-    using MenuTest::h;
-    using MenuTest::start;
-};
+class TallAdBreakTest : public AdBreakOver<TallScreenTest> {};
 
 TEST_F(TallAdBreakTest, RootIsScaledOnceAndTheButtonAnswersWhereItIsDrawn) {
-    eng::Ref<eng::Scene> scene;
-    auto* adBreak = pushAdBreak(*this, scene);
-    ASSERT_NE(adBreak, nullptr);
     EXPECT_LT(Max_ScaleY, 1.f);
     EXPECT_FLOAT_EQ(adBreak->rootLayer->getScaleX(), Max_ScaleX);
     EXPECT_FLOAT_EQ(adBreak->rootLayer->getScaleY(), Max_ScaleY);

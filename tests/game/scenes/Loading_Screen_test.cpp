@@ -8,7 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
-#include "engine/java/HostJavaGate.h"
+#include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
 
 namespace {
@@ -31,7 +31,7 @@ class LoadingScreen : public ::testing::Test {
 protected:
     explicit LoadingScreen(eng::test::HarnessOptions options = {}) : h(options) {}
     void SetUp() override {
-        eng::installHostJavaGate(eng::HostJavaOptions{});
+        installHostJava(HostJavaOptions{});
         ASSERT_TRUE(h.launch(app));
         screen = h.find<Loading_Screen>();
         ASSERT_NE(screen, nullptr);

@@ -12,13 +12,13 @@
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
-#include "engine/java/HostJavaGate.h"
+#include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
 
 class MenuTest : public ::testing::Test {
 protected:
     explicit MenuTest(eng::test::HarnessOptions options = {}) : h(options) {
-        eng::installHostJavaGate(eng::HostJavaOptions{});
+        installHostJava(HostJavaOptions{});
     }
 
     // Starts the game as a fresh process does (start-up writes its first-run keys and shows the

@@ -12,7 +12,7 @@
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
-#include "engine/java/HostJavaGate.h"
+#include "bridge/host/HostJava.h"
 #include "engine/scene/Widget.h"
 #include "harness/Harness.h"
 #include "play/Makeup_Dressup_View.h"
@@ -20,7 +20,7 @@
 class PlayTest : public ::testing::Test {
 protected:
     explicit PlayTest(eng::test::HarnessOptions options = {}) : h(options) {
-        eng::installHostJavaGate(eng::HostJavaOptions{});
+        installHostJava(HostJavaOptions{});
     }
 
     // Builds the play scene on level category `level` after `prepare` has adjusted the saved

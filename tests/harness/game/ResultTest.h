@@ -3,7 +3,7 @@
 // follows, so rewarded ads answer as they would in a run.
 #pragma once
 
-#include "engine/java/HostJavaGate.h"
+#include "bridge/host/HostJava.h"
 #include "harness/game/PlayTest.h"
 
 class ResultTest : public PlayTest {
