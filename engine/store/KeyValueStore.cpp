@@ -88,12 +88,9 @@ struct KeyValueStore::Impl {
     size_t pending = 0;
     std::string path;
     bool open = false;
-<<<<<<< HEAD
     bool readOnly = false;
     bool flushFailing = false;       // log a failing flush once, not on every write
     bool checkpointFailing = false;  // the same for folding the WAL back
-=======
-    bool flushFailing = false;  // log a failing flush once, not on every write
     FlushObserver observer;
 
     // Tells the observer about the keys a flush has just made durable, in key order.
@@ -106,7 +103,6 @@ struct KeyValueStore::Impl {
             observer(key, v ? valueText(*v) : std::string());
         }
     }
->>>>>>> main
 
     sqlite3* db = nullptr;
     sqlite3_stmt* begin = nullptr;
@@ -387,8 +383,10 @@ struct KeyValueStore::Impl {
         }
         if (!db) {
             // In memory only (or a read-only file): nothing to write to; the log said so at open.
-            dirty.clear();
+            std::unordered_set<std::string> flushed;
+            flushed.swap(dirty);
             pending = 0;
+            reportFlushed(flushed);
             return;
         }
         if (const int rc = writeDirty(); rc != SQLITE_OK) {
@@ -404,9 +402,11 @@ struct KeyValueStore::Impl {
         if (flushFailing)
             eng::log("KeyValueStore: flush of %s works again; every kept change is written", path.c_str());
         flushFailing = false;
-        dirty.clear();
+        std::unordered_set<std::string> flushed;
+        flushed.swap(dirty);
         pending = 0;
         if (walFrames > kCheckpointFrames || checkpointFailing) fold(SQLITE_CHECKPOINT_PASSIVE);
+        reportFlushed(flushed);
     }
 
     const Value* find(const std::string& key) const {
@@ -585,44 +585,12 @@ void KeyValueStore::flush() {
 
 void KeyValueStore::checkpoint() {
     Impl& s = *impl_;
-<<<<<<< HEAD
     s.flush();
     if (s.db) s.fold(SQLITE_CHECKPOINT_TRUNCATE);
-=======
-    if (s.dirty.empty()) {
-        s.pending = 0;
-        return;
-    }
-    if (!s.db) {
-        // In memory only: nothing to write to.
-        std::unordered_set<std::string> flushed;
-        flushed.swap(s.dirty);
-        s.pending = 0;
-        s.reportFlushed(flushed);
-        return;
-    }
-    if (s.writeDirty() != SQLITE_OK) {
-        // Keep the changes; the next flush tries again.
-        if (!s.flushFailing)
-            eng::log("KeyValueStore: flush of %s failed (%s); changes kept in memory", s.path.c_str(),
-                     s.lastError().c_str());
-        s.flushFailing = true;
-        return;
-    }
-    s.flushFailing = false;
-    std::unordered_set<std::string> flushed;
-    flushed.swap(s.dirty);
-    s.pending = 0;
-    if (s.walFrames > kCheckpointFrames) {
-        s.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-        s.walFrames = 0;
-    }
-    s.reportFlushed(flushed);
 }
 
 void KeyValueStore::setFlushObserver(FlushObserver observer) {
     impl_->observer = std::move(observer);
->>>>>>> main
 }
 
 void KeyValueStore::remove(const std::string& key) {
