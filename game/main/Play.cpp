@@ -44,7 +44,7 @@ bool playSettingsFrom(const Options& options, PlaySettings& settings, std::strin
             error = parsed.error;
             return false;
         }
-        settings.input = expandScript(parsed.gestures);
+        settings.script = std::move(parsed.gestures);
     }
     if (!engineConfigFromOptions(options, settings.engine, error)) return false;
     settings.java = options.java;
