@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<double> g_frameMs;
+std::vector<double> gFrameMs;
 
 struct Spinner : eng::Node {
     float turned = 0.f;
@@ -56,7 +56,7 @@ void BM_EngineFrame(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         engine.director.mainLoop(1.f / 60.f);
         const auto t1 = std::chrono::steady_clock::now();
-        g_frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        gFrameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         benchmark::DoNotOptimize(engine.director.getDrawList().vertices.data());
     }
     state.counters["quads"] = double(engine.director.getDrawList().vertices.size() / 6);
@@ -67,5 +67,5 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runAndReportMedian(argc, argv, g_frameMs, "ms", 16.7);
+    return bench::runAndReportMedian(argc, argv, gFrameMs, "ms", 16.7);
 }

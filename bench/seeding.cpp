@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<double> g_runsMs;
+std::vector<double> gRunsMs;
 
 void BM_Unlock_Seeding(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("rougeline_seeding_" + std::to_string(::getpid()));
@@ -35,7 +35,7 @@ void BM_Unlock_Seeding(benchmark::State& state) {
 
         const double seconds = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(seconds);
-        g_runsMs.push_back(seconds * 1000.0);
+        gRunsMs.push_back(seconds * 1000.0);
         benchmark::DoNotOptimize(store.getInt("Bottom_unlock_5_9_10"));
         store.close();
         fs::remove_all(file.parent_path());
@@ -47,5 +47,5 @@ BENCHMARK(BM_Unlock_Seeding)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runAndReportMedian(argc, argv, g_runsMs, "ms", 16.7);
+    return bench::runAndReportMedian(argc, argv, gRunsMs, "ms", 16.7);
 }

@@ -38,7 +38,7 @@ std::vector<std::pair<std::string, int>> seedingWrites() {
     return out;
 }
 
-std::vector<double> g_runsMs;
+std::vector<double> gRunsMs;
 
 void BM_SeedingFlushes(benchmark::State& state) {
     const auto writes = seedingWrites();
@@ -56,7 +56,7 @@ void BM_SeedingFlushes(benchmark::State& state) {
         auto t1 = std::chrono::steady_clock::now();
         double secs = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(secs);
-        g_runsMs.push_back(secs * 1000.0);
+        gRunsMs.push_back(secs * 1000.0);
         benchmark::DoNotOptimize(store.getInt("Bottom_unlock_5_9_10"));
         store.close();
     }
@@ -68,5 +68,5 @@ BENCHMARK(BM_SeedingFlushes)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runAndReportMedian(argc, argv, g_runsMs, "ms", 16.7);
+    return bench::runAndReportMedian(argc, argv, gRunsMs, "ms", 16.7);
 }

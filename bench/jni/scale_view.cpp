@@ -34,7 +34,7 @@ JavaVM* startJvm() {
     return vm;
 }
 
-std::vector<double> g_bannerUpUs;
+std::vector<double> gBannerUpUs;
 
 void runFrames(benchmark::State& state, const char* bannerHeight, std::vector<double>* samples) {
     static JavaVM* vm = startJvm();
@@ -71,7 +71,7 @@ void runFrames(benchmark::State& state, const char* bannerHeight, std::vector<do
 }
 
 void BM_ScaleMyViewBannerUpOnline(benchmark::State& state) {
-    runFrames(state, "50", &g_bannerUpUs);
+    runFrames(state, "50", &gBannerUpUs);
 }
 void BM_ScaleMyViewNoBanner(benchmark::State& state) {
     runFrames(state, "0", nullptr);
@@ -83,5 +83,5 @@ BENCHMARK(BM_ScaleMyViewNoBanner)->UseManualTime()->Unit(benchmark::kMicrosecond
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runAndReportMedian(argc, argv, g_bannerUpUs, "us", 16700.0);
+    return bench::runAndReportMedian(argc, argv, gBannerUpUs, "us", 16700.0);
 }

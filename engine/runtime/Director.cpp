@@ -93,6 +93,15 @@ void Director::tearDown(Scene* s) {
     Ref<Scene> keep(s);
     if (s->isRunning()) s->onExit();
     s->cleanup();
+    sceneLeft_ = true;
+}
+
+void Director::releaseLeftPictures() {
+    if (!sceneLeft_) return;
+    sceneLeft_ = false;
+    // The departed scene's nodes are freed by now (the last reference went with the scene
+    // change), so their pictures are held by nothing but the cache.
+    if (Engine* e = Engine::instance()) e->textures.releaseUnused();
 }
 
 void Director::finishTransition() {
@@ -219,6 +228,7 @@ void Director::mainLoop(float dt) {
         if (transitionElapsed_ + kTransitionEpsilon >= transition_.duration) finishTransition();
     }
     applyPendingScene();
+    releaseLeftPictures();
     if (!ended_) buildDrawList();
 }
 

@@ -3,7 +3,9 @@
 // Frame order: input dispatch → actions → per-frame update call-backs → timers → pending scene
 // change → draw. On a replace the incoming scene enters (its timers and actions start) when
 // its transition begins; the outgoing scene leaves and is torn down when the transition ends.
-// Input is switched off for the length of a transition and back on at its end.
+// Input is switched off for the length of a transition and back on at its end. When a scene has
+// left (replaced, popped, or at the end of a transition) the texture cache releases the pictures
+// that no remaining scene holds, so memory follows the running scenes game after game.
 #pragma once
 
 #include <functional>
@@ -91,7 +93,10 @@ public:
     void reset();
     // Applies requested scene changes now instead of at the end of the next frame (tests, and
     // hosts that change scenes between frames).
-    void flushPendingScene() { applyPendingScene(); }
+    void flushPendingScene() {
+        applyPendingScene();
+        releaseLeftPictures();
+    }
 
     // Scenes drawn this frame, bottom first (the stack, and during a transition the outgoing
     // scene beneath the incoming one).
@@ -112,6 +117,8 @@ private:
     void finishTransition();
     void setRunning(Scene* s);
     void tearDown(Scene* s);
+    // Once a scene has left and is gone, the pictures that only it showed leave the cache.
+    void releaseLeftPictures();
 
     Size frameSize_{640, 1136};
     Size designSize_{0, 0};
@@ -123,6 +130,7 @@ private:
     Transition transition_;
     double transitionElapsed_ = 0.0;
     bool ended_ = false, animating_ = true;
+    bool sceneLeft_ = false;
     double totalTime_ = 0.0;
     uint64_t frames_ = 0;
     DrawList drawList_;

@@ -10,18 +10,18 @@ namespace eng {
 namespace {
 // Live engines, newest last: the newest is the current one. While an engine is torn down it is
 // the current one, so its scenes reach their own services on the way out.
-std::vector<Engine*> g_live;
-Engine* g_tearingDown = nullptr;
+std::vector<Engine*> gLive;
+Engine* gTearingDown = nullptr;
 }  // namespace
 
 Engine* Engine::instance() {
-    if (g_tearingDown) return g_tearingDown;
-    return g_live.empty() ? nullptr : g_live.back();
+    if (gTearingDown) return gTearingDown;
+    return gLive.empty() ? nullptr : gLive.back();
 }
 
 Engine::Engine(const EngineConfig& config) : audio(config.audio) {
-    if (!g_live.empty()) log("Engine: a second engine becomes the current one while the first lives");
-    g_live.push_back(this);
+    if (!gLive.empty()) log("Engine: a second engine becomes the current one while the first lives");
+    gLive.push_back(this);
     files.setSearchPaths(config.assetPaths);
     if (config.storePath.empty())
         store.openInMemory();
@@ -38,8 +38,8 @@ Engine::Engine(const EngineConfig& config) : audio(config.audio) {
 }
 
 Engine::~Engine() {
-    Engine* const outer = g_tearingDown;
-    g_tearingDown = this;
+    Engine* const outer = gTearingDown;
+    gTearingDown = this;
     // Scenes first (their nodes still reach the services), then whatever the services hold.
     director.reset();
     actions.clear();
@@ -49,8 +49,8 @@ Engine::~Engine() {
     textures.setRenderer(nullptr);
     store.close();
     audio.setClock(nullptr);
-    g_tearingDown = outer;
-    std::erase(g_live, this);
+    gTearingDown = outer;
+    std::erase(gLive, this);
 }
 
 }  // namespace eng

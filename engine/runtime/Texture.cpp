@@ -49,7 +49,7 @@ Texture* TextureCache::get(const std::string& file) {
             stbi_failure_reason() ? stbi_failure_reason() : "?");
         return nullptr;
     }
-    auto tex = std::make_unique<Texture>();
+    auto tex = std::make_shared<Texture>();
     tex->name = file;
     tex->width = w;
     tex->height = h;
@@ -61,6 +61,34 @@ Texture* TextureCache::get(const std::string& file) {
     byName_[file] = std::move(tex);
     if (renderer_) renderer_->textureCreated(*raw);
     return raw;
+}
+
+std::shared_ptr<Texture> TextureCache::share(const std::string& file) {
+    if (!get(file)) return nullptr;
+    return byName_[file];
+}
+
+std::shared_ptr<Texture> TextureCache::share(const Texture* tex) {
+    if (!tex || tex->name.empty()) return nullptr;
+    auto it = byName_.find(tex->name);
+    if (it == byName_.end() || it->second.get() != tex) return nullptr;
+    return it->second;
+}
+
+size_t TextureCache::releaseUnused() {
+    size_t released = 0;
+    for (auto it = byName_.begin(); it != byName_.end();) {
+        if (it->second.use_count() == 1) {
+            if (renderer_) renderer_->textureDestroyed(*it->second);
+            it = byName_.erase(it);
+            ++released;
+        } else {
+            ++it;
+        }
+    }
+    // A file that was missing may have been supplied since (it is warned about once more).
+    missing_.clear();
+    return released;
 }
 
 bool TextureCache::contains(const std::string& file) const {

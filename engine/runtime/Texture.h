@@ -23,11 +23,24 @@ public:
     uint64_t version = 0;   // bumped when pixels change (labels)
 };
 
+// Pictures by file name stay cached while anything holds them (a sprite or an emitter takes a
+// share) and are released by releaseUnused(), which the director runs once a scene has left:
+// pictures only the departed scene showed go, those of the scenes still alive stay.
 class TextureCache {
 public:
     // Loads (once) a picture found through Files; null when the file is missing or unreadable
-    // (one warning line per file name, never a crash).
+    // (one warning line per file name, never a crash). The raw pointer stays valid until the next
+    // releaseUnused(); holders that keep a picture take a share instead.
     Texture* get(const std::string& file);
+    // The same picture with a share of its ownership: it outlives any releaseUnused() (and the
+    // cache itself) while the share is held.
+    std::shared_ptr<Texture> share(const std::string& file);
+    // A share of a picture this cache loaded (null for owned or foreign textures).
+    std::shared_ptr<Texture> share(const Texture* tex);
+    // Drops every named picture that nothing but the cache holds; returns how many went. Files
+    // that were missing are looked for again afterwards.
+    size_t releaseUnused();
+    size_t size() const { return byName_.size(); }
     bool contains(const std::string& file) const;
     // A texture owned by the cache but not named by a file (labels, canvases).
     Texture* createOwned(int width, int height, bool renderTarget);
@@ -38,7 +51,7 @@ public:
     ~TextureCache();
 
 private:
-    std::unordered_map<std::string, std::unique_ptr<Texture>> byName_;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> byName_;
     std::unordered_map<std::string, bool> missing_;
     std::vector<std::unique_ptr<Texture>> owned_;
     Renderer* renderer_ = nullptr;

@@ -89,7 +89,8 @@ Ref<Particles> Particles::createWithConfig(const ParticleConfig& config) {
 
 void Particles::setTexture(const std::string& file) {
     textureFile_ = file;
-    texture_ = Engine::instance()->textures.get(file);
+    held_ = Engine::instance()->textures.share(file);
+    texture_ = held_.get();
 }
 
 void Particles::onEnter() {

@@ -2,6 +2,7 @@
 // drawn as textured quads.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ private:
     ParticleConfig config_;
     std::string file_, textureFile_;
     Texture* texture_ = nullptr;
+    std::shared_ptr<Texture> held_;  // keeps the particle picture cached while this emitter lives
     PositionType positionType_ = PositionType::Free;
     std::vector<Particle> particles_;
     float elapsed_ = 0.f, emitCounter_ = 0.f;

@@ -28,12 +28,16 @@ bool Sprite::initWithFile(const std::string& file) {
 
 void Sprite::setTexture(const std::string& file) {
     file_ = file;
-    texture_ = file.empty() ? nullptr : Engine::instance()->textures.get(file);
+    held_ = file.empty() ? nullptr : Engine::instance()->textures.share(file);
+    texture_ = held_.get();
     setContentSize(texture_ ? Size(float(texture_->width), float(texture_->height)) : Size());
 }
 
 void Sprite::setTexture(Texture* tex) {
     file_ = tex ? tex->name : std::string();
+    // Canvases and labels own theirs; a cached picture is shared like one set by file name.
+    Engine* e = Engine::instance();
+    held_ = e ? e->textures.share(tex) : nullptr;
     texture_ = tex;
     setContentSize(tex ? Size(float(tex->width), float(tex->height)) : Size());
 }

@@ -2,6 +2,7 @@
 // picture is missing, has size 0 (a missing file logs one warning, never crashes).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/render/DrawList.h"
@@ -35,6 +36,7 @@ public:
 
 protected:
     Texture* texture_ = nullptr;
+    std::shared_ptr<Texture> held_;  // keeps a cached picture alive while shown here
     std::string file_;
     BlendFunc blend_;
     bool flipX_ = false, flipY_ = false;

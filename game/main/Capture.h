@@ -12,20 +12,20 @@ class Engine;
 class Renderer;
 }  // namespace eng
 
-class Headless_Capture {
+class HeadlessCapture {
 public:
-    Headless_Capture();
-    ~Headless_Capture();
-    Headless_Capture(const Headless_Capture&) = delete;
-    Headless_Capture& operator=(const Headless_Capture&) = delete;
+    HeadlessCapture();
+    ~HeadlessCapture();
+    HeadlessCapture(const HeadlessCapture&) = delete;
+    HeadlessCapture& operator=(const HeadlessCapture&) = delete;
 
     // Opens the offscreen view when the options ask for pictures. False (with a message on
     // stderr) when they do and it cannot be had.
-    bool Open(const Options& options);
+    bool open(const Options& options);
     // The renderer for the engine (null: none needed, the engine draws nothing).
-    eng::Renderer* Renderer() const;
+    eng::Renderer* renderer() const;
     // The run's hooks with screenshots and statistics added after `inner`.
-    eng::RunHooks Hooks(eng::Engine& engine, const Options& options, eng::RunHooks inner);
+    eng::RunHooks hooks(eng::Engine& engine, const Options& options, eng::RunHooks inner);
 
 private:
     struct View;

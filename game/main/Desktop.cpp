@@ -16,7 +16,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "main/Capture.h"
-#include "main/Headless_Run.h"
+#include "main/HeadlessRun.h"
 
 #ifndef ROUGELINE_ASSET_DIR
 #define ROUGELINE_ASSET_DIR ""
@@ -58,16 +58,16 @@ bool haveDisplay() {
 
 // --- headless pictures --------------------------------------------------------------------
 
-struct Headless_Capture::View {
+struct HeadlessCapture::View {
     eng::SdlPlatform offscreen;
     std::unique_ptr<eng::OnDemandRenderer> onDemand;
     std::unique_ptr<eng::AdOverlay> ads;
 };
 
-Headless_Capture::Headless_Capture() = default;
-Headless_Capture::~Headless_Capture() = default;
+HeadlessCapture::HeadlessCapture() = default;
+HeadlessCapture::~HeadlessCapture() = default;
 
-bool Headless_Capture::Open(const Options& options) {
+bool HeadlessCapture::open(const Options& options) {
     // Statistics count the drawing too, so they also get the real renderer.
     if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats) return true;
     view_ = std::make_unique<View>();
@@ -87,13 +87,13 @@ bool Headless_Capture::Open(const Options& options) {
     return true;
 }
 
-eng::Renderer* Headless_Capture::Renderer() const {
+eng::Renderer* HeadlessCapture::renderer() const {
     if (!view_) return nullptr;
     if (view_->onDemand) return view_->onDemand.get();
     return view_->offscreen.renderer();
 }
 
-eng::RunHooks Headless_Capture::Hooks(eng::Engine& engine, const Options& options, eng::RunHooks inner) {
+eng::RunHooks HeadlessCapture::hooks(eng::Engine& engine, const Options& options, eng::RunHooks inner) {
     eng::GlRenderer* gl = view_ ? view_->offscreen.glRenderer() : nullptr;
     if (gl) {
         // The design frame is known once the game has set it up at launch.
@@ -134,7 +134,7 @@ int runDesktop(const Options& options) {
         std::fprintf(
             stderr,
             "rougeline: no display ($DISPLAY and $WAYLAND_DISPLAY are unset); running headless instead\n");
-        return Run_Headless(options);
+        return runHeadless(options);
     }
     if (!options.scriptFile.empty()) {
         std::fprintf(stderr, "rougeline: --script replays input headless only (add --headless)\n");
@@ -143,7 +143,7 @@ int runDesktop(const Options& options) {
 
     eng::EngineConfig config;
     std::string error;
-    if (!Engine_Config_From_Options(options, config, error)) {
+    if (!engineConfigFromOptions(options, config, error)) {
         std::fprintf(stderr, "rougeline: %s\n", error.c_str());
         return 1;
     }
@@ -167,7 +167,7 @@ int runDesktop(const Options& options) {
         if (!platform.open(o)) {
             eng::removeLogSink(sink);
             std::fprintf(stderr, "rougeline: the window cannot be opened; running headless instead\n");
-            return Run_Headless(options);
+            return runHeadless(options);
         }
         config.renderer = platform.renderer();
         config.audio = platform.audio();

@@ -38,7 +38,7 @@ bool parseSize(const std::string& text, eng::Size& out) {
 
 }  // namespace
 
-std::string Usage_Text() {
+std::string usageText() {
     return "usage:\n"
            "  rougeline [--headless] [options]        play (the desktop window, or headless)\n"
            "  rougeline store dump [--data DIR]       print every saved key and value\n"
@@ -67,7 +67,7 @@ std::string Usage_Text() {
            "  --help                 this text\n";
 }
 
-ParseResult Parse_Options(const std::vector<std::string>& args) {
+ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
     size_t i = 0;
@@ -192,7 +192,7 @@ ParseResult Parse_Options(const std::vector<std::string>& args) {
     return result;
 }
 
-std::string Data_Folder(const Options& options, std::string& error) {
+std::string dataFolder(const Options& options, std::string& error) {
     if (!options.dataDir.empty()) return options.dataDir;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
@@ -205,11 +205,11 @@ std::string Data_Folder(const Options& options, std::string& error) {
     return {};
 }
 
-std::string Store_File(const std::string& dataFolder) {
+std::string storeFile(const std::string& dataFolder) {
     return (std::filesystem::path(dataFolder) / "progress.sqlite").string();
 }
 
-bool Engine_Config_From_Options(const Options& options, eng::EngineConfig& config, std::string& error) {
+bool engineConfigFromOptions(const Options& options, eng::EngineConfig& config, std::string& error) {
     namespace fs = std::filesystem;
     for (const auto& dir : options.assetDirs) {
         std::error_code ec;
@@ -220,7 +220,7 @@ bool Engine_Config_From_Options(const Options& options, eng::EngineConfig& confi
         config.assetPaths.push_back(dir);
     }
     if (*ROUGELINE_ASSET_DIR) config.assetPaths.push_back(ROUGELINE_ASSET_DIR);
-    const std::string folder = Data_Folder(options, error);
+    const std::string folder = dataFolder(options, error);
     if (folder.empty()) return false;
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -229,7 +229,7 @@ bool Engine_Config_From_Options(const Options& options, eng::EngineConfig& confi
             "cannot use data folder '" + folder + "': " + (ec ? ec.message() : std::string("not a folder"));
         return false;
     }
-    config.storePath = Store_File(folder);
+    config.storePath = storeFile(folder);
     config.seed = options.seed ? *options.seed : std::random_device{}();
     return true;
 }

@@ -36,18 +36,18 @@ struct ParseResult {
     std::string error;  // "" when the command line is valid
 };
 
-ParseResult Parse_Options(const std::vector<std::string>& args);
+ParseResult parseOptions(const std::vector<std::string>& args);
 
 // The usage text printed by --help.
-std::string Usage_Text();
+std::string usageText();
 
 // The folder of the save store: `dataDir` when given, else $XDG_DATA_HOME/rougeline, else
 // ~/.local/share/rougeline. "" (with `error` set) when none can be found.
-std::string Data_Folder(const Options& options, std::string& error);
+std::string dataFolder(const Options& options, std::string& error);
 // The store file inside the data folder.
-std::string Store_File(const std::string& dataFolder);
+std::string storeFile(const std::string& dataFolder);
 
 // The engine settings a run uses: asset folders (--assets, then the build's pack), the store
 // file in the data folder (created if needed) and the seed (--seed, else a fresh one). False,
 // with `error` set, when an asset folder or the data folder cannot be used.
-bool Engine_Config_From_Options(const Options& options, eng::EngineConfig& config, std::string& error);
+bool engineConfigFromOptions(const Options& options, eng::EngineConfig& config, std::string& error);

@@ -17,9 +17,6 @@
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Widget.h"
 
-#ifndef ROUGELINE_FIXTURE_DIR
-#define ROUGELINE_FIXTURE_DIR ""
-#endif
 #ifndef ROUGELINE_ASSET_DIR
 #define ROUGELINE_ASSET_DIR ""
 #endif
@@ -71,7 +68,6 @@ void Harness::buildEngine() {
     EngineConfig cfg;
     cfg.assetPaths.push_back(assetDir_);
     for (const auto& p : options_.extraAssetPaths) cfg.assetPaths.push_back(p);
-    if (std::string(ROUGELINE_FIXTURE_DIR).size()) cfg.assetPaths.push_back(ROUGELINE_FIXTURE_DIR);
     if (options_.assetPack && std::string(ROUGELINE_ASSET_DIR).size())
         cfg.assetPaths.push_back(ROUGELINE_ASSET_DIR);
     cfg.storePath = storePath_;

@@ -31,7 +31,7 @@ struct HarnessOptions {
     Size frame{640, 1136};                     // window size in pixels
     uint32_t seed = 12345u;                    // shared random engine
     bool storeOnDisk = true;                   // a real SQLite file in the temp dir (else in memory)
-    bool assetPack = true;                     // search ROUGELINE_ASSET_DIR after the fixtures
+    bool assetPack = true;                     // search ROUGELINE_ASSET_DIR after the extra paths
     std::vector<std::string> extraAssetPaths;  // searched first
     Renderer* renderer = nullptr;              // null: the do-nothing renderer
 };

@@ -7,10 +7,10 @@
 #include <functional>
 #include <thread>
 
-#include "BridgeTestSupport.h"
-#include "ScriptedGate.h"
 #include "app/Globals.h"
 #include "harness/Harness.h"
+#include "harness/game/BridgeTestSupport.h"
+#include "harness/game/ScriptedGate.h"
 
 using bridge_test::connectivityLines;
 using bridge_test::HostGateScope;

@@ -7,9 +7,9 @@
 #include <climits>
 #include <thread>
 
-#include "BridgeTestSupport.h"
-#include "ScriptedGate.h"
 #include "harness/Harness.h"
+#include "harness/game/BridgeTestSupport.h"
+#include "harness/game/ScriptedGate.h"
 
 using bridge_test::HostGateScope;
 using bridge_test::RecordingListener;

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "OverlayWorld.h"
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "bridge/Pelorin.h"
+#include "harness/game/OverlayWorld.h"
 
 using overlay_test::OverlayWorld;
 using Kind = eng::RecordingAudioPlayer::Call::Kind;

@@ -1,0 +1,10 @@
+// `rougeline store dump` and `rougeline store reset`: look at or delete the saved progress.
+#pragma once
+
+#include <iosfwd>
+
+#include "main/Options.h"
+
+// Runs the store command of `options`; answers for reset are read from `in`. Returns the exit
+// status; the listing goes to `out`, messages to `err`.
+int runStoreCommand(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);

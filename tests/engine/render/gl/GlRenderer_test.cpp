@@ -1,0 +1,280 @@
+// The GLES 2 renderer on hand-made draw lists: orientation, blending, clipping, canvases with
+// the erase blend, label texture updates, pushed scenes and the transitions' look.
+#include <GLES2/gl2.h>
+
+#include <cmath>
+
+#include "engine/math/Math.h"
+#include "harness/desktop/GlTestContext.h"
+
+using namespace eng;
+using namespace desktop_test;
+
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
+constexpr Rgba R{255, 0, 0, 255}, G{0, 255, 0, 255}, B{0, 0, 255, 255}, W{255, 255, 255, 255},
+    K{0, 0, 0, 255};
+
+// Design frame 640 × 1136 shown in a frame of half that size, so every mapping is exercised.
+class RendererTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 320, kH = 568;
+    void SetUp() override {
+        ctx_ = std::make_unique<GlContext>(kW, kH);
+        ASSERT_TRUE(ctx_->ok()) << SDL_GetError();
+        gl_ = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(gl_->ok());
+        gl_->setDesignSize({640, 1136});
+        gl_->setFrameSize(kW, kH);
+    }
+    void TearDown() override {
+        for (auto& t : textures_) gl_->textureDestroyed(*t);
+        gl_.reset();
+        ctx_.reset();
+    }
+    Texture* keep(std::unique_ptr<Texture> t) {
+        textures_.push_back(std::move(t));
+        return textures_.back().get();
+    }
+    // Draws `list` and reads the frame back.
+    void render(const DrawList& list) {
+        gl_->renderFrame(list);
+        int w = 0, h = 0;
+        ASSERT_TRUE(gl_->readFrame(frame_, w, h));
+        ASSERT_EQ(w, kW);
+        ASSERT_EQ(h, kH);
+    }
+    // The frame pixel under a design point.
+    Rgba at(float x, float y) const {
+        const int px = std::clamp(static_cast<int>(x * kW / 640.f), 0, kW - 1);
+        const int py = std::clamp(static_cast<int>((1136.f - y) * kH / 1136.f), 0, kH - 1);
+        return pixel(frame_, kW, px, py);
+    }
+    // A single-colour full-frame scene.
+    static void fullScene(DrawList& list, Color4B c, TransitionKind kind = TransitionKind::None,
+                          bool incoming = false, float progress = 0.f) {
+        const auto first = static_cast<uint32_t>(list.commands.size());
+        rect(list, nullptr, {0, 0, 640, 1136}, c);
+        scenePass(list, first, kind, incoming, progress);
+    }
+
+    std::unique_ptr<GlContext> ctx_;
+    std::unique_ptr<GlRenderer> gl_;
+    std::vector<std::unique_ptr<Texture>> textures_;
+    std::vector<uint8_t> frame_;
+};
+
+TEST_F(RendererTest, RotatedQuadsKeepThePictureTheRightWayRound) {
+    // Quadrants: red top-left, green top-right, blue bottom-left, white bottom-right.
+    Texture* pic = keep(picture(2, 2, {kRed, kGreen, kBlue, kWhite}));
+    struct Case {
+        float rotation;  // degrees, clockwise on screen
+        Rgba topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {0.f, R, G, B, W},
+        {-180.f, W, B, G, R},  // upside down
+        {90.f, B, R, W, G},    // a quarter turn clockwise
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        // A 400 × 400 picture centred at (320, 568), turned about its centre as a sprite is.
+        const Affine2D m = Affine2D::translation({320, 568}) * Affine2D::rotation(-degToRad(c.rotation)) *
+                           Affine2D::scaling(200, 200);
+        const Vec2 corners[4] = {m.apply({-1, -1}), m.apply({1, -1}), m.apply({-1, 1}), m.apply({1, 1})};
+        DrawList list;
+        quad(list, pic, BlendFunc::alphaPremultiplied(), corners);
+        scenePass(list, 0);
+        render(list);
+        EXPECT_TRUE(near(at(220, 668), c.topLeft));
+        EXPECT_TRUE(near(at(420, 668), c.topRight));
+        EXPECT_TRUE(near(at(220, 468), c.bottomLeft));
+        EXPECT_TRUE(near(at(420, 468), c.bottomRight));
+        EXPECT_TRUE(near(at(50, 50), K)) << "outside the picture the frame is black";
+    }
+}
+
+TEST_F(RendererTest, BlendsPremultipliedColoursAndTints) {
+    DrawList list;
+    rect(list, nullptr, {0, 0, 640, 1136}, kBlue);
+    // Half-transparent white, premultiplied: (128, 128, 128, 128).
+    rect(list, nullptr, {0, 0, 320, 1136}, {128, 128, 128, 128});
+    // Additive (source alpha, one) green over the right half.
+    rect(list, nullptr, {320, 0, 320, 1136}, {0, 255, 0, 255}, BlendFunc::additive());
+    scenePass(list, 0);
+    render(list);
+    EXPECT_TRUE(near(at(100, 500), {128, 128, 255, 255}));
+    EXPECT_TRUE(near(at(500, 500), {0, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, ClipRectanglesScissorInFramePixels) {
+    // Design (100, 200)-(300, 500) is frame pixels x 50..150, rows 318..468 from the top.
+    const Rect clip{100, 200, 200, 300};
+    DrawList list;
+    rect(list, nullptr, {0, 0, 640, 1136}, kGreen, BlendFunc::alphaPremultiplied(), &clip);
+    scenePass(list, 0);
+    render(list);
+    EXPECT_TRUE(near(pixel(frame_, kW, 50, 318), G));
+    EXPECT_TRUE(near(pixel(frame_, kW, 149, 467), G));
+    EXPECT_TRUE(near(pixel(frame_, kW, 49, 400), K));
+    EXPECT_TRUE(near(pixel(frame_, kW, 150, 400), K));
+    EXPECT_TRUE(near(pixel(frame_, kW, 100, 317), K));
+    EXPECT_TRUE(near(pixel(frame_, kW, 100, 468), K));
+}
+
+TEST_F(RendererTest, CanvasKeepsDrawingsAndErasesUnderAStroke) {
+    Texture* canvas = keep(picture(64, 64, {}, true));
+    Texture* white = keep(picture(1, 1, {kWhite}));
+    // Snapshot: red everywhere, blue across the top quarter (canvas y up, like the frame).
+    DrawList snap;
+    rect(snap, nullptr, {0, 0, 64, 64}, kRed);
+    rect(snap, nullptr, {0, 48, 64, 16}, kBlue);
+    snap.canvasPasses.push_back({canvas, true, {0, 0, 0, 0}, 0, 2});
+    gl_->renderCanvasPasses(snap);
+    // An erase stroke across the middle.
+    DrawList stroke;
+    rect(stroke, white, {0, 28, 64, 8}, kWhite, BlendFunc::erase());
+    stroke.canvasPasses.push_back({canvas, false, {}, 0, 1});
+    gl_->renderCanvasPasses(stroke);
+
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(gl_->readTexture(*canvas, px));
+    EXPECT_TRUE(near(pixel(px, 64, 10, 32), {0, 0, 0, 0})) << "under the stroke";
+    EXPECT_TRUE(near(pixel(px, 64, 10, 40), R)) << "beside the stroke";
+    EXPECT_TRUE(near(pixel(px, 64, 10, 4), B)) << "the canvas is stored top row first";
+
+    // Shown as a sprite over green, across two frames with no new canvas drawing.
+    for (int frame = 0; frame < 2; ++frame) {
+        DrawList list;
+        rect(list, nullptr, {0, 0, 640, 1136}, kGreen);
+        rect(list, canvas, {0, 0, 640, 1136});
+        scenePass(list, 0);
+        render(list);
+        EXPECT_TRUE(near(at(320, 568), G)) << "erased pixels show what is beneath";
+        EXPECT_TRUE(near(at(320, 300), R));
+        EXPECT_TRUE(near(at(320, 1100), B));
+    }
+}
+
+TEST_F(RendererTest, PicturesWhosePixelsChangeAreUploadedAgain) {
+    Texture* label = keep(picture(1, 1, {kRed}));
+    DrawList list;
+    rect(list, label, {0, 0, 640, 1136});
+    scenePass(list, 0);
+    render(list);
+    EXPECT_TRUE(near(at(320, 568), R));
+    // New text: a new size and new pixels, with the version bumped.
+    label->width = 2;
+    label->pixels.clear();
+    for (Color4B c : {kGreen, kGreen, kBlue, kBlue})
+        label->pixels.insert(label->pixels.end(), {c.r, c.g, c.b, c.a});
+    label->height = 2;
+    ++label->version;
+    render(list);
+    EXPECT_TRUE(near(at(320, 1000), G));
+    EXPECT_TRUE(near(at(320, 100), B));
+}
+
+TEST_F(RendererTest, EmptyPicturesDrawNothing) {
+    Texture* empty = keep(picture(0, 0, {}));
+    DrawList list;
+    rect(list, nullptr, {0, 0, 640, 1136}, kBlue);
+    rect(list, empty, {0, 0, 640, 1136});
+    scenePass(list, 0);
+    render(list);
+    EXPECT_TRUE(near(at(320, 568), B));
+}
+
+TEST_F(RendererTest, APushedSceneDrawsOverThePausedOne) {
+    DrawList list;
+    fullScene(list, kRed);
+    const auto first = static_cast<uint32_t>(list.commands.size());
+    rect(list, nullptr, {170, 418, 300, 300}, {0, 0, 128, 128});  // a half-transparent popup
+    scenePass(list, first);
+    render(list);
+    EXPECT_TRUE(near(at(50, 50), R));
+    EXPECT_TRUE(near(at(320, 568), {127, 0, 128, 255}));
+}
+
+TEST_F(RendererTest, TransitionsLookLikeTheirNames) {
+    struct Case {
+        const char* name;
+        TransitionKind kind;
+        float progress;
+        Vec2 point;
+        Rgba want;
+    };
+    // Outgoing scene red, incoming blue.
+    const Case cases[] = {
+        {"fade: old scene darkening", TransitionKind::Fade, 0.25f, {320, 568}, {128, 0, 0, 255}},
+        {"fade: through black", TransitionKind::Fade, 0.5f, {320, 568}, K},
+        {"fade: new scene emerging", TransitionKind::Fade, 0.75f, {320, 568}, {0, 0, 128, 255}},
+        {"fade: done", TransitionKind::Fade, 1.f, {320, 568}, B},
+        {"tiles to top-right: bottom-left gone", TransitionKind::FadeTilesTR, 0.5f, {20, 20}, B},
+        {"tiles to top-right: top-right still old", TransitionKind::FadeTilesTR, 0.5f, {620, 1116}, R},
+        {"tiles to bottom-left: top-right gone", TransitionKind::FadeTilesBL, 0.5f, {620, 1116}, B},
+        {"tiles to bottom-left: bottom-left still old", TransitionKind::FadeTilesBL, 0.5f, {20, 20}, R},
+        {"fade up: bottom gone", TransitionKind::FadeUp, 0.5f, {320, 20}, B},
+        {"fade up: top still old", TransitionKind::FadeUp, 0.5f, {320, 1116}, R},
+        {"tiles: all gone at the end", TransitionKind::FadeTilesTR, 1.f, {620, 1116}, B},
+        {"zoom-flip: old scene in the middle", TransitionKind::ZoomFlip, 0.2f, {320, 568}, R},
+        {"zoom-flip: shrunk, black at the edge", TransitionKind::ZoomFlip, 0.2f, {10, 568}, K},
+        {"zoom-flip: new scene in the middle", TransitionKind::ZoomFlip, 0.8f, {320, 568}, B},
+        {"zoom-flip: done", TransitionKind::ZoomFlip, 1.f, {10, 10}, B},
+        {"roto-zoom: old scene spinning away", TransitionKind::RotoZoom, 0.2f, {320, 568}, R},
+        {"roto-zoom: black corners", TransitionKind::RotoZoom, 0.2f, {10, 10}, K},
+        {"roto-zoom: new scene spinning in", TransitionKind::RotoZoom, 0.8f, {320, 568}, B},
+        {"roto-zoom: done", TransitionKind::RotoZoom, 1.f, {10, 10}, B},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        fullScene(list, kRed, c.kind, false, c.progress);
+        fullScene(list, kBlue, c.kind, true, c.progress);
+        render(list);
+        EXPECT_TRUE(near(at(c.point.x, c.point.y), c.want, 6));
+    }
+}
+
+TEST_F(RendererTest, FadeUsesTheTransitionColour) {
+    DrawList list;
+    fullScene(list, kRed, TransitionKind::Fade, false, 0.5f);
+    fullScene(list, kBlue, TransitionKind::Fade, true, 0.5f);
+    for (auto& p : list.scenes) p.fadeColor = {255, 255, 255};
+    render(list);
+    EXPECT_TRUE(near(at(320, 568), W, 6));
+}
+
+TEST_F(RendererTest, RotoZoomTurnsTheSceneAboutTheCentre) {
+    // A red scene with a blue marker in its top-left corner: an eighth of the way through (half
+    // a turn at three-quarter size), the marker sits below and to the right of the centre.
+    DrawList list;
+    rect(list, nullptr, {0, 0, 640, 1136}, kRed);
+    rect(list, nullptr, {0, 936, 200, 200}, kBlue);
+    scenePass(list, 0, TransitionKind::RotoZoom, false, 0.125f);
+    fullScene(list, kGreen, TransitionKind::RotoZoom, true, 0.125f);
+    render(list);
+    EXPECT_TRUE(near(at(320 + 165, 568 - 351), B, 6));
+    EXPECT_TRUE(near(at(320 - 165, 568 + 351), R, 6));
+}
+
+TEST_F(RendererTest, PresentScalesTheFrameToTheWindow) {
+    DrawList list;
+    rect(list, nullptr, {0, 0, 640, 568}, kRed);     // bottom half
+    rect(list, nullptr, {0, 568, 640, 568}, kBlue);  // top half
+    scenePass(list, 0);
+    render(list);
+    EXPECT_TRUE(near(pixel(frame_, kW, 10, 0), B)) << "the frame reads back top row first";
+    // The window here is the context's own surface, same size; present into a quarter of it.
+    gl_->present(kW / 2, kH / 2);
+    std::vector<uint8_t> px(4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(10, kH / 2 - 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    EXPECT_TRUE(near(pixel(px, 1, 0, 0), B));
+    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    EXPECT_TRUE(near(pixel(px, 1, 0, 0), R));
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The per-frame display fit of the four scenes that carry an overlay, on a screen taller than the
+// design frame: the scene layer shrinks towards its bottom edge by the bridge's scale, and the
+// overlay and the root layer that holds a menu's content sit at Device_Height.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "bridge/BridgeClass.h"
+#include "harness/game/MenuTest.h"
+#include "overlay/Setting_Panel.h"
+#include "play/Makeup_Dressup_View.h"
+#include "scenes/Avtar_VS_Screen.h"
+#include "scenes/Categories_Selection.h"
+#include "scenes/LevelScreen.h"
+
+namespace {
+
+struct FitCase {
+    std::string name;
+    std::function<eng::Ref<eng::Scene>()> make;
+    Setting_Panel** overlay;
+    int overlayZ;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The node that holds a scene's own content, where the scene has one.
+eng::Node* Root_Of(eng::Node* layer) {
+    if (auto* level = dynamic_cast<LevelScreen*>(layer)) return level->Root_Layer;
+    if (auto* selection = dynamic_cast<Categories_Selection*>(layer)) return selection->Root_Layer;
+    if (auto* versus = dynamic_cast<Avtar_VS_Screen*>(layer)) return versus->Root_Layer;
+    return nullptr;
+}
+
+class DisplayFitTest : public TallScreenTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(DisplayFitTest, SceneLayerAndOverlayFollowTheFitEveryFrame) {
+    const auto& c = GetParam();
+    Start(c.make);
+    h.advance(0.5);
+    EXPECT_EQ(h.runningSceneName(), c.name);
+    auto* scene = h.runningScene();
+    ASSERT_FALSE(scene->getChildren().empty());
+    auto* layer = scene->getChildren().front().get();
+    ASSERT_NE(*c.overlay, nullptr);
+    EXPECT_EQ((*c.overlay)->getParent(), layer);
+    EXPECT_EQ((*c.overlay)->getLocalZOrder(), c.overlayZ);
+
+    EXPECT_GT(Store_Height, 0.f);
+    EXPECT_EQ(layer->getAnchorPoint(), eng::Vec2(0.5f, 0.f));
+    // What the bridge answers now is what the last frame applied (nothing changed in between).
+    const float scale = BridgeClass::scaleMyView();
+    EXPECT_FLOAT_EQ(layer->getScaleY(), scale);
+    EXPECT_FLOAT_EQ(layer->getScaleX(), 1.f);
+    EXPECT_FLOAT_EQ((*c.overlay)->getPositionY(), Device_Height);
+    eng::Node* root = Root_Of(layer);
+    if (root) {
+        EXPECT_FLOAT_EQ(root->getPositionY(), Device_Height);
+    }
+
+    // Losing the connection drops the banner layout on the next frame.
+    eng::hostJavaGate().setOnline(false);
+    h.frames(2);
+    EXPECT_FLOAT_EQ(layer->getScaleY(), Max_ScaleY);
+    EXPECT_FLOAT_EQ((*c.overlay)->getPositionY(), Store_Height);
+    if (!root) return;
+    // The content's design frame is centred with equal margins above and below, unsquashed.
+    const float bottom = root->convertToWorldSpace({0.f, 0.f}).y;
+    const float top = root->convertToWorldSpace({0.f, 1136.f}).y;
+    EXPECT_GT(bottom, 1.f);
+    EXPECT_NEAR(bottom, 1136.f - top, 1e-2f);
+    EXPECT_NEAR(top - bottom, 1136.f * Max_ScaleY, 1e-2f);
+}
+
+// On a wide screen the exact-fit stretch in x is undone about the centre, so the design frame
+// keeps its proportions with equal side margins and the corner buttons stay on screen.
+class WideDisplayFitTest : public WideScreenTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(WideDisplayFitTest, SceneIsUnstretchedCentredAndItsCornerButtonsOnScreen) {
+    const auto& c = GetParam();
+    Start(c.make);
+    h.advance(0.5);
+    ASSERT_EQ(h.runningSceneName(), c.name);
+    auto* layer = h.runningScene()->getChildren().front().get();
+    ASSERT_LT(Max_ScaleX, 1.f);
+    EXPECT_GT(Max_Gap_WIDTH, 0.f);
+
+    EXPECT_FLOAT_EQ(layer->getScaleX(), Max_ScaleX);
+    const float left = layer->convertToWorldSpace({0.f, 0.f}).x;
+    const float right = layer->convertToWorldSpace({640.f, 0.f}).x;
+    EXPECT_NEAR(left, 640.f - right, 1e-3f);
+    EXPECT_NEAR(right - left, 640.f * Max_ScaleX, 1e-3f);
+
+    // The settings button sits 50 of the scene's units from the real screen edge (less than one
+    // unit off, as its position is truncated to whole units).
+    auto* settings = (*c.overlay)->Setting_Button;
+    const float settingsX = settings->getParent()->convertToWorldSpace(settings->getPosition()).x;
+    EXPECT_NEAR(settingsX, 50.f * Max_ScaleX, Max_ScaleX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, WideDisplayFitTest,
+    ::testing::Values(FitCase{"LevelScreen", LevelScreen::createScene, &LS_STN, 2},
+                      FitCase{"Categories_Selection", Categories_Selection::createScene, &CS_STN, 11},
+                      FitCase{"Avtar_VS_Screen", Avtar_VS_Screen::createScene, &AS_STN, 3},
+                      FitCase{"Makeup_Dressup_View", Makeup_Dressup_View::createScene, &MDV_STN, 12}),
+    [](const ::testing::TestParamInfo<FitCase>& param) { return param.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, DisplayFitTest,
+    ::testing::Values(FitCase{"LevelScreen", LevelScreen::createScene, &LS_STN, 2},
+                      FitCase{"Categories_Selection", Categories_Selection::createScene, &CS_STN, 11},
+                      FitCase{"Avtar_VS_Screen", Avtar_VS_Screen::createScene, &AS_STN, 3},
+                      FitCase{"Makeup_Dressup_View", Makeup_Dressup_View::createScene, &MDV_STN, 12}),
+    [](const ::testing::TestParamInfo<FitCase>& param) { return param.param.name; });
+
+}  // namespace

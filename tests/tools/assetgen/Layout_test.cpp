@@ -1,0 +1,239 @@
+// The pictures fit the game's layout (sizes against positions and scales) and the model's part
+// pictures put their art where the body's features are.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "Geometry.h"
+#include "Manifest.h"
+#include "harness/assets/Decoders.h"
+
+using assetgen::Window;
+
+namespace {
+
+std::string pack(const std::string& name) {
+    return std::string(ROUGELINE_ASSET_DIR) + "/" + name;
+}
+
+const assetgen::Entry& entry(const std::string& name) {
+    const assetgen::Entry* e = assetgen::findEntry(name);
+    if (!e) ADD_FAILURE() << name << " is not in the manifest";
+    static const assetgen::Entry none{};
+    return e ? *e : none;
+}
+
+TEST(AssetLayout, SizesFitWhereTheGamePutsThem) {
+    struct Rule {
+        const char* what;
+        std::function<bool()> holds;
+    };
+    auto w = [](const char* n) { return double(entry(n).width); };
+    auto h = [](const char* n) { return double(entry(n).height); };
+    const Rule rules[] = {
+        {"dimmer covers the design frame",
+         [&] { return w("Black_Screen.png") >= 640 && h("Black_Screen.png") >= 1136; }},
+        {"face clips replace the dimmer at its size",
+         [&] {
+             return w("MDV_Face_Black_Clip.png") == w("Black_Screen.png") &&
+                    h("MDV_Face_Black_Clip_1.png") == h("Black_Screen.png");
+         }},
+        {"item strip panel spans the screen at 0.6", [&] { return w("MV_Panel.png") * 0.6 >= 640; }},
+        {"item slots 165 apart do not overlap", [&] { return w("MV_Bottom_Box.png") <= 165; }},
+        {"eleven dress-up slots fit the scrolling area (12 slot widths past slot 10 at 1745)",
+         [&] { return 12 * w("MV_Bottom_Box.png") >= 1745 + w("MV_Bottom_Box.png") / 2; }},
+        {"category buttons 165 apart fit the side strip",
+         [&] { return h("MV_M_1.png") <= 165 && w("MV_D_1.png") <= 200; }},
+        {"side panel holds the 200-wide strip", [&] { return w("MV_Verticle_Panel.png") >= 200; }},
+        {"level path page spans the strip width at 0.5", [&] { return w("LS_Level_Page.png") * 0.5 >= 640; }},
+        {"level path page covers level 1 (y 390) to level 8 (y 2065)",
+         [&] {
+             double half = h("LS_Level_Page.png") * 0.5 / 2;
+             return 1168 - half <= 390 - 60 && 1168 + half >= 2065 + 60;
+         }},
+        {"line progress is the same window as the page",
+         [&] {
+             return w("LS_Level_Line_Progress.png") == w("LS_Level_Page.png") &&
+                    h("LS_Level_Line_Progress.png") == h("LS_Level_Page.png");
+         }},
+        {"bar fills share their trough's frame",
+         [&] {
+             return w("LD_Progress_Up.png") == w("LD_Progress_Back.png") &&
+                    h("LD_Progress_Up.png") == h("LD_Progress_Back.png") &&
+                    w("MV_Progress_Up.png") == w("MV_Progress_Back.png");
+         }},
+        {"OK button lies inside the unlock popup (220 below its centre)",
+         [&] { return h("LS_Unlock_Popup.png") / 2 - 220 - h("BT_Ok.png") / 2 >= 0; }},
+        {"settings popup holds its close button at (590, 600)",
+         [&] {
+             return w("BT_Setting_Popup.png") >= 590 + w("BT_CLOSE.png") / 2 - 10 &&
+                    h("BT_Setting_Popup.png") >= 600;
+         }},
+        {"exit popup holds MORE at x 540",
+         [&] { return w("BT_EXIT_POPUP.png") >= 540 + w("BT_MORE1.png") / 2; }},
+        {"coin popup holds its close button at x 1000",
+         [&] { return w("MV_Coin_Popup.png") >= 1000 + w("BT_CLOSE.png") / 2; }},
+        {"settings and back buttons 75 apart at 0.6 do not overlap",
+         [&] { return w("BT_SETTING.png") * 0.6 <= 75 && w("BT_Back_Button.png") * 0.6 <= 75; }},
+        {"chat bubbles 65 apart do not overlap", [&] { return h("MDV_Chat_1.png") <= 65; }},
+        {"avatar name label 175 below the centre lies on the picture",
+         [&] { return h("CS_AVATAR_1.png") / 2 >= 175 + 28; }},
+        {"timer label 100 above the centre lies on the picture",
+         [&] { return h("MV_Timer.png") / 2 >= 100 + 28; }},
+        {"backgrounds fill the design frame",
+         [&] {
+             for (const char* n :
+                  {"LD_BG.png", "LS_BG.png", "LSA_BG.png", "MV_BG_1.png", "MV_BG_5.png", "AS_BG_1.png"}) {
+                 if (w(n) < 640 || h(n) < 1136) return false;
+             }
+             return true;
+         }},
+        {"body picture holds the figure from the head (y 1000) to the feet (y -3050)",
+         [&] {
+             double half = h("MV_Body.png") * assetgen::win::kBody.scale / 2;
+             return assetgen::win::kBody.cy - half <= -3050 && assetgen::win::kBody.cy + half >= 1000;
+         }},
+    };
+    for (const Rule& r : rules) EXPECT_TRUE(r.holds()) << r.what;
+}
+
+// Alpha of a picture at a model-space point through its window.
+int alphaAt(const packtest::Image& img, const Window& win, double x, double y) {
+    double px = win.w / 2.0 + (x - win.cx) / win.scale, py = win.h / 2.0 - (y - win.cy) / win.scale;
+    return img.alpha(int(px), int(py));
+}
+
+TEST(AssetLayout, PartPicturesDrawOnTheirFeatures) {
+    namespace w = assetgen::win;
+    struct Probe {
+        std::string file;
+        Window win;
+        double x, y;
+        bool opaque;  // true: art must be there; false: must be clear
+        const char* what;
+        double r = 0;  // search radius in model units: some pixel (opaque) or every pixel (clear)
+    };
+    std::vector<Probe> probes = {
+        {"MV_Body.png", w::kBody, 224, 608, false, "left eye opening is clear"},
+        {"MV_Body.png", w::kBody, 435, 608, false, "right eye opening is clear"},
+        {"MV_Body.png", w::kBody, 330, 530, true, "nose is skin"},
+        {"MV_Body.png", w::kBody, 331, -600, true, "waist is skin"},
+        {"MV_Body.png", w::kBody, 214, -2840, true, "left foot"},
+        {"MV_Body.png", w::kBody, 668, -668, true, "right hand at the purses"},
+        {"MV_Body.png", w::kBody, -218, -995, true, "left hand at the purses"},
+        {"MV_White_Part.png", w::kWhite, 224, 608, true, "white of the left eye"},
+        {"MV_White_Part.png", w::kWhite, 435, 608, true, "white of the right eye"},
+        {"MV_Hand_Front.png", w::kBody, 668, -668, true, "front hand"},
+        {"MV_Hand_Front.png", w::kBody, 331, -600, false, "hands only"},
+        {"MV_Shadow.png", w::kShadow, 316, -2895, true, "floor shadow under the feet"},
+        {"MV_Lips_0.png", w::kLips, 331, 395, true, "natural lips"},
+        {"MV_Blush_0.png", w::kBlush, 208, 492, false, "blush 0 is clear"},
+        {"MV_Blush_1.png", w::kBlush, 208, 492, true, "blush on the left cheek"},
+        {"MV_EyeShadow_0.png", w::kEyeShadow, 224, 650, false, "eye shadow 0 is clear"},
+        {"MV_Shoes_0.png", w::kShoes, 330, -2850, false, "shoes 0 is clear", 200},
+        {"MV_Tattoo_0.png", w::kTattoo, 462, -2420, false, "tattoo 0 is clear", 100},
+    };
+    for (int i = 1; i <= 10; ++i) {
+        std::string n = std::to_string(i);
+        probes.push_back({"MV_Eyeball_" + n + ".png", w::kEyeball, 228, 606, true, "iris in the left eye"});
+        probes.push_back(
+            {"MV_Eyeball_" + n + ".png", w::kEyeball, 224, 680, false, "iris stays inside the eye"});
+        probes.push_back({"MV_Lips_" + n + ".png", w::kLips, 331, 395, true, "lips"});
+        probes.push_back(
+            {"MV_Eyelash_" + n + ".png", w::kEyelash, 224, 643, true, "lash line on the left upper lid"});
+        probes.push_back({"MV_Eyebrow_" + n + ".png", w::kEyebrow, 225, 692, true, "left brow", 22});
+        probes.push_back(
+            {"MV_EyeShadow_" + n + ".png", w::kEyeShadow, 230, 655, true, "shadow on the left lid"});
+        probes.push_back({"MV_Blush_" + n + ".png", w::kBlush, 447, 482, true, "blush on the right cheek"});
+        probes.push_back({"MV_Hair_" + n + ".png", w::kHair, 330, 600, false, "hair leaves the face clear"});
+        probes.push_back({"MV_Hair_" + n + ".png", w::kHair, 330, 985, true, "hair covers the crown"});
+        probes.push_back({"MV_Shoes_" + n + ".png", w::kShoes, 214, -2880, true, "shoe on the left foot"});
+        probes.push_back(
+            {"MV_Tattoo_" + n + ".png", w::kTattoo, 462, -2420, true, "tattoo on the right calf", 30});
+        probes.push_back({"MV_Goggles_" + n + ".png", w::kGoggles, 224, 606, true, "lens over the left eye"});
+        probes.push_back({"MV_Purse_" + n + ".png", assetgen::purseWindow(i), assetgen::kPursePosition[i][0],
+                          assetgen::kPursePosition[i][1], true, "purse body at its position"});
+        for (int k = 1; k <= 5; ++k) {
+            std::string kn = std::to_string(k) + "_" + n;
+            probes.push_back({"MV_Top_" + kn + ".png", w::kTop, 331, -300, true, "top covers the chest"});
+            probes.push_back(
+                {"MV_Bottom_" + kn + ".png", w::kBottom, 331, -900, true, "bottom covers the hips"});
+            probes.push_back(
+                {"MV_Dress_Use_" + kn + ".png", w::kDress, 331, -300, true, "dress covers the chest"});
+            probes.push_back(
+                {"MV_Dress_Use_" + kn + ".png", w::kDress, 331, -1200, true, "dress covers the hips"});
+        }
+    }
+    for (const Probe& p : probes) {
+        auto img = packtest::loadPng(pack(p.file));
+        ASSERT_TRUE(img.has_value()) << p.file;
+        int a = alphaAt(*img, p.win, p.x, p.y);
+        // Within the radius: the strongest pixel for art, the strongest for clear areas too.
+        for (double dy = -p.r; dy <= p.r; dy += 2) {
+            for (double dx = -p.r; dx <= p.r; dx += 2) {
+                if (dx * dx + dy * dy <= p.r * p.r) a = std::max(a, alphaAt(*img, p.win, p.x + dx, p.y + dy));
+            }
+        }
+        if (p.opaque) {
+            EXPECT_GT(a, 100) << p.file << ": " << p.what << " (alpha " << a << ")";
+        } else {
+            EXPECT_LT(a, 8) << p.file << ": " << p.what << " (alpha " << a << ")";
+        }
+    }
+}
+
+TEST(AssetLayout, InterfacePicturesHaveTheirHotSpots) {
+    struct Probe {
+        const char* file;
+        double fx, fy;  // fraction of the picture's size (0, 0 = top left)
+        int minAlpha, maxAlpha;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {"Hand_indication.png", 0.6, 0.02, 150, 255, "fingertip at the top edge, 60 % across"},
+        {"Hand_indication.png", 0.1, 0.02, 0, 5, "nothing else at the top edge"},
+        {"Dummy.png", 0.5, 0.5, 240, 255, "brush centre is solid"},
+        {"Dummy.png", 0.02, 0.02, 0, 5, "brush corners are clear"},
+        {"Black_Screen.png", 0.5, 0.5, 100, 230, "dimmer is semi-opaque"},
+        {"Black_Screen.png", 0.02, 0.98, 100, 230, "dimmer reaches the corners"},
+        {"Arrow_Indication.png", 0.5, 0.97, 150, 255, "arrow foot on the bottom edge (its anchor)"},
+        // Tool tips sit where the game paints (the stamp point relative to the held tool).
+        {"MV_Lipstick_Move_1.png", 0.64, 0.08, 150, 255, "lipstick tip"},
+        {"MV_Blush_Move.png", 0.64, 0.05, 150, 255, "blush brush tip"},
+        {"MV_Eyelash_Move.png", 0.64, 0.06, 150, 255, "mascara wand tip"},
+        {"MV_Eyeshadow_Move.png", 0.553, 0.07, 150, 255, "applicator tip"},
+        {"MV_Eyebrow_Move.png", 0.29, 0.063, 150, 255, "pencil point"},
+    };
+    for (const Probe& p : probes) {
+        auto img = packtest::loadPng(pack(p.file));
+        ASSERT_TRUE(img.has_value()) << p.file;
+        int a = img->alpha(int(p.fx * (img->width - 1)), int(p.fy * (img->height - 1)));
+        EXPECT_GE(a, p.minAlpha) << p.file << ": " << p.what;
+        EXPECT_LE(a, p.maxAlpha) << p.file << ": " << p.what;
+    }
+    // Face clips: clear where the player paints, dark elsewhere (design points on a picture
+    // centred at (320, 568)).
+    struct Hole {
+        const char* file;
+        double x, y;
+        bool clear;
+    };
+    const Hole holes[] = {
+        {"MDV_Face_Black_Clip.png", 331, 410, true},   {"MDV_Face_Black_Clip.png", 330, 600, false},
+        {"MDV_Face_Black_Clip.png", 320, 1000, false}, {"MDV_Face_Black_Clip_1.png", 330, 600, true},
+        {"MDV_Face_Black_Clip_1.png", 210, 486, true}, {"MDV_Face_Black_Clip_1.png", 330, 300, false}};
+    for (const Hole& h : holes) {
+        auto img = packtest::loadPng(pack(h.file));
+        ASSERT_TRUE(img.has_value()) << h.file;
+        int a = img->alpha(int(h.x - 320 + img->width / 2.0), int(img->height / 2.0 - (h.y - 568)));
+        if (h.clear) {
+            EXPECT_LT(a, 8) << h.file << " at " << h.x << "," << h.y;
+        } else {
+            EXPECT_GT(a, 100) << h.file << " at " << h.x << "," << h.y;
+        }
+    }
+}
+
+}  // namespace
