@@ -140,7 +140,7 @@ private:
     unsigned generation_ = 0;
     bool inFlight_ = false;
     bool stop_ = false;
-    bool warnedStuck_ = false;
+    [[maybe_unused]] bool warnedStuck_ = false;
     bool followsClock_ = false;  // advanceTo has been called since configure
     std::thread worker_;
 };

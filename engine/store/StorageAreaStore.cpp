@@ -2,11 +2,11 @@
 #include "engine/store/StorageAreaStore.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/runtime/Log.h"
@@ -16,8 +16,15 @@ namespace {
 
 bool sameValue(const StorageAreaStore::Value& a, const StorageAreaStore::Value& b) {
     if (a.index() != b.index()) return false;
-    if (auto fa = std::get_if<float>(&a))
-        return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+    if (auto fa = std::get_if<float>(&a)) {
+        // Bit for bit, so 0.0 and -0.0 differ and a NaN equals itself (the browser's libc++ has no
+        // std::bit_cast).
+        const float fb = std::get<float>(b);
+        uint32_t x = 0, y = 0;
+        std::memcpy(&x, fa, sizeof x);
+        std::memcpy(&y, &fb, sizeof y);
+        return x == y;
+    }
     return a == b;
 }
 
