@@ -2,7 +2,7 @@
 // loading bar while the asset pack downloads and a message when WebGL is missing, feeds touches,
 // the mouse, Escape/Backspace and the browser's back button to the game, tells it the page's
 // online state and visibility, and starts sound on the first tap. Query settings: ?seed=N,
-// ?offline, ?banner=H, ?rewarded=pay|fail|never. window.rougeline is what tests read.
+// ?offline, ?banner=H, ?rewarded=pay|fail|never, ?trace. window.rougeline is what tests read.
 "use strict";
 (function () {
   const DESIGN_W = 640, DESIGN_H = 1136;
@@ -16,8 +16,11 @@
   const fill = document.getElementById("loading-fill");
   const detail = document.getElementById("loading-detail");
 
+  const KEEP = 20000; // trace lines kept (the display fit logs the connection every frame)
   const page = {
-    lines: [],          // every trace line of the game, in order
+    lines: [],          // the game's last KEEP trace lines, in order
+    scenes: [],         // every "scene NAME at T" line
+    inputs: [],         // the last KEEP "input T ..." lines: what the game received, and when
     firstFrameMs: null, // performance.now() when the first frame was on the canvas
     loadedMs: null,     // when the asset pack had arrived
     fatal: null,
@@ -52,6 +55,7 @@
 
   // --- settings from the query ------------------------------------------------------------
   const query = new URLSearchParams(location.search);
+  const trace = query.has("trace"); // the game's trace lines on the console too
   const args = [];
   if (query.has("seed")) args.push("--seed", query.get("seed"));
   if (query.has("offline")) args.push("--offline");
@@ -188,13 +192,16 @@
       if (!query.has("offline") && !navigator.onLine) call("_rl_web_online", 0);
     },
     rlPageLine(text) {
-      page.lines.push(text);
+      const list = text.startsWith("input ") ? page.inputs : page.lines;
+      list.push(text);
+      if (list.length > KEEP) list.splice(0, list.length - KEEP);
+      if (text.startsWith("scene ")) page.scenes.push(text);
       if (text.startsWith("first-frame")) {
         page.firstFrameMs = performance.now();
         page.heapBytes();
         loading.hidden = true;
       }
-      if (!text.startsWith("input ")) console.log(text);
+      if (trace) console.log(text);
     },
     rlPageFatal(text) { showMessage(text); },
     onAbort(what) { showMessage("Rougeline stopped with an error (" + what + "). Reload the page to play again."); },

@@ -18,10 +18,9 @@ namespace {
 // Each call returns a string made with malloc (freed by the caller), or null.
 EM_JS(char*, rlLocalStorageProbe, (), {
     try {
+        // Reading only: a full storage still holds the saved progress (its writes fail at a flush).
         const s = window.localStorage;
-        const k = "rougeline/.probe";
-        s.setItem(k, "1");
-        s.removeItem(k);
+        s.getItem("rougeline/First_Time");
         return 0;
     } catch (e) {
         return allocateUTF8(String(e && e.name ? e.name + ": " + e.message : e));
@@ -89,7 +88,8 @@ public:
         std::vector<std::pair<std::string, std::string>> out;
         const int n = rlLocalStorageSnapshot(prefix.c_str());
         for (int i = 0; i < n; ++i)
-            out.emplace_back(takeString(rlLocalStorageSnapshotItem(i, 0)), takeString(rlLocalStorageSnapshotItem(i, 1)));
+            out.emplace_back(takeString(rlLocalStorageSnapshotItem(i, 0)),
+                             takeString(rlLocalStorageSnapshotItem(i, 1)));
         return out;
     }
 

@@ -96,7 +96,8 @@ bool StorageAreaStore::open(StorageArea* area, const std::string& name) {
         std::string error;
         const bool moved = area_->setItem(aside, text, &error) && area_->removeItem(key, &error);
         if (moved)
-            log("KeyValueStore: saved value of %s is damaged (\"%s\"); set aside as %s, the key reads as unset",
+            log("KeyValueStore: saved value of %s is damaged (\"%s\"); set aside as %s, the key reads as "
+                "unset",
                 shortKey.c_str(), text.substr(0, 40).c_str(), aside.c_str());
         else
             log("KeyValueStore: saved value of %s is damaged (\"%s\") and cannot be set aside (%s); the key "

@@ -22,6 +22,12 @@ class StorageAreaStore {
 public:
     using Value = std::variant<bool, int, float>;
 
+    StorageAreaStore() = default;
+    // Flushes what is left.
+    ~StorageAreaStore() { close(); }
+    StorageAreaStore(const StorageAreaStore&) = delete;
+    StorageAreaStore& operator=(const StorageAreaStore&) = delete;
+
     // Loads every value saved under `name`. False when the area cannot be used (values are then
     // kept in memory only).
     bool open(StorageArea* area, const std::string& name);

@@ -138,10 +138,18 @@ EMSCRIPTEN_KEEPALIVE void rl_web_touch(int phase, int finger, float x, float y) 
     if (!p || !eng::Engine::instance()) return;
     const eng::Vec2 design = p->cssToDesign(x, y);
     switch (phase) {
-        case 0: p->input().touchBegan(finger, design); break;
-        case 1: p->input().touchMoved(finger, design); break;
-        case 2: p->input().touchEnded(finger, design); break;
-        default: p->input().touchCancelled(finger); break;
+        case 0:
+            p->input().touchBegan(finger, design);
+            break;
+        case 1:
+            p->input().touchMoved(finger, design);
+            break;
+        case 2:
+            p->input().touchEnded(finger, design);
+            break;
+        default:
+            p->input().touchCancelled(finger);
+            break;
     }
 }
 

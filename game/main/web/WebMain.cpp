@@ -87,12 +87,18 @@ PageSettings readArguments(int argc, char** argv) {
 
 const char* kindName(eng::InputEvent::Kind k) {
     switch (k) {
-        case eng::InputEvent::Kind::TouchBegan: return "began";
-        case eng::InputEvent::Kind::TouchMoved: return "moved";
-        case eng::InputEvent::Kind::TouchEnded: return "ended";
-        case eng::InputEvent::Kind::TouchCancelled: return "cancelled";
-        case eng::InputEvent::Kind::KeyPressed: return "key-pressed";
-        case eng::InputEvent::Kind::KeyReleased: return "key-released";
+        case eng::InputEvent::Kind::TouchBegan:
+            return "began";
+        case eng::InputEvent::Kind::TouchMoved:
+            return "moved";
+        case eng::InputEvent::Kind::TouchEnded:
+            return "ended";
+        case eng::InputEvent::Kind::TouchCancelled:
+            return "cancelled";
+        case eng::InputEvent::Kind::KeyPressed:
+            return "key-pressed";
+        case eng::InputEvent::Kind::KeyReleased:
+            return "key-released";
     }
     return "?";
 }
@@ -137,7 +143,8 @@ int main(int argc, char** argv) {
     page.platform.onOnline = [](bool online) { eng::hostJavaGate().setOnline(online); };
 
     engine.director.onSceneChanged = [](eng::Scene* scene) {
-        pageLine("scene %s at %.2f", scene ? scene->getName().c_str() : "(none)", eng::director().getTotalTime());
+        pageLine("scene %s at %.2f", scene ? scene->getName().c_str() : "(none)",
+                 eng::director().getTotalTime());
     };
     engine.director.onEnd = [] { pageLine("end at %.2f", eng::director().getTotalTime()); };
     page.platform.onDelivered = [](const eng::InputEvent& e) {
@@ -145,7 +152,8 @@ int main(int argc, char** argv) {
         if (e.kind == eng::InputEvent::Kind::KeyPressed || e.kind == eng::InputEvent::Kind::KeyReleased)
             pageLine("input %.6f %s %d", t, kindName(e.kind), static_cast<int>(e.key));
         else
-            pageLine("input %.6f %s %d %.4f %.4f", t, kindName(e.kind), e.touchId, e.location.x, e.location.y);
+            pageLine("input %.6f %s %d %.4f %.4f", t, kindName(e.kind), e.touchId, e.location.x,
+                     e.location.y);
     };
 
     page.ads = std::make_unique<eng::AdOverlay>(eng::hostJavaGate(), engine.text, *page.platform.glRenderer(),

@@ -52,8 +52,8 @@ public:
 
 int logLinesWith(const std::string& part) {
     const auto lines = eng::capturedLogLines();
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
 }
 
 class StorageAreaStoreTest : public ::testing::Test {
@@ -107,9 +107,15 @@ TEST_F(StorageAreaStoreTest, ValueTextsReadBackExactly) {
         const char* text;
     };
     const Case cases[] = {
-        {true, "b:1"},          {false, "b:0"},           {0, "i:0"},
-        {2147483647, "i:2147483647"}, {-2147483647 - 1, "i:-2147483648"}, {0.1f, "f:0.100000001"},
-        {-3.5f, "f:-3.5"},      {1e-30f, "f:1.00000003e-30"},
+        {true, "b:1"},
+        {false, "b:0"},
+        {0, "i:0"},
+        {2147483647, "i:2147483647"},
+        {-2147483647 - 1, "i:-2147483648"},
+        {0.1f, "f:0.100000001"},
+        {-3.5f, "f:-3.5"},
+        {1.5e10f, "f:1.50000005e+10"},
+        {1e-30f, "f:1e-30"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StorageAreaStore::encode(c.value), c.text);
@@ -117,7 +123,8 @@ TEST_F(StorageAreaStoreTest, ValueTextsReadBackExactly) {
         ASSERT_TRUE(StorageAreaStore::decode(c.text, &back)) << c.text;
         EXPECT_EQ(back, c.value) << c.text;
     }
-    for (const char* bad : {"", "b:", "b:2", "i:", "i:12x", "i:2147483648", "f:", "f:1.5.2", "x:1", "i1", "true"}) {
+    for (const char* bad :
+         {"", "b:", "b:2", "i:", "i:12x", "i:2147483648", "f:", "f:1.5.2", "x:1", "i1", "true"}) {
         StorageAreaStore::Value v;
         EXPECT_FALSE(StorageAreaStore::decode(bad, &v)) << bad;
     }

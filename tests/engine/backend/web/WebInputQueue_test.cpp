@@ -64,8 +64,9 @@ TEST(WebInputQueue, OnlyTheFirstFingerIsTheGamesTouchAndEachGestureGetsTheNextId
     q.touchEnded(3, {2, 2});
     q.touchBegan(4, {70, 70});  // the next gesture, whatever finger makes it
     q.touchCancelled(4);
-    EXPECT_EQ(frames(q, 5), (Frames{{"began 1 (1,1)"}, {"ended 1 (2,2)", "began 2 (70,70)"},
-                                    {"cancelled 2 (70,70)"}, {}, {}}));
+    EXPECT_EQ(
+        frames(q, 5),
+        (Frames{{"began 1 (1,1)"}, {"ended 1 (2,2)", "began 2 (70,70)"}, {"cancelled 2 (70,70)"}, {}, {}}));
 }
 
 TEST(WebInputQueue, TheBackKeyIsPressedAndReleasedInTwoFrames) {
