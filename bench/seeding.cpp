@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/First_Run.h"
+#include "app/FirstRun.h"
 #include "bench/support/BenchMain.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -30,7 +30,7 @@ void BM_Unlock_Seeding(benchmark::State& state) {
         store.open(file.string());
 
         const auto t0 = std::chrono::steady_clock::now();
-        Write_Unlock_Seeding(store, 2);
+        writeUnlockSeeding(store, 2);
         const auto t1 = std::chrono::steady_clock::now();
 
         const double seconds = std::chrono::duration<double>(t1 - t0).count();

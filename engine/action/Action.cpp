@@ -248,6 +248,35 @@ private:
     int shown_ = -1;
 };
 
+// Switches visibility `times` times over its length: off for the first half of each slice, on
+// for the second. Stopped midway, the node gets back the visibility it had when it started.
+class Blink : public IntervalAction {
+public:
+    Blink(float d, unsigned times) : IntervalAction(d), times_(times == 0 ? 1 : times) {}
+    void start(Node* t) override {
+        IntervalAction::start(t);
+        original_ = t->isVisible();
+    }
+    void update(float t) override {
+        if (!target_) return;
+        if (t >= 1.f) {
+            target_->setVisible(original_);
+            return;
+        }
+        const double slice = 1.0 / double(times_);
+        const double m = std::fmod(double(t), slice);
+        target_->setVisible(m > slice / 2.0);
+    }
+    void stop() override {
+        if (target_) target_->setVisible(original_);
+        IntervalAction::stop();
+    }
+
+private:
+    unsigned times_;
+    bool original_ = true;
+};
+
 class Show : public InstantAction {
 public:
     explicit Show(bool v) : v_(v) {}
@@ -342,6 +371,9 @@ ActionRef progressTo(float seconds, float percent) {
 }
 ActionRef animate(Ref<Animation> animation) {
     return makeRef<Animate>(std::move(animation));
+}
+ActionRef blink(float seconds, unsigned times) {
+    return makeRef<Blink>(seconds, times);
 }
 ActionRef show() {
     return makeRef<Show>(true);

@@ -1,11 +1,14 @@
 // Timed actions run on nodes. Each frame an action is stepped with the frame time; an interval
 // action consumes what it needs and hands the rest on, so inside a sequence the next action
 // starts within the same frame, and instant actions fire the moment the sequence reaches them.
-// An action starts stepping on the first frame after it is run.
+// An action starts stepping on the first frame after the one it is run in, wherever it is run
+// (a touch handler, a timer, an update or another action's call-back): wait(1) takes 60 frames.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +62,9 @@ ActionRef fadeTo(float seconds, uint8_t opacity);
 ActionRef tintTo(float seconds, Color3B color);
 ActionRef progressTo(float seconds, float percent);  // on a ProgressBar
 ActionRef animate(Ref<Animation> animation);         // on a Sprite
+// Hides and shows the node `times` times over `seconds` (each blink: hidden, then shown); at
+// the end, or when stopped, the node has the visibility it had at the start.
+ActionRef blink(float seconds, unsigned times);
 ActionRef show();
 ActionRef hide();
 ActionRef place(Vec2 p);
@@ -120,17 +126,23 @@ public:
     size_t totalActions() const;
     // Stops and drops every action (engine shutdown).
     void clear();
-    ActionManager() = default;
+    // The number of the frame being run (the director's frame count), which stamps new
+    // actions. Without one the manager counts its own steps.
+    void setFrameClock(const uint64_t* frames) { clock_ = frames; }
+    ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
 
 private:
     struct Entry;
-    std::vector<Entry*> entries_;
-    std::unordered_map<const Node*, Entry*> byTarget_;
+    uint64_t frameNow() const { return clock_ ? *clock_ : steps_; }
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<const Node*, Entry*> byTarget_;  // into entries_
     Entry* find(const Node* target) const;
     void purge();
+    const uint64_t* clock_ = nullptr;
+    uint64_t steps_ = 0;
     bool updating_ = false;
     bool needsPurge_ = false;
 };

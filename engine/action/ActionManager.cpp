@@ -1,7 +1,8 @@
-// The action manager: steps every running action once per frame. Actions run while it steps
-// wait for the next frame; stops and removals made from inside call-backs only mark slots,
-// which are swept once the step is over.
+// The action manager: steps every running action once per frame. An action counts from the
+// frame after the one it was run in; stops and removals made from inside call-backs only mark
+// slots, which are swept once the step is over.
 #include <algorithm>
+#include <iterator>
 
 #include "engine/action/Action.h"
 #include "engine/scene/Node.h"
@@ -11,7 +12,7 @@ namespace eng {
 struct ActionManager::Entry {
     struct Slot {
         Ref<Action> action;
-        bool fresh = false;  // added during the current step: starts next frame
+        uint64_t madeIn = 0;  // frame it was run in: it steps from the next one
     };
     Node* target = nullptr;
     std::vector<Slot> slots;
@@ -28,15 +29,16 @@ void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* e = find(target);
     if (!e) {
-        e = new Entry;
-        e->target = target;
-        e->paused = paused;
-        entries_.push_back(e);
+        auto made = std::make_unique<Entry>();
+        made->target = target;
+        made->paused = paused;
+        e = made.get();
+        entries_.push_back(std::move(made));
         byTarget_[target] = e;
     }
     // "By" actions take their start values now.
     action->start(target);
-    e->slots.push_back({std::move(action), updating_});
+    e->slots.push_back({std::move(action), frameNow()});
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -52,14 +54,16 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         needsPurge_ = true;
         return;
     }
-    entries_.erase(std::find(entries_.begin(), entries_.end(), e));
-    delete e;
-    // `slots` releases the actions here; their call-backs may own nodes that go with them.
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [e](const std::unique_ptr<Entry>& owned) { return owned.get() == e; });
+    std::unique_ptr<Entry> dead = std::move(*it);
+    entries_.erase(it);
+    // `dead`, then `slots`, go on return; the actions' call-backs may own nodes that go with them.
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (Entry* e : entries_) {
+    for (auto& e : entries_) {
         if (e->removed) continue;
         for (auto& s : e->slots) {
             if (s.action.get() != action) continue;
@@ -102,14 +106,18 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     updating_ = true;
+    if (!clock_) ++steps_;
+    const uint64_t now = frameNow();
+    // Entries are reached by index and raw pointer: call-backs may add entries (the vector may
+    // grow) but none is freed before the step is over.
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
-        Entry* e = entries_[i];
+        Entry* e = entries_[i].get();
         if (e->removed || e->paused) continue;
         // A call-back may remove the node from the tree: keep it alive until its step is over.
         Ref<Node> keepNode(e->target);
         for (size_t k = 0; k < e->slots.size() && !e->removed && !e->paused; ++k) {
-            if (e->slots[k].fresh || !e->slots[k].action) continue;
+            if (e->slots[k].madeIn >= now || !e->slots[k].action) continue;
             Ref<Action> a = e->slots[k].action;
             a->step(dt);
             if (e->removed) break;
@@ -123,46 +131,45 @@ void ActionManager::update(float dt) {
         }
     }
     updating_ = false;
-    for (Entry* e : entries_)
-        for (auto& s : e->slots) s.fresh = false;
     if (needsPurge_) purge();
 }
 
 void ActionManager::purge() {
     needsPurge_ = false;
-    std::vector<Entry*> dead;
-    for (Entry* e : entries_) {
-        std::erase_if(e->slots, [](const Entry::Slot& s) { return !s.action; });
-        if (e->removed || e->slots.empty()) dead.push_back(e);
-    }
-    if (dead.empty()) return;
-    std::erase_if(entries_, [](Entry* e) { return e->removed || e->slots.empty(); });
-    for (Entry* e : dead) {
+    auto gone = [](const std::unique_ptr<Entry>& e) { return e->removed || e->slots.empty(); };
+    for (auto& e : entries_) std::erase_if(e->slots, [](const Entry::Slot& s) { return !s.action; });
+    const auto live = std::stable_partition(entries_.begin(), entries_.end(),
+                                            [&](const std::unique_ptr<Entry>& e) { return !gone(e); });
+    if (live == entries_.end()) return;
+    std::vector<std::unique_ptr<Entry>> dead(std::make_move_iterator(live),
+                                             std::make_move_iterator(entries_.end()));
+    entries_.erase(live, entries_.end());
+    for (auto& e : dead)
         if (!e->removed) byTarget_.erase(e->target);
-        delete e;
-    }
 }
 
 size_t ActionManager::totalActions() const {
     size_t n = 0;
-    for (const Entry* e : entries_)
+    for (const auto& e : entries_)
         for (const auto& s : e->slots)
             if (s.action && !s.action->isDone()) ++n;
     return n;
 }
 
 void ActionManager::clear() {
-    std::vector<Entry*> old;
+    std::vector<std::unique_ptr<Entry>> old;
     old.swap(entries_);
     byTarget_.clear();
-    for (Entry* e : old) {
+    for (auto& e : old) {
         std::vector<Entry::Slot> slots;
         slots.swap(e->slots);
-        delete e;
+        e.reset();
         for (auto& s : slots)
             if (s.action) s.action->stop();
     }
 }
+
+ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
     clear();

@@ -25,8 +25,19 @@ Call makeCall(Call::Kind kind, std::string file = {}, float value = 0.f, unsigne
 
 void RecordingAudioPlayer::record(Call c) {
     c.time = clock_ ? *clock_ : 0.0;
+    std::function<void(const Call&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        calls_.push_back(c);
+        observer = observer_;
+    }
+    // Outside the lock: the observer may ask the player things.
+    if (observer) observer(c);
+}
+
+void RecordingAudioPlayer::setObserver(std::function<void(const Call&)> observer) {
     std::lock_guard<std::mutex> lock(mu_);
-    calls_.push_back(std::move(c));
+    observer_ = std::move(observer);
 }
 
 void RecordingAudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {

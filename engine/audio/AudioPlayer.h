@@ -1,6 +1,7 @@
 // The audio player: looping background music by file name, one-shot effects with ids.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -71,6 +72,8 @@ public:
     // Effects played (file names), in order.
     std::vector<std::string> effectsPlayed() const;
     void setClock(const double* now) { clock_ = now; }
+    // Called with every call as it is recorded (null: none).
+    void setObserver(std::function<void(const Call&)> observer);
 
 private:
     void record(Call c);
@@ -83,6 +86,7 @@ private:
     unsigned nextId_ = 1;
     std::map<unsigned, unsigned> forwardIds_;  // our effect id -> the real player's
     const double* clock_ = nullptr;
+    std::function<void(const Call&)> observer_;
 };
 
 }  // namespace eng

@@ -1,5 +1,5 @@
-// The host stand-in for the Java side: answers the ad facade, activity and connectivity calls from
-// a simulated state, and pays or fails rewarded ads from a worker thread after their delay.
+// The host stand-in for the Java side: defined methods answered in process, a call log, and
+// native call-backs delivered from a worker thread once their game time has come.
 #include "engine/java/HostJavaGate.h"
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/java/AppJavaClasses.h"
 #include "engine/java/JavaNatives.h"
 #include "engine/runtime/Log.h"
 
@@ -29,20 +28,6 @@ std::string argsText(std::span<const JavaArg> args) {
     return out;
 }
 
-int intArg(std::span<const JavaArg> args, size_t i) {
-    return std::get<int>(args[i]);
-}
-
-JavaResult done() {
-    return {true, false, std::nullopt};
-}
-JavaResult answerString(std::string s) {
-    return {true, false, std::move(s)};
-}
-JavaResult answerBoolean(bool b) {
-    return {true, b, std::nullopt};
-}
-
 }  // namespace
 
 std::string JavaCall::text() const {
@@ -51,12 +36,7 @@ std::string JavaCall::text() const {
     return classPath + "." + method + " " + signature + " (" + args + ") at " + when;
 }
 
-HostJavaGate::HostJavaGate() : HostJavaGate(HostJavaOptions{}) {}
-
-HostJavaGate::HostJavaGate(const HostJavaOptions& options) {
-    installHandlers();
-    configure(options);
-}
+HostJavaGate::HostJavaGate() = default;
 
 HostJavaGate::~HostJavaGate() {
     {
@@ -74,23 +54,20 @@ std::string HostJavaGate::keyOf(std::string_view classPath, std::string_view met
     return key;
 }
 
-void HostJavaGate::configure(const HostJavaOptions& options) {
-    HostJavaOptions o = options;
-    if (o.bannerHeight < 0) {
-        eng::log("Host ads: banner height %d is negative; using 0", o.bannerHeight);
-        o.bannerHeight = 0;
-    }
-    if (!(o.rewardedDelay >= 0.f) || !std::isfinite(o.rewardedDelay)) {
-        eng::log("Host ads: rewarded delay %g is not a usable number of seconds; using 0",
-                 static_cast<double>(o.rewardedDelay));
-        o.rewardedDelay = 0.f;
-    }
+void HostJavaGate::define(const JavaMethod& method, Handler handler) {
     std::lock_guard<std::mutex> lock(mu_);
-    options_ = o;
-    state_ = HostAdState{};
-    state_.online = !o.offline;
-    // The icon ad loads as soon as the SDK can reach its server.
-    state_.iconLoaded = state_.online;
+    handlers_[keyOf(method.classPath, method.name) + " " + std::string(method.signature)] =
+        std::make_shared<const Handler>(std::move(handler));
+}
+
+void HostJavaGate::undefineClass(std::string_view classPath) {
+    std::lock_guard<std::mutex> lock(mu_);
+    const std::string prefix = std::string(classPath) + ".";
+    std::erase_if(handlers_, [&](const auto& entry) { return entry.first.rfind(prefix, 0) == 0; });
+}
+
+void HostJavaGate::reset() {
+    std::lock_guard<std::mutex> lock(mu_);
     time_ = 0.0;
     followsClock_ = false;
     calls_.clear();
@@ -100,104 +77,26 @@ void HostJavaGate::configure(const HostJavaOptions& options) {
     ++generation_;
 }
 
-HostJavaOptions HostJavaGate::options() const {
-    std::lock_guard<std::mutex> lock(mu_);
-    return options_;
-}
-
-void HostJavaGate::installHandlers() {
-    const std::string facade(app_java::kAdFacade);
-    auto on = [this](std::string_view cls, std::string_view method, std::string_view sig, Handler h) {
-        handlers_[keyOf(cls, method) + " " + std::string(sig)] = std::move(h);
-    };
-
-    on(facade, "bannerAdTop", "()V", [this](auto) {
-        // A banner needs the network to load; once up it stays until hidden.
-        if (state_.online) {
-            state_.bannerUp = true;
-            state_.bannerHeight = options_.bannerHeight;
-        }
-        return done();
-    });
-    on(facade, "hideBanner", "()V", [this](auto) {
-        state_.bannerUp = false;
-        state_.bannerHeight = 0;
-        return done();
-    });
-    on(facade, "bannerHeight", "()Ljava/lang/String;",
-       [this](auto) { return answerString(std::to_string(state_.bannerUp ? state_.bannerHeight : 0)); });
-    on(facade, "showRectangleBanner", "(I)V", [this](std::span<const JavaArg> a) {
-        state_.boxShown = true;
-        state_.boxPosition = intArg(a, 0);
-        return done();
-    });
-    on(facade, "rectangleBannerHide", "()V", [this](auto) {
-        state_.boxShown = false;
-        return done();
-    });
-    on(facade, "interstitialAd", "()V", [this](auto) {
-        state_.interstitialShowing = true;
-        ++state_.interstitialCount;
-        return done();
-    });
-    on(facade, "ShowAlertAD", "()V", [this](auto) {
-        state_.overlayShowing = true;
-        ++state_.overlayCount;
-        return done();
-    });
-    on(facade, "isIconLoaded", "()Ljava/lang/String;",
-       [this](auto) { return answerString(state_.iconLoaded ? "YES" : "NO"); });
-    on(facade, "showIconAd", "(IIII)V", [this](std::span<const JavaArg> a) {
-        state_.iconLeft = intArg(a, 0);
-        state_.iconTop = intArg(a, 1);
-        state_.iconWidth = intArg(a, 2);
-        state_.iconHeight = intArg(a, 3);
-        // A zero-size box is how the game takes the icon away.
-        state_.iconShown = state_.iconLoaded && state_.iconWidth > 0 && state_.iconHeight > 0;
-        return done();
-    });
-    on(facade, "moreApps", "()V", [this](auto) {
-        ++state_.moreAppsCount;
-        return done();
-    });
-    on(facade, "RewardVideoAD", "()V", [this](auto) {
-        ++state_.rewardedCount;
-        state_.rewardedShowing = true;
-        switch (options_.rewarded) {
-            case HostJavaOptions::Rewarded::Pay:
-                pending_.push_back({Answer::Pay, time_ + options_.rewardedDelay});
-                break;
-            case HostJavaOptions::Rewarded::Fail:
-                pending_.push_back({Answer::Fail, time_ + options_.rewardedDelay});
-                break;
-            case HostJavaOptions::Rewarded::Never:
-                break;
-        }
-        // Due answers go out from tick, even with no delay, so they land on a frame boundary.
-        return done();
-    });
-
-    on(app_java::kActivity, "Screen_View_Name", "(Ljava/lang/String;)V", [this](std::span<const JavaArg> a) {
-        state_.screenName = std::string(std::get<std::string_view>(a[0]));
-        return done();
-    });
-    on(app_java::kConnectivity, "isConnectedToInternet", "()Z",
-       [this](auto) { return answerBoolean(state_.online); });
-}
-
 JavaResult HostJavaGate::invoke(const JavaMethod& m, std::span<const JavaArg> args, JavaReturn ret) {
-    JavaCall call;
-    std::function<void(const JavaCall&)> observer;
-    JavaResult result;
+    std::shared_ptr<const Handler> handler;
+    double when = 0.0;
     {
         std::lock_guard<std::mutex> lock(mu_);
-        std::string method = keyOf(m.classPath, m.name);
+        const std::string method = keyOf(m.classPath, m.name);
         if (unresolvable_.count(method)) return {};
         auto it = handlers_.find(method + " " + std::string(m.signature));
         if (it == handlers_.end()) return {};
-        result = it->second(args);
-        call = {std::string(m.classPath), std::string(m.name), std::string(m.signature), argsText(args),
-                time_};
+        handler = it->second;
+        when = time_;
+    }
+    // Outside the lock: a handler may ask for later call-backs or query the gate.
+    JavaResult result = (*handler)(args);
+    result.resolved = true;
+    JavaCall call{std::string(m.classPath), std::string(m.name), std::string(m.signature), argsText(args),
+                  when};
+    std::function<void(const JavaCall&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
         calls_.push_back(call);
         if (calls_.size() > kCallLogLimit) calls_.pop_front();
         observer = observer_;
@@ -216,32 +115,59 @@ void HostJavaGate::advanceTo(double gameTime) {
     std::unique_lock<std::mutex> lock(mu_);
     if (!std::isfinite(gameTime)) return;
     if (gameTime < time_) {
-        for (Pending& p : pending_) p.due -= time_ - gameTime;
+        for (Later& p : pending_) p.due -= time_ - gameTime;
     }
     time_ = gameTime;
     followsClock_ = true;
     deliverDueLocked(lock);
 }
 
+void HostJavaGate::callNativesLater(double delay, std::vector<JavaNativeRef> natives,
+                                    std::function<void()> done) {
+    if (!(delay >= 0.0) || !std::isfinite(delay)) delay = 0.0;
+    std::lock_guard<std::mutex> lock(mu_);
+    // Due ones go out from the next tick, even with no delay, so they land on a frame boundary.
+    pending_.push_back({std::move(natives), std::move(done), time_ + delay, generation_});
+}
+
+void HostJavaGate::dropPending() {
+    std::lock_guard<std::mutex> lock(mu_);
+    pending_.clear();
+}
+
+std::optional<double> HostJavaGate::nextDueIn() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (pending_.empty()) return std::nullopt;
+    double next = pending_.front().due;
+    for (const Later& p : pending_) next = std::min(next, p.due);
+    return next - time_;
+}
+
+bool HostJavaGate::isDelivering() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return !queue_.empty() || inFlight_;
+}
+
 void HostJavaGate::deliverDueLocked(std::unique_lock<std::mutex>& lock) {
     releaseDueLocked();
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // No threads in this build: the answers go out here, on the frame's thread.
+    // No threads in this build: the call-backs go out here, on the frame's thread.
     while (!queue_.empty()) {
-        Queued q = queue_.front();
+        Later later = std::move(queue_.front());
         queue_.pop_front();
+        inFlight_ = true;
         lock.unlock();
-        deliver(q.answer);
+        deliver(later);
         lock.lock();
-        if (q.generation == generation_) finishedLocked(q.answer);
+        inFlight_ = false;
     }
 #else
-    // The answers come from the worker; the frame waits for them so a run replays the same
+    // The call-backs come from the worker; the frame waits for them so a run replays the same
     // way every time. A listener stuck past the bound is left to finish on its own.
     if (!idleCv_.wait_for(lock, std::chrono::seconds(2), [this] { return queue_.empty() && !inFlight_; }) &&
         !warnedStuck_) {
         warnedStuck_ = true;
-        eng::log("Host ads: a rewarded-ad call-back is taking more than 2 s; the game goes on");
+        log("Host Java: a native call-back is taking more than 2 s; the game goes on");
     }
 #endif
 }
@@ -250,7 +176,7 @@ void HostJavaGate::releaseDueLocked() {
     bool any = false;
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->due <= time_ + 1e-9) {
-            queue_.push_back({it->answer, generation_});
+            queue_.push_back(std::move(*it));
             it = pending_.erase(it);
             any = true;
         } else {
@@ -270,36 +196,22 @@ void HostJavaGate::workerLoop() {
     for (;;) {
         workCv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (stop_) return;
-        Queued q = queue_.front();
+        Later later = std::move(queue_.front());
         queue_.pop_front();
-        if (q.generation != generation_) continue;  // dropped by configure
+        if (later.generation != generation_) continue;  // dropped by reset
         inFlight_ = true;
         lock.unlock();
-        deliver(q.answer);
+        deliver(later);
         lock.lock();
-        if (q.generation == generation_) finishedLocked(q.answer);
         inFlight_ = false;
         idleCv_.notify_all();
     }
 }
 
-void HostJavaGate::finishedLocked(Answer answer) {
-    if (answer == Answer::Pay) {
-        ++state_.rewardedPaid;
-    } else {
-        ++state_.rewardedFailed;
-    }
-    if (pending_.empty() && queue_.empty()) state_.rewardedShowing = false;
-}
-
-void HostJavaGate::deliver(Answer answer) {
+void HostJavaGate::deliver(const Later& later) {
     // Outside the lock: the game's listener may call straight back into this gate.
-    if (answer == Answer::Pay) {
-        callJavaNative(app_java::kRewardedAd, "PelorinOnRewardADLoaded");
-        callJavaNative(app_java::kRewardedAd, "PelorinOnUserEarnedReward");
-    } else {
-        callJavaNative(app_java::kRewardedAd, "PelorinOnRewardAdFailedToLoad");
-    }
+    for (const JavaNativeRef& n : later.natives) callJavaNative(n.classPath, n.name);
+    if (later.done) later.done();
 }
 
 bool HostJavaGate::waitForAnswers(double seconds) {
@@ -313,30 +225,6 @@ double HostJavaGate::gameTime() const {
     return time_;
 }
 
-void HostJavaGate::setOnline(bool online) {
-    std::lock_guard<std::mutex> lock(mu_);
-    state_.online = online;
-    if (online) state_.iconLoaded = true;
-}
-
-void HostJavaGate::setBannerHeight(int height) {
-    std::lock_guard<std::mutex> lock(mu_);
-    options_.bannerHeight = height < 0 ? 0 : height;
-    if (state_.bannerUp) state_.bannerHeight = options_.bannerHeight;
-}
-
-void HostJavaGate::setRewarded(HostJavaOptions::Rewarded mode, float delay) {
-    std::lock_guard<std::mutex> lock(mu_);
-    options_.rewarded = mode;
-    options_.rewardedDelay = (delay >= 0.f && std::isfinite(delay)) ? delay : 0.f;
-}
-
-void HostJavaGate::setIconLoaded(bool loaded) {
-    std::lock_guard<std::mutex> lock(mu_);
-    state_.iconLoaded = loaded;
-    if (!loaded) state_.iconShown = false;
-}
-
 void HostJavaGate::setResolvable(std::string_view classPath, std::string_view method, bool resolvable) {
     std::lock_guard<std::mutex> lock(mu_);
     if (resolvable) {
@@ -344,27 +232,6 @@ void HostJavaGate::setResolvable(std::string_view classPath, std::string_view me
     } else {
         unresolvable_.insert(keyOf(classPath, method));
     }
-}
-
-void HostJavaGate::dismissFullScreenAds() {
-    std::lock_guard<std::mutex> lock(mu_);
-    state_.interstitialShowing = false;
-    state_.overlayShowing = false;
-    state_.rewardedShowing = false;
-    pending_.clear();
-}
-
-HostAdState HostJavaGate::state() const {
-    std::lock_guard<std::mutex> lock(mu_);
-    HostAdState s = state_;
-    if (!pending_.empty()) {
-        double next = pending_.front().due;
-        for (const Pending& p : pending_) next = std::min(next, p.due);
-        s.rewardedRemaining = static_cast<float>(next - time_);
-    } else {
-        s.rewardedRemaining = s.rewardedShowing && queue_.empty() && !inFlight_ ? -1.f : 0.f;
-    }
-    return s;
 }
 
 std::vector<JavaCall> HostJavaGate::calls() const {
@@ -394,11 +261,6 @@ void HostJavaGate::setCallObserver(std::function<void(const JavaCall&)> observer
 HostJavaGate& hostJavaGate() {
     static HostJavaGate gate;
     return gate;
-}
-
-void installHostJavaGate(const HostJavaOptions& options) {
-    hostJavaGate().configure(options);
-    setJavaGate(&hostJavaGate());
 }
 
 }  // namespace eng

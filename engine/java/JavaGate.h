@@ -11,7 +11,7 @@
 
 namespace eng {
 
-// One static Java method: class path with slashes ("com/rougeline/ads/Pelorin"), name, signature.
+// One static Java method: class path with slashes ("com/example/Ads"), name, signature.
 struct JavaMethod {
     std::string_view classPath;
     std::string_view name;

@@ -123,6 +123,8 @@ public:
     // Runs pending canvas passes immediately (canvas "render at once").
     virtual void renderCanvasPasses(const DrawList& list) {}
     virtual void renderFrame(const DrawList& list) {}
+    // Draws extra commands (design units) over the last frame, e.g. placeholders for ads.
+    virtual void renderOverlay(const DrawList& list) {}
     // RGBA8 pixels of the last frame, top row first; empty when the renderer cannot read back.
     virtual bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
     // RGBA8 pixels of a canvas texture, top row first.

@@ -104,6 +104,22 @@ void Director::releaseLeftPictures() {
     if (Engine* e = Engine::instance()) e->textures.releaseUnused();
 }
 
+namespace {
+// The first node of a scene as it was built: the scene, or a layer made before it.
+uint64_t firstNodeOf(const Scene* s) {
+    if (!s) return 0;
+    uint64_t first = s->getOrderOfCreation();
+    for (const auto& c : s->getChildren()) first = std::min(first, c->getOrderOfCreation());
+    return first;
+}
+}  // namespace
+
+void Director::endInputLocksOfTheSceneGoingOut(const Scene* incoming) {
+    EventDispatcher& events = Engine::instance()->events;
+    events.setHeldByTransition(false);
+    events.endSwitchOffMadeBefore(firstNodeOf(incoming));
+}
+
 void Director::finishTransition() {
     if (!transitionScene_) return;
     Ref<Scene> out = std::move(transitionScene_);
@@ -111,7 +127,7 @@ void Director::finishTransition() {
     transitionElapsed_ = 0.0;
     transition_ = Transition::none();
     tearDown(out.get());
-    setInputEnabled(true);
+    endInputLocksOfTheSceneGoingOut(getRunningScene());
 }
 
 float Director::getTransitionProgress() const {
@@ -140,14 +156,15 @@ void Director::applyPendingScene() {
                     transitionScene_ = old;
                     transition_ = op.transition;
                     transitionElapsed_ = 0.0;
-                    setInputEnabled(false);
+                    Engine::instance()->events.setHeldByTransition(true);
                     op.scene->onEnter();
                     setRunning(op.scene.get());
                 } else {
                     tearDown(old.get());
                     op.scene->onEnter();
                     setRunning(op.scene.get());
-                    if (op.transition.kind != TransitionKind::None) setInputEnabled(true);
+                    if (op.transition.kind != TransitionKind::None)
+                        endInputLocksOfTheSceneGoingOut(op.scene.get());
                 }
                 break;
             }

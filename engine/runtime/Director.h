@@ -3,9 +3,13 @@
 // Frame order: input dispatch → actions → per-frame update call-backs → timers → pending scene
 // change → draw. On a replace the incoming scene enters (its timers and actions start) when
 // its transition begins; the outgoing scene leaves and is torn down when the transition ends.
-// Input is switched off for the length of a transition and back on at its end. When a scene has
-// left (replaced, popped, or at the end of a transition) the texture cache releases the pictures
-// that no remaining scene holds, so memory follows the running scenes game after game.
+// A transition holds input off for its length. At its end, input switched off before the
+// incoming scene was made (the scene going out locked it) comes back on; a lock the incoming
+// scene set at creation stays until the scene releases it. So input comes back at the later of
+// the transition's end and the incoming scene's own lock.
+// When a scene has left (replaced, popped, or at the end of a transition) the texture cache
+// releases the pictures that no remaining scene holds, so memory follows the running scenes
+// game after game.
 #pragma once
 
 #include <functional>
@@ -49,10 +53,13 @@ public:
     // A point in frame pixels (origin top-left, y down) to design coordinates, and back.
     Vec2 frameToDesign(Vec2 framePoint) const;
     Vec2 designToFrame(Vec2 designPoint) const;
+    // Accepted and reported back, not applied: every platform steps at a fixed 1/60 s.
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
-    void setDisplayStats(bool on) { stats_ = on; }
-    void setProjection2D() { projection2D_ = true; }
+    // Accepted and ignored: no statistics are drawn on screen (`--stats` prints them on exit).
+    void setDisplayStats(bool) {}
+    // Accepted and ignored: drawing is always the orthographic 2D projection.
+    void setProjection2D() {}
     bool hasView() const { return hasView_; }
     void setView(bool v) { hasView_ = v; }
 
@@ -85,7 +92,8 @@ public:
     // Builds the draw list for the current state (mainLoop does this after the logic).
     void buildDrawList();
 
-    // Input on/off, the same switch as the event dispatcher's.
+    // Input on/off, the same switch as the event dispatcher's. isInputEnabled() says whether
+    // input is delivered: off while a transition runs, whatever the switch says.
     void setInputEnabled(bool e);
     bool isInputEnabled() const;
 
@@ -106,6 +114,9 @@ public:
     float getTransitionProgress() const;
     // The game clock, for services that stamp events with it (audio log).
     const double* totalTimeSource() const { return &totalTime_; }
+    // The number of the frame being run (counted from 1; 0 before the first), for the action
+    // manager and the scheduler, which start new entries in the frame after this one.
+    const uint64_t* frameCountSource() const { return &frames_; }
 
 private:
     struct PendingOp {
@@ -115,6 +126,7 @@ private:
     };
     void applyPendingScene();
     void finishTransition();
+    void endInputLocksOfTheSceneGoingOut(const Scene* incoming);
     void setRunning(Scene* s);
     void tearDown(Scene* s);
     // Once a scene has left and is gone, the pictures that only it showed leave the cache.
@@ -123,7 +135,7 @@ private:
     Size frameSize_{640, 1136};
     Size designSize_{0, 0};
     double interval_ = 1.0 / 60.0;
-    bool stats_ = false, projection2D_ = false, hasView_ = false;
+    bool hasView_ = false;
     std::vector<Ref<Scene>> stack_;
     std::vector<PendingOp> pending_;
     Ref<Scene> transitionScene_;  // the outgoing scene during a transition

@@ -35,6 +35,8 @@ Engine::Engine(const EngineConfig& config) : audio(config.audio) {
     }
     textures.setRenderer(renderer);
     audio.setClock(director.totalTimeSource());
+    actions.setFrameClock(director.frameCountSource());
+    scheduler.setFrameClock(director.frameCountSource());
 }
 
 Engine::~Engine() {

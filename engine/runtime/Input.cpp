@@ -78,6 +78,7 @@ void EventDispatcher::addListenerWithFixedPriority(Ref<EventListener> listener, 
 void EventDispatcher::removeListener(EventListener* listener) {
     if (!listener || !listener->registered_) return;
     listener->registered_ = false;
+    listener->node_ = nullptr;  // the node may be on its way out
     if (listener->type_ == EventListener::Type::TouchOneByOne)
         static_cast<TouchOneByOneListener*>(listener)->claimed_.clear();
     if (!dispatching_) purge();
@@ -88,6 +89,7 @@ void EventDispatcher::removeListenersForNode(Node* node) {
     for (auto& l : listeners_) {
         if (l->node_ != node || !l->registered_) continue;
         l->registered_ = false;
+        l->node_ = nullptr;  // called from the node's destructor: never reach it again
         if (l->type_ == EventListener::Type::TouchOneByOne)
             static_cast<TouchOneByOneListener*>(l.get())->claimed_.clear();
         any = true;
@@ -104,6 +106,15 @@ void EventDispatcher::purge() {
         return true;
     });
     // `dead` releases here, after the list is consistent again.
+}
+
+void EventDispatcher::setEnabled(bool e) {
+    enabled_ = e;
+    if (!e) switchedOffAt_ = Node::nodesCreated();
+}
+
+void EventDispatcher::endSwitchOffMadeBefore(uint64_t firstNode) {
+    if (!enabled_ && switchedOffAt_ < firstNode) enabled_ = true;
 }
 
 size_t EventDispatcher::listenerCount() const {
@@ -170,7 +181,7 @@ void EventDispatcher::dispatch(const InputEvent& e) {
         return;
     }
     const bool isKey = e.kind == InputEvent::Kind::KeyPressed || e.kind == InputEvent::Kind::KeyReleased;
-    if (!enabled_) {
+    if (!isEnabled()) {
         // Input is off: nothing is heard, but a touch that was claimed before and ends now is
         // cancelled so that no widget stays pressed.
         if (e.kind == InputEvent::Kind::TouchEnded || e.kind == InputEvent::Kind::TouchCancelled) {
@@ -226,6 +237,9 @@ void EventDispatcher::dispatchTouch(const InputEvent& e) {
     const bool ending = e.kind == K::TouchEnded || e.kind == K::TouchCancelled;
 
     for (auto& l : sortedListeners(EventListener::Type::TouchOneByOne)) {
+        // An earlier call-back may have freed this listener's node (a close button removing its
+        // popup): a deregistered listener is skipped before its node is touched.
+        if (!l->registered_) continue;
         auto* ol = static_cast<TouchOneByOneListener*>(l.get());
         Ref<Node> keep(l->node_);
         if (e.kind == K::TouchBegan) {
@@ -249,7 +263,7 @@ void EventDispatcher::dispatchTouch(const InputEvent& e) {
         if (e.kind == K::TouchCancelled && ol->onTouchCancelled) ol->onTouchCancelled(touch);
     }
 
-    if (!state.swallowed && (enabled_ || e.kind == K::TouchCancelled)) {
+    if (!state.swallowed && (isEnabled() || e.kind == K::TouchCancelled)) {
         const std::vector<Touch*> set{touch};
         for (auto& l : sortedListeners(EventListener::Type::TouchAllAtOnce)) {
             if (!hears(*l)) continue;

@@ -7,6 +7,7 @@
 // listener, keys included, until it is switched on.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,7 @@ enum class KeyCode : int {
     Menu = 15,
     Enter = 35,
     Space = 59,
+    P = 139,  // the window's photo key
 };
 
 class EventListener : public RefCounted {
@@ -114,8 +116,16 @@ public:
     void removeListenersForNode(Node* node);
 
     // Input on/off (the game's Touch_Enable / Touch_Disable).
-    void setEnabled(bool e) { enabled_ = e; }
-    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool e);
+    // Whether input is delivered: switched on and not held off by a scene transition.
+    bool isEnabled() const { return enabled_ && !held_; }
+    // A scene transition holds input off for its length, whatever the switch says, so a lock
+    // that ends inside the transition comes back at its end.
+    void setHeldByTransition(bool held) { held_ = held; }
+    // At a transition's end: a switch-off made before node number `firstNode` was created
+    // belonged to the scene going out and ends with it; a later one (a timed lock the incoming
+    // scene set at creation) is left for its owner to release.
+    void endSwitchOffMadeBefore(uint64_t firstNode);
 
     void queue(const InputEvent& e) { queue_.push_back(e); }
     // Delivers queued events (called first thing in a frame).
@@ -144,6 +154,8 @@ private:
     std::vector<InputEvent> queue_;
     std::vector<TouchState> touches_;
     bool enabled_ = true;
+    bool held_ = false;
+    uint64_t switchedOffAt_ = 0;  // nodes created when input was last switched off
     bool dispatching_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/runtime/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/scene/Node.h"
 
@@ -24,16 +25,16 @@ struct Scheduler::Timer {
     double lastFire = 0.0;
     unsigned repeat = 0;
     uint64_t fired = 0;
+    uint64_t madeIn = 0;  // frame it was scheduled in: it counts from the next one
     bool paused = false;
     bool removed = false;
-    bool fresh = false;  // scheduled during the pass: starts next frame
 };
 
 struct Scheduler::Update {
     Node* target = nullptr;
+    uint64_t madeIn = 0;
     bool paused = false;
     bool removed = false;
-    bool fresh = false;
 };
 
 void Scheduler::schedule(Callback cb, Node* target, const std::string& key, float interval, unsigned repeat,
@@ -41,7 +42,7 @@ void Scheduler::schedule(Callback cb, Node* target, const std::string& key, floa
     if (!cb) return;
     // Rescheduling a key replaces the timer.
     unschedule(target, key);
-    auto* t = new Timer;
+    auto t = std::make_unique<Timer>();
     t->cb = std::move(cb);
     t->target = target;
     t->key = key;
@@ -49,12 +50,12 @@ void Scheduler::schedule(Callback cb, Node* target, const std::string& key, floa
     t->first = delay > 0.f ? double(delay) : t->interval;
     t->repeat = repeat;
     t->paused = paused;
-    t->fresh = updating_;
-    timers_.push_back(t);
+    t->madeIn = frameNow();
+    timers_.push_back(std::move(t));
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
-    for (Timer* t : timers_) {
+    for (auto& t : timers_) {
         if (t->removed || t->target != target || t->key != key) continue;
         t->removed = true;
     }
@@ -62,62 +63,66 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
 }
 
 void Scheduler::unscheduleAllForTarget(Node* target) {
-    for (Timer* t : timers_)
+    for (auto& t : timers_)
         if (t->target == target) t->removed = true;
-    for (Update* u : updates_)
+    for (auto& u : updates_)
         if (u->target == target) u->removed = true;
     if (!updating_) purge();
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [&](const Timer* t) { return !t->removed && t->target == target && t->key == key; });
+    return std::any_of(timers_.begin(), timers_.end(), [&](const std::unique_ptr<Timer>& t) {
+        return !t->removed && t->target == target && t->key == key;
+    });
 }
 
 void Scheduler::scheduleUpdate(Node* target, bool paused) {
-    for (Update* u : updates_)
+    for (auto& u : updates_)
         if (!u->removed && u->target == target) return;
-    auto* u = new Update;
+    auto u = std::make_unique<Update>();
     u->target = target;
     u->paused = paused;
-    u->fresh = updating_;
-    updates_.push_back(u);
+    u->madeIn = frameNow();
+    updates_.push_back(std::move(u));
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (Update* u : updates_)
+    for (auto& u : updates_)
         if (u->target == target) u->removed = true;
     if (!updating_) purge();
 }
 
 void Scheduler::pauseTarget(Node* target) {
-    for (Timer* t : timers_)
+    for (auto& t : timers_)
         if (t->target == target) t->paused = true;
-    for (Update* u : updates_)
+    for (auto& u : updates_)
         if (u->target == target) u->paused = true;
 }
 
 void Scheduler::resumeTarget(Node* target) {
-    for (Timer* t : timers_)
+    for (auto& t : timers_)
         if (t->target == target) t->paused = false;
-    for (Update* u : updates_)
+    for (auto& u : updates_)
         if (u->target == target) u->paused = false;
 }
 
 void Scheduler::update(float dt) {
     updating_ = true;
-    // Per-frame update call-backs, in order of registration.
+    if (!clock_) ++passes_;
+    const uint64_t now = frameNow();
+    // Per-frame update call-backs, in order of registration. Entries are reached by index and
+    // raw pointer: call-backs may add entries (the vector may grow) but never free one mid-pass.
     const size_t nu = updates_.size();
     for (size_t i = 0; i < nu; ++i) {
-        Update* u = updates_[i];
-        if (u->removed || u->paused || u->fresh || !u->target) continue;
+        Update* u = updates_[i].get();
+        if (u->removed || u->paused || u->madeIn >= now || !u->target) continue;
         Ref<Node> keep(u->target);
         u->target->update(dt);
     }
     const size_t nt = timers_.size();
     for (size_t i = 0; i < nt; ++i) {
-        Timer* t = timers_[i];
-        if (t->removed || t->paused || t->fresh) continue;
+        Timer* t = timers_[i].get();
+        if (t->removed || t->paused || t->madeIn >= now) continue;
         t->elapsed += dt;
         Ref<Node> keep(t->target);
         // Catch up if a long frame passed several due times (at most one call per frame for
@@ -137,43 +142,38 @@ void Scheduler::update(float dt) {
         }
     }
     updating_ = false;
-    for (Timer* t : timers_) t->fresh = false;
-    for (Update* u : updates_) u->fresh = false;
     purge();
 }
 
 void Scheduler::purge() {
-    if (std::none_of(timers_.begin(), timers_.end(), [](Timer* t) { return t->removed; }) &&
-        std::none_of(updates_.begin(), updates_.end(), [](Update* u) { return u->removed; }))
+    auto isRemoved = [](const auto& entry) { return entry->removed; };
+    if (std::none_of(timers_.begin(), timers_.end(), isRemoved) &&
+        std::none_of(updates_.begin(), updates_.end(), isRemoved))
         return;
-    std::vector<Timer*> deadTimers;
-    std::erase_if(timers_, [&](Timer* t) {
-        if (!t->removed) return false;
-        deadTimers.push_back(t);
-        return true;
-    });
-    std::erase_if(updates_, [](Update* u) {
-        if (!u->removed) return false;
-        delete u;
-        return true;
-    });
-    // Call-backs may own nodes whose destructors come back here; free them last.
-    for (Timer* t : deadTimers) delete t;
+    // Call-backs may own nodes whose destructors come back here: take the dead entries out of
+    // the lists first and free them once the lists are consistent.
+    const auto live = std::stable_partition(timers_.begin(), timers_.end(),
+                                            [](const std::unique_ptr<Timer>& t) { return !t->removed; });
+    std::vector<std::unique_ptr<Timer>> deadTimers(std::make_move_iterator(live),
+                                                   std::make_move_iterator(timers_.end()));
+    timers_.erase(live, timers_.end());
+    std::erase_if(updates_, isRemoved);
 }
 
 size_t Scheduler::timerCount() const {
-    return static_cast<size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [](const Timer* t) { return !t->removed; }));
+    return static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(),
+                                             [](const std::unique_ptr<Timer>& t) { return !t->removed; }));
 }
 
 void Scheduler::clear() {
-    std::vector<Timer*> timers;
+    std::vector<std::unique_ptr<Timer>> timers;
     timers.swap(timers_);
-    std::vector<Update*> updates;
+    std::vector<std::unique_ptr<Update>> updates;
     updates.swap(updates_);
-    for (Update* u : updates) delete u;
-    for (Timer* t : timers) delete t;
+    // `updates`, then `timers` (whose call-backs may hold nodes), are freed on return.
 }
+
+Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
     clear();

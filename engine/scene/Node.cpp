@@ -12,6 +12,7 @@ namespace eng {
 namespace {
 
 uint64_t g_arrival = 0;
+uint64_t g_created = 0;
 
 bool drawsBefore(const Ref<Node>& a, const Ref<Node>& b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
@@ -24,7 +25,11 @@ Ref<Node> Node::create() {
     return createAndInit<Node>();
 }
 
-Node::Node() = default;
+Node::Node() : creation_(++g_created) {}
+
+uint64_t Node::nodesCreated() {
+    return g_created;
+}
 
 Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
@@ -40,7 +45,7 @@ Node::~Node() {
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) return;
-    addChildNode(Ref<Node>(child), localZOrder, child->getTag(), false);
+    contentNode()->addChildNode(Ref<Node>(child), localZOrder, child->getTag(), false);
 }
 
 void Node::addChildNode(Ref<Node> child, int z, int tag, bool setTagToo) {
@@ -74,7 +79,13 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this) return;
+    if (!child) return;
+    Node* content = contentNode();
+    if (child->parent_ != this && content != this && child->parent_ == content) {
+        content->removeChild(child, cleanup);
+        return;
+    }
+    if (child->parent_ != this) return;
     // The child may be running the very call-back that removes it: keep it alive until we return.
     Ref<Node> keep(child);
     if (child->running_) child->onExit();
@@ -90,6 +101,11 @@ void Node::removeFromParent() {
 }
 
 void Node::removeAllChildren() {
+    // A node with an inner container keeps it; what was added goes.
+    if (Node* content = contentNode(); content != this) {
+        content->removeAllChildren();
+        return;
+    }
     std::vector<Ref<Node>> old;
     old.swap(children_);
     for (auto& c : old) {

@@ -36,17 +36,20 @@ public:
     virtual bool init() { return true; }
 
     // --- hierarchy -----------------------------------------------------------------------
-    // Attaches `child` and returns it as a raw, non-owning pointer of its own type.
+    // Attaches `child` and returns it as a raw, non-owning pointer of its own type. Every
+    // addChild, removeChild and removeAllChildren acts on contentNode(), whatever the pointer
+    // type it is called through (a scroll strip's children go into its inner container).
     template <class T>
     T* addChild(Ref<T> child, int localZOrder = 0) {
         T* raw = child.get();
-        addChildNode(Ref<Node>(std::move(child)), localZOrder, raw ? raw->getTag() : -1, false);
+        contentNode()->addChildNode(Ref<Node>(std::move(child)), localZOrder, raw ? raw->getTag() : -1,
+                                    false);
         return raw;
     }
     template <class T>
     T* addChild(Ref<T> child, int localZOrder, int tag) {
         T* raw = child.get();
-        addChildNode(Ref<Node>(std::move(child)), localZOrder, tag, true);
+        contentNode()->addChildNode(Ref<Node>(std::move(child)), localZOrder, tag, true);
         return raw;
     }
     // Re-attaches a node that is already owned somewhere (it is retained by the new parent).
@@ -117,6 +120,10 @@ public:
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return z_; }
     uint64_t getOrderOfArrival() const { return arrival_; }
+    // Order of construction: every node made in the process gets the next number (from 1).
+    uint64_t getOrderOfCreation() const { return creation_; }
+    // How many nodes have been made so far: a later node's order of creation is above it.
+    static uint64_t nodesCreated();
 
     // --- actions -------------------------------------------------------------------------
     Action* runAction(Ref<Action> action);
@@ -160,6 +167,9 @@ public:
     void sortChildren();
 
 protected:
+    // Where added children go: this node, or a container inside it that the node owns.
+    virtual Node* contentNode() { return this; }
+    // Attaches `child` to this very node (not to contentNode()).
     void addChildNode(Ref<Node> child, int z, int tag, bool setTagToo);
     void setParent(Node* p) { parent_ = p; }
     void markTransformDirty();
@@ -183,6 +193,7 @@ protected:
     std::string name_;
     int z_ = 0;
     uint64_t arrival_ = 0;
+    uint64_t creation_ = 0;
 
     mutable bool transformDirty_ = true;
     mutable Affine2D transform_;

@@ -39,11 +39,6 @@ bool ScrollStrip::init() {
     return true;
 }
 
-void ScrollStrip::addChildToInner(Ref<Node> child, int z) {
-    if (!child) return;
-    inner_->addChild(child.get(), z);
-}
-
 void ScrollStrip::setContentSize(Size s) {
     const Size inner = inner_ ? inner_->getContentSize() : Size();
     Node::setContentSize(s);
@@ -62,14 +57,6 @@ void ScrollStrip::setInnerContainerSize(Size s) {
     inner_->setContentSize(fitted);
     inner_->setPosition(p);
     clampInner();
-}
-
-void ScrollStrip::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
-    if (child->getParent() == inner_.get())
-        inner_->removeChild(child, cleanup);
-    else
-        Node::removeChild(child, cleanup);
 }
 
 Size ScrollStrip::getInnerContainerSize() const {

@@ -131,7 +131,8 @@ public:
     bool isBounceEnabled() const { return bounce_; }
     void setClippingEnabled(bool c) { clipping_ = c; }
     bool isClippingEnabled() const { return clipping_; }
-    void setScrollBarEnabled(bool b) { scrollBar_ = b; }
+    // Accepted and ignored: strips draw no scroll bar.
+    void setScrollBarEnabled(bool) {}
     void addEventListener(Callback cb) { callback_ = std::move(cb); }
     // Drag distance (design units) after which a child button's touch is cancelled.
     static constexpr float kDragThreshold = 7.f;
@@ -140,29 +141,14 @@ public:
     bool isInertiaEnabled() const { return inertia_; }
     bool isAutoScrolling() const { return gliding_; }
 
-    // Children go into the inner container.
-    void addChildToInner(Ref<Node> child, int z);
-    template <class T>
-    T* addChild(Ref<T> child, int localZOrder = 0) {
-        T* raw = child.get();
-        addChildToInner(Ref<Node>(std::move(child)), localZOrder);
-        return raw;
-    }
-
-    void addChild(Node* child, int localZOrder = 0) { inner_->addChild(child, localZOrder); }
-    template <class T>
-    T* addChild(Ref<T> child, int localZOrder, int tag) {
-        if (child) child->setTag(tag);
-        return addChild(std::move(child), localZOrder);
-    }
-    // Looked up, listed and removed in the inner container, where the strip's children live
-    // (through a ScrollStrip pointer; through Node the strip shows its container).
+    // Children added or removed through any pointer (Node's addChild, removeChild and
+    // removeAllChildren) go into and out of the inner container, so they scroll with it.
+    // Looked up and listed there too through a ScrollStrip pointer; through Node the strip
+    // lists its one real child, the container.
     Node* getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
     Node* getChildByName(const std::string& name) const { return inner_->getChildByName(name); }
     const std::vector<Ref<Node>>& getChildren() const { return inner_->getChildren(); }
     size_t getChildrenCount() const { return inner_->getChildrenCount(); }
-    void removeChild(Node* child, bool cleanup = true);
-    void removeAllChildren() { inner_->removeAllChildren(); }
 
     // Shared touches: a child widget that claimed a touch forwards it here.
     void childTouchBegan(Widget* child, Touch* t);
@@ -175,6 +161,7 @@ public:
     void onExit() override;
 
 protected:
+    Node* contentNode() override { return inner_ ? inner_.get() : this; }
     bool onTouchBegan(Touch* t) override;
     void onTouchMoved(Touch* t) override;
     void onTouchEnded(Touch* t) override;
@@ -186,7 +173,7 @@ private:
     Ref<Node> inner_;
     ScrollDirection direction_ = ScrollDirection::Vertical;
     Callback callback_;
-    bool bounce_ = false, clipping_ = false, scrollBar_ = true;
+    bool bounce_ = false, clipping_ = false;
     bool tracking_ = false, dragging_ = false;
     Vec2 dragStart_;
     // Recent drag steps (world units, game time) for the release velocity.

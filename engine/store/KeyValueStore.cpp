@@ -87,6 +87,18 @@ std::string timestamp() {
     return buf;
 }
 
+// A value as text, as dump() and the flush observer show it.
+std::string valueText(const Value& v) {
+    char buf[32];
+    if (auto b = std::get_if<bool>(&v))
+        std::snprintf(buf, sizeof buf, "%s", *b ? "true" : "false");
+    else if (auto i = std::get_if<int>(&v))
+        std::snprintf(buf, sizeof buf, "%d", *i);
+    else  // nine significant digits read back to the same float
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(std::get<float>(v)));
+    return buf;
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -98,6 +110,18 @@ struct KeyValueStore::Impl {
     std::string path;
     bool open = false;
     bool flushFailing = false;  // log a failing flush once, not on every write
+    FlushObserver observer;
+
+    // Tells the observer about the keys a flush has just made durable, in key order.
+    void reportFlushed(const std::unordered_set<std::string>& keys) {
+        if (!observer) return;
+        std::vector<std::string> sorted(keys.begin(), keys.end());
+        std::sort(sorted.begin(), sorted.end());
+        for (const auto& key : sorted) {
+            const Value* v = find(key);
+            observer(key, v ? valueText(*v) : std::string());
+        }
+    }
 
     sqlite3* db = nullptr;
     sqlite3_stmt* begin = nullptr;
@@ -489,8 +513,10 @@ void KeyValueStore::flush() {
     }
     if (!s.db) {
         // In memory only: nothing to write to.
-        s.dirty.clear();
+        std::unordered_set<std::string> flushed;
+        flushed.swap(s.dirty);
         s.pending = 0;
+        s.reportFlushed(flushed);
         return;
     }
     if (s.writeDirty() != SQLITE_OK) {
@@ -502,12 +528,18 @@ void KeyValueStore::flush() {
         return;
     }
     s.flushFailing = false;
-    s.dirty.clear();
+    std::unordered_set<std::string> flushed;
+    flushed.swap(s.dirty);
     s.pending = 0;
     if (s.walFrames > kCheckpointFrames) {
         s.exec("PRAGMA wal_checkpoint(TRUNCATE)");
         s.walFrames = 0;
     }
+    s.reportFlushed(flushed);
+}
+
+void KeyValueStore::setFlushObserver(FlushObserver observer) {
+    impl_->observer = std::move(observer);
 }
 
 void KeyValueStore::remove(const std::string& key) {
@@ -525,15 +557,7 @@ std::vector<std::pair<std::string, std::string>> KeyValueStore::dump() const {
     std::vector<std::pair<std::string, std::string>> out;
     out.reserve(sorted.size());
     for (const auto* entry : sorted) {
-        const auto& [key, v] = *entry;
-        char buf[32];
-        if (auto b = std::get_if<bool>(&v))
-            std::snprintf(buf, sizeof buf, "%s", *b ? "true" : "false");
-        else if (auto i = std::get_if<int>(&v))
-            std::snprintf(buf, sizeof buf, "%d", *i);
-        else  // nine significant digits read back to the same float
-            std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(std::get<float>(v)));
-        out.emplace_back(key, buf);
+        out.emplace_back(entry->first, valueText(entry->second));
     }
     return out;
 }

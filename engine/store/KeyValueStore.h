@@ -4,6 +4,7 @@
 // starts empty, saying so in the log; it never crashes the game.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,6 +45,10 @@ public:
     void clearAll();
     // Writes since the last flush.
     size_t pendingWrites() const;
+    // Called after each flush for every key it made durable, in key order, with the value as
+    // dump() shows it ("" for a removed key). Null: none.
+    using FlushObserver = std::function<void(const std::string& key, const std::string& value)>;
+    void setFlushObserver(FlushObserver observer);
 
 private:
     struct Impl;

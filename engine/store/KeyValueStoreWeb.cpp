@@ -106,10 +106,27 @@ public:
 
 namespace eng {
 
+namespace {
+
+// A value as text, as dump() and the flush observer show it.
+std::string valueText(const StorageAreaStore::Value& v) {
+    char buf[32];
+    if (auto b = std::get_if<bool>(&v))
+        std::snprintf(buf, sizeof buf, "%s", *b ? "true" : "false");
+    else if (auto i = std::get_if<int>(&v))
+        std::snprintf(buf, sizeof buf, "%d", *i);
+    else  // nine significant digits read back to the same float
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(std::get<float>(v)));
+    return buf;
+}
+
+}  // namespace
+
 struct KeyValueStore::Impl {
     LocalStorageArea area;
     StorageAreaStore values;
     std::string path;
+    FlushObserver observer;
 };
 
 KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
@@ -182,7 +199,16 @@ bool KeyValueStore::contains(const std::string& key) const {
 }
 
 void KeyValueStore::flush() {
-    impl_->values.flush();
+    const std::vector<std::string> saved = impl_->values.flush();
+    if (!impl_->observer) return;
+    for (const std::string& key : saved) {
+        const StorageAreaStore::Value* v = impl_->values.find(key);
+        impl_->observer(key, v ? valueText(*v) : std::string());
+    }
+}
+
+void KeyValueStore::setFlushObserver(FlushObserver observer) {
+    impl_->observer = std::move(observer);
 }
 
 void KeyValueStore::remove(const std::string& key) {
@@ -191,16 +217,7 @@ void KeyValueStore::remove(const std::string& key) {
 
 std::vector<std::pair<std::string, std::string>> KeyValueStore::dump() const {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& [key, v] : impl_->values.sorted()) {
-        char buf[32];
-        if (auto b = std::get_if<bool>(&v))
-            std::snprintf(buf, sizeof buf, "%s", *b ? "true" : "false");
-        else if (auto i = std::get_if<int>(&v))
-            std::snprintf(buf, sizeof buf, "%d", *i);
-        else
-            std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(std::get<float>(v)));
-        out.emplace_back(key, buf);
-    }
+    for (const auto& [key, v] : impl_->values.sorted()) out.emplace_back(key, valueText(v));
     return out;
 }
 

@@ -145,15 +145,16 @@ void StorageAreaStore::remove(const std::string& key) {
     ++pending_;
 }
 
-void StorageAreaStore::flush() {
-    if (dirty_.empty() || !area_) {
-        dirty_.clear();
-        pending_ = 0;
-        return;
-    }
-    // In key order, so a run writes the same way every time.
+std::vector<std::string> StorageAreaStore::flush() {
+    // In key order, so a run writes (and reports) the same way every time.
     std::vector<std::string> keys(dirty_.begin(), dirty_.end());
     std::sort(keys.begin(), keys.end());
+    if (!area_) {
+        dirty_.clear();
+        pending_ = 0;
+        return keys;
+    }
+    std::vector<std::string> saved;
     std::string error;
     for (const std::string& key : keys) {
         auto it = values_.find(key);
@@ -166,12 +167,14 @@ void StorageAreaStore::flush() {
                     "and saved again at the next flush",
                     error.c_str());
             failing_ = true;
-            return;
+            return saved;
         }
         dirty_.erase(key);
+        saved.push_back(key);
     }
     failing_ = false;
     pending_ = 0;
+    return saved;
 }
 
 void StorageAreaStore::clearAll() {

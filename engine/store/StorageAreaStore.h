@@ -41,7 +41,8 @@ public:
     const Value* find(const std::string& key) const;
     void set(const std::string& key, Value v);
     void remove(const std::string& key);
-    void flush();
+    // Writes the changed keys; returns those it saved (all of them in memory), in key order.
+    std::vector<std::string> flush();
     void clearAll();
     size_t pendingWrites() const { return pending_; }
     // Every key with its value, sorted by key.

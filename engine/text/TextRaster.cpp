@@ -1,6 +1,6 @@
 // Text rasteriser over stb_truetype: UTF-8 lines laid out with kerning, drawn as a coverage mask,
-// optionally outlined by dilating that mask, and returned as premultiplied RGBA.
-#define STB_TRUETYPE_IMPLEMENTATION
+// optionally outlined by dilating that mask, and returned as premultiplied RGBA. Fonts pass the
+// structure check first: stb_truetype itself trusts every offset in the file.
 #include "engine/text/TextRaster.h"
 
 #include <stb_truetype.h>
@@ -13,6 +13,7 @@
 
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Log.h"
+#include "engine/text/FontCheck.h"
 
 namespace eng {
 namespace {
@@ -107,7 +108,9 @@ bool layOut(const stbtt_fontinfo& info, float pixelHeight, const std::string& ut
             continue;
         }
         if (cp == U'\r') continue;
-        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        // A character map may name glyphs the font does not have; draw those as the missing glyph.
+        if (glyph < 0 || glyph >= info.numGlyphs) glyph = 0;
         if (previous) pen += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
         out->glyphs.push_back({glyph, pen, line * lineHeight + baseline});
         int advance = 0, bearing = 0;
@@ -184,9 +187,11 @@ TextRaster::Font* TextRaster::font(const std::string& file) {
     } else {
         std::ifstream in(path, std::ios::binary);
         f->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        const int offset = f->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->bytes.data(), 0);
-        f->ok = offset >= 0 && stbtt_InitFont(&f->info, f->bytes.data(), offset) != 0;
-        if (!f->ok) eng::log("TextRaster: \"%s\" is not a readable TrueType font", path.c_str());
+        const FontCheck check = checkFont(f->bytes.data(), f->bytes.size());
+        f->ok = check.ok && stbtt_InitFont(&f->info, f->bytes.data(), check.offset) != 0;
+        if (!f->ok)
+            eng::log("TextRaster: \"%s\" is not a readable TrueType font (%s); its labels draw nothing",
+                     path.c_str(), check.ok ? "stb_truetype refused it" : check.problem.c_str());
     }
     fonts_.push_back(f.release());
     return fonts_.back()->ok ? fonts_.back() : nullptr;

@@ -1,8 +1,9 @@
 // Application start, background and foreground.
 #include "app/AppDelegate.h"
 
+#include "app/Design.h"
 #include "app/DisplayFit.h"
-#include "app/First_Run.h"
+#include "app/FirstRun.h"
 #include "app/Globals.h"
 #include "app/Roster.h"
 #include "app/SavedProgress.h"
@@ -20,7 +21,7 @@ eng::SurfaceAttributes AppDelegate::surfaceAttributes() const {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     // Several runs can share one process (tests): start each from the values of a fresh process.
-    Reset_Globals();
+    resetGlobals();
 
     auto& director = eng::director();
     if (!director.hasView()) director.setView(true);
@@ -29,18 +30,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // The screen size must be read before the design resolution replaces it with 640 x 1136.
     Device_SIZE = director.getFrameSize();
-    director.setDesignResolutionSize(640.f, 1136.f);
-    Compute_Display_Fit(Device_SIZE.width, Device_SIZE.height);
+    director.setDesignResolutionSize(kDesignSize.width, kDesignSize.height);
+    computeDisplayFit(Device_SIZE.width, Device_SIZE.height);
 
     Avtar_Name_Call();
 
     auto& store = eng::store();
-    if (!store.getBool(key::First_Time)) Write_First_Run_Defaults(store);
+    if (!store.getBool(key::First_Time)) writeFirstRunDefaults(store);
 
     // The music starts on every launch, also when it is switched off (then at volume 0).
     auto& audio = eng::audio();
     audio.playBackgroundMusic("MainBgSound.mp3", true);
-    audio.setBackgroundMusicVolume(store.getBool(key::MusicOn) ? 0.17f : 0.f);
+    audio.setBackgroundMusicVolume(store.getBool(key::MusicOn) ? kMenuMusicVolume : 0.f);
     audio.setEffectsVolume(store.getBool(key::SoundOn) ? 1.0f : 0.001f);
 
     director.setProjection2D();

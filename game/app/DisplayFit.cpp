@@ -3,39 +3,40 @@
 
 #include <cmath>
 
+#include "app/Design.h"
 #include "app/Globals.h"
 #include "bridge/BridgeClass.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Node.h"
 #include "overlay/Setting_Panel.h"
 
-void Compute_Display_Fit(float W, float H) {
+void computeDisplayFit(float W, float H) {
     // A zero or broken window size would turn every scale into inf or NaN: keep the plain
     // stretch instead and say why.
     const bool usable = std::isfinite(W) && std::isfinite(H) && W > 0.f && H > 0.f;
     if (!usable) eng::log("window size %gx%g unusable; showing the design frame stretched", W, H);
 
     // Taller than 1136:640 gives r > 1, wider gives r < 1. Every step stays in float.
-    const float r = usable ? (H * 640.f) / (W * 1136.f) : 1.f;
+    const float r = usable ? (H * kDesignSize.width) / (W * kDesignSize.height) : 1.f;
     Max_ScaleX = r;
     Max_ScaleY = 1.f;
     if (r > 1.f) {
         Max_ScaleY = 1.f / r;
         Max_ScaleX = 1.f;
     }
-    Max_Gap_WIDTH = (1.f / Max_ScaleX - 1.f) * 640.f * 0.5f;
-    Store_Height = (1.f / Max_ScaleY - 1.f) * 1136.f * 0.5f;
+    Max_Gap_WIDTH = (1.f / Max_ScaleX - 1.f) * kDesignSize.width * 0.5f;
+    Store_Height = (1.f / Max_ScaleY - 1.f) * kDesignSize.height * 0.5f;
     Store_scale = Store_Height * 0.5f;
     Device_Height = Store_Height * 0.5f;
     Max_Gap_HEIGHT = 0.f;
 }
 
-void Prepare_Display_Fit(eng::Node* sceneLayer) {
+void prepareDisplayFit(eng::Node* sceneLayer) {
     sceneLayer->setAnchorPoint({0.5f, 0.f});
     sceneLayer->setScaleX(Max_ScaleX);
 }
 
-void Apply_Display_Fit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root) {
+void applyDisplayFit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root) {
     // The bridge decides the squeeze (banner up and online) and moves Device_Height with it.
     const float scaleY = BridgeClass::scaleMyView();
     if (sceneLayer) sceneLayer->setScaleY(scaleY);

@@ -9,12 +9,12 @@ class Setting_Panel;
 
 // Start-up arithmetic (single precision): fills Max_ScaleX/Y, Max_Gap_WIDTH, Store_Height,
 // Store_scale, Device_Height, Max_Gap_HEIGHT from the window size W x H in pixels.
-void Compute_Display_Fit(float W, float H);
+void computeDisplayFit(float W, float H);
 // Set-up of a scene that runs the per-frame fit, at its creation: anchor (0.5, 0), so the
 // vertical scale shrinks towards the bottom edge, and the x scale Max_ScaleX, which undoes the
 // exact-fit stretch on screens wider than the design frame (the overlay's corner inset,
 // Max_Gap_WIDTH, counts on it; the per-frame fit only ever sets the y scale).
-void Prepare_Display_Fit(eng::Node* sceneLayer);
+void prepareDisplayFit(eng::Node* sceneLayer);
 // Per-frame fit: the scene layer's y scale from BridgeClass::scaleMyView(), the overlay's y to
 // Device_Height, and (when given) the root node's y to Device_Height.
-void Apply_Display_Fit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root = nullptr);
+void applyDisplayFit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root = nullptr);

@@ -38,7 +38,7 @@ Setting_Panel* MDV_STN = nullptr;
 Hand_Indication* LS_HAND = nullptr;
 Hand_Indication* MDV_Hand = nullptr;
 
-void Reset_Globals() {
+void resetGlobals() {
     Device_SIZE = {0.f, 0.f};
     Max_ScaleX = 1.f;
     Max_ScaleY = 1.f;

@@ -51,4 +51,4 @@ extern Hand_Indication* MDV_Hand;
 // Puts every global back to its value at process start (Categories_Move drawn 10..14 from the
 // shared random engine). Start-up calls it first, so each run of the game in one process (tests)
 // starts as a fresh process would.
-void Reset_Globals();
+void resetGlobals();

@@ -1,10 +1,7 @@
 // The opponent roster and its stepping rule.
 #include "app/Roster.h"
 
-#include <set>
-
 #include "app/Globals.h"
-#include "engine/runtime/Log.h"
 
 void Avtar_Name_Call() {
     static const char* const kNames[27] = {"",      "Hazel",  "Lily",   "Daisy",   "Juliet", "Lena",  "Nancy",
@@ -14,15 +11,14 @@ void Avtar_Name_Call() {
     for (int i = 1; i <= 26; ++i) Avtar_Name[i] = kNames[i];
 }
 
-const std::string& Roster_Name(int index) {
+const std::string& rosterName(int index) {
     static const std::string kEmpty;
+    // A damaged save may hold any number: never read outside the roster. The game's log carries
+    // only its two named lines, so this says nothing.
     if (index >= 0 && index < 30) return Avtar_Name[index];
-    // A damaged save may hold any number: never read outside the roster, and say so once.
-    static std::set<int> reported;
-    if (reported.insert(index).second) eng::log("roster index %d out of range; showing no name", index);
     return kEmpty;
 }
 
-int Next_Roster_Index(int index) {
+int nextRosterIndex(int index) {
     return index > 25 ? 2 : index + 1;
 }

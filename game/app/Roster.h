@@ -5,7 +5,7 @@
 
 // Assigns the 26 names to Avtar_Name[1..26].
 void Avtar_Name_Call();
-// Roster entry at `index`; an index outside 0..29 gives "" and logs once per index.
-const std::string& Roster_Name(int index);
+// Roster entry at `index`; an index outside 0..29 gives "".
+const std::string& rosterName(int index);
 // One name step: 2 if the index is above 25, else index + 1.
-int Next_Roster_Index(int index);
+int nextRosterIndex(int index);

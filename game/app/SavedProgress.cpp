@@ -3,8 +3,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <regex>
 
-std::string StringFormat(const char* fmt, ...) {
+std::string stringFormat(const char* fmt, ...) {
     char buf[256];
     va_list ap;
     va_start(ap, fmt);
@@ -29,17 +30,34 @@ std::string StringFormat(const char* fmt, ...) {
     return out;
 }
 
-std::string Level_Unlock_Key(int level) {
+std::string levelUnlockKey(int level) {
     return std::string(key::Level_NO_Unlock) + std::to_string(level);
 }
 
-std::string First_Time_Hint_Key(int makeupCategory) {
+std::string firstTimeHintKey(int makeupCategory) {
     return std::string(key::First_Time_Hint_Appended) + std::to_string(makeupCategory);
 }
 
-std::string Item_Unlock_Key(bool makeupCategory, int category, int slot, int levelCategories) {
-    if (makeupCategory || category >= 3) return StringFormat(key::Other_Item_unlock, category, slot);
-    if (category == 1) return StringFormat(key::Top_unlock, levelCategories, 1, slot);
-    if (Is_Dress_Level(levelCategories)) return StringFormat(key::Dress_unlock, levelCategories, 2, slot);
-    return StringFormat(key::Bottom_unlock, levelCategories, 2, slot);
+std::string itemUnlockKey(bool makeupCategory, int category, int slot, int levelCategories) {
+    if (makeupCategory || category >= 3) return stringFormat(key::Other_Item_unlock, category, slot);
+    if (category == 1) return stringFormat(key::Top_unlock, levelCategories, 1, slot);
+    if (isDressLevel(levelCategories)) return stringFormat(key::Dress_unlock, levelCategories, 2, slot);
+    return stringFormat(key::Bottom_unlock, levelCategories, 2, slot);
+}
+
+SavedType savedKeyType(const std::string& k) {
+    for (const char* b :
+         {key::First_Time, key::SoundOn, key::MusicOn, key::First_Time_Hint, key::Unlock_Seeded})
+        if (k == b) return SavedType::Bool;
+    for (const char* i : {key::COIN_STORE, key::TROPHY_STORE, key::Winner_Generate, key::Avatar_Name_NO})
+        if (k == i) return SavedType::Int;
+    if (k == key::Trophy_Progress || k == key::Line_Progress_PER) return SavedType::Float;
+    // The formatted and appended forms.
+    static const std::regex intKeys(
+        "Level_NO_Unlock_%d[0-9]+|Other_Item_unlock_-?[0-9]+_-?[0-9]+|"
+        "(Top|Dress|Bottom)_unlock_-?[0-9]+_-?[0-9]+_-?[0-9]+");
+    static const std::regex floatKeys("First_Time_Hint_%d-?[0-9]+");
+    if (std::regex_match(k, intKeys)) return SavedType::Int;
+    if (std::regex_match(k, floatKeys)) return SavedType::Float;
+    return SavedType::Unknown;
 }

@@ -30,18 +30,22 @@ inline constexpr const char* Unlock_Seeded = "Unlock_Seeded";
 __attribute__((format(printf, 1, 2)))
 #endif
 std::string
-StringFormat(const char* fmt, ...);
+stringFormat(const char* fmt, ...);
 
 // "Level_NO_Unlock_%d" followed by n: level 3 is the key Level_NO_Unlock_%d3.
-std::string Level_Unlock_Key(int level);
+std::string levelUnlockKey(int level);
 // "First_Time_Hint_%d" followed by the makeup category: First_Time_Hint_%d4.
-std::string First_Time_Hint_Key(int makeupCategory);
+std::string firstTimeHintKey(int makeupCategory);
 // The key that says whether item `slot` (0..10) of a category is owned (exactly 1 = owned):
 // makeup categories 1..7 and dress-up categories 3..9 use "Other_Item_unlock_%d_%d"; dress-up 1
 // tops "Top_unlock" (Level_Categories, 1, slot); dress-up 2 "Dress_unlock" on dress levels
 // (Level_Categories 2 or 5), else "Bottom_unlock" (Level_Categories, 2, slot).
-std::string Item_Unlock_Key(bool makeupCategory, int category, int slot, int levelCategories);
+std::string itemUnlockKey(bool makeupCategory, int category, int slot, int levelCategories);
+// The type the game reads a saved key as (Unknown: not a key of the game).
+enum class SavedType { Bool, Int, Float, Unknown };
+SavedType savedKeyType(const std::string& key);
+
 // A dress level shows a full dress instead of top and bottom.
-inline bool Is_Dress_Level(int levelCategories) {
+inline bool isDressLevel(int levelCategories) {
     return levelCategories == 2 || levelCategories == 5;
 }

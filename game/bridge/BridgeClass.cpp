@@ -4,8 +4,8 @@
 #include "bridge/BridgeClass.h"
 
 #include "app/Globals.h"
+#include "bridge/AppJavaClasses.h"
 #include "bridge/Pelorin.h"
-#include "engine/java/AppJavaClasses.h"
 #include "engine/java/JavaGate.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
@@ -41,8 +41,8 @@ float designHeight() {
 
 bool BridgeClass::isConnected() {
     keepJavaClock();
-    std::optional<bool> online = eng::javaGate().callBoolean(
-        eng::JavaMethod{eng::app_java::kConnectivity, "isConnectedToInternet", "()Z"});
+    std::optional<bool> online =
+        eng::javaGate().callBoolean(eng::JavaMethod{appjava::kConnectivity, "isConnectedToInternet", "()Z"});
     if (!online) return false;
     eng::log("is connected: %d", *online ? 1 : 0);
     return *online;
@@ -126,7 +126,6 @@ float BridgeClass::scaleMyView() {
 
 void BridgeClass::Screen_Name(const std::string& name) {
     keepJavaClock();
-    eng::javaGate().callVoid(
-        eng::JavaMethod{eng::app_java::kActivity, "Screen_View_Name", "(Ljava/lang/String;)V"},
-        std::string_view(name));
+    eng::javaGate().callVoid(eng::JavaMethod{appjava::kActivity, "Screen_View_Name", "(Ljava/lang/String;)V"},
+                             std::string_view(name));
 }

@@ -8,15 +8,14 @@
 #include <mutex>
 #include <string>
 
-#include "engine/java/AppJavaClasses.h"
+#include "bridge/AppJavaClasses.h"
 #include "engine/java/JavaGate.h"
-#include "engine/java/JavaNatives.h"
 #include "engine/runtime/Engine.h"
 
 namespace {
 
 using eng::JavaMethod;
-constexpr std::string_view kFacade = eng::app_java::kAdFacade;
+constexpr std::string_view kFacade = appjava::kAdFacade;
 
 // Held while a call-back runs its listener, so removal waits for a running call-back to finish.
 // Recursive: a listener may remove itself (or set another) from inside its own call-back.
@@ -27,15 +26,6 @@ void callListener(void (PelorinRewardListener::*operation)()) {
     std::lock_guard<std::recursive_mutex> lock(gListenerMutex);
     if (pelorinRewardListener) (pelorinRewardListener->*operation)();
 }
-
-// Off-phone the host gate answers for the Java side and calls these in place of the JVM.
-[[maybe_unused]] const bool gNativesRegistered = [] {
-    constexpr std::string_view cls = eng::app_java::kRewardedAd;
-    eng::registerJavaNative(cls, "PelorinOnRewardADLoaded", &Pelorin::nativeRewardADLoaded);
-    eng::registerJavaNative(cls, "PelorinOnRewardAdFailedToLoad", &Pelorin::nativeRewardAdFailedToLoad);
-    eng::registerJavaNative(cls, "PelorinOnUserEarnedReward", &Pelorin::nativeUserEarnedReward);
-    return true;
-}();
 
 void callFacade(std::string_view name) {
     eng::javaGate().callVoid(JavaMethod{kFacade, name, "()V"});

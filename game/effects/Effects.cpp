@@ -30,7 +30,7 @@ void Frame_Animation_WO_SOUND(eng::Node* node, float delay, int first, int last,
     if (!node) return;
     auto animation = eng::Animation::create();
     for (int i = first; i <= last; ++i) {
-        const std::string frame = StringFormat("%s%d.png", prefix.c_str(), i);
+        const std::string frame = stringFormat("%s%d.png", prefix.c_str(), i);
         // Missing frames are skipped: the animation is one frame shorter.
         if (eng::files().isFileExist(frame)) animation->addSpriteFrameWithFile(frame);
         if (i == last) break;  // last may be INT_MAX

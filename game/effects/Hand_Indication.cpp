@@ -3,6 +3,7 @@
 #include "effects/Hand_Indication.h"
 
 #include "app/Globals.h"
+#include "app/SceneKit.h"
 #include "engine/action/Action.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 const eng::Vec2 kParked{Hand_Indication::kPark, Hand_Indication::kPark};
 
 // 0.1 less than `scale`, worked out in double precision as the pulse has always been.
-float Pressed_Scale(float scale) {
+float pressedScale(float scale) {
     return static_cast<float>(static_cast<double>(scale) - 0.1);
 }
 
@@ -25,80 +26,67 @@ Hand_Indication::~Hand_Indication() = default;
 bool Hand_Indication::init() {
     if (!eng::Layer::init()) return false;
 
-    auto hand = eng::Sprite::create("Hand_indication.png");
+    hand = addSprite(this, "Hand_indication.png", kParked, 0.f);
     hand->setAnchorPoint({0.6f, 1.0f});  // the fingertip is the given position
-    hand->setScale(0.f);
     hand->setOpacity(0);
-    hand->setPosition(kParked);
-    Hand = addChild(std::move(hand));
 
-    auto round1 = eng::Sprite::create("Round_Indication.png");
-    round1->setScale(Item_Scale);
+    round1 = addSprite(this, "Round_Indication.png", kParked, Item_Scale);
     round1->setOpacity(0);
-    round1->setPosition(kParked);
-    Round1 = addChild(std::move(round1));
 
-    auto round2 = eng::Sprite::create();
-    round2->setScale(0.f);
+    round2 = addSprite(this, "", kParked, 0.f);
     round2->setOpacity(0);
-    round2->setPosition(kParked);
-    Round2 = addChild(std::move(round2));
 
-    auto arrow = eng::Sprite::create("Arrow_Indication.png");
-    arrow->setAnchorPoint({0.5f, 0.f});
-    arrow->setScale(1.f);
-    arrow->setVisible(false);
-    arrow->setPosition(kParked);
-    Arrow1 = addChild(std::move(arrow));
+    arrow1 = addHiddenSprite(this, "Arrow_Indication.png", kParked);
+    arrow1->setAnchorPoint({0.5f, 0.f});
     return true;
 }
 
-void Hand_Indication::Prepare_Hand(int rotation, float scale) {
-    Hand->stopAllActions();
-    Hand->setOpacity(0);
-    Hand->setPosition(kParked);
-    Hand->setRotation(static_cast<float>(rotation));
-    Hand->setScale(scale);
+void Hand_Indication::prepareHand(int rotation, float scale) {
+    hand->stopAllActions();
+    hand->setOpacity(0);
+    hand->setPosition(kParked);
+    hand->setRotation(static_cast<float>(rotation));
+    hand->setScale(scale);
 }
 
 void Hand_Indication::OneWayMove(eng::Vec2 from, eng::Vec2 to, int rotation, float delay, float scale,
                                  int repeats) {
-    Prepare_Hand(rotation, scale);
-    Hand->setPosition(from);
+    prepareHand(rotation, scale);
+    hand->setPosition(from);
     using namespace eng::act;
     auto slide = seq(fadeTo(0.f, 255), moveTo(1.f, to), fadeTo(0.5f, 0), moveTo(0.f, from));
-    Hand->runAction(seq(wait(delay), place(from), repeat(std::move(slide), static_cast<unsigned>(repeats)),
+    hand->runAction(seq(wait(delay), place(from), repeat(std::move(slide), static_cast<unsigned>(repeats)),
                         fadeTo(0.f, 0), moveTo(0.f, kParked)));
 }
 
 void Hand_Indication::TapEffect(eng::Vec2 position, float delay, float scale, int repeats, int rotation) {
-    Prepare_Hand(rotation, scale);
+    prepareHand(rotation, scale);
     using namespace eng::act;
-    auto press = seq(scaleTo(0.3f, Pressed_Scale(scale)), scaleTo(0.3f, scale));
+    auto press = seq(scaleTo(0.3f, pressedScale(scale)), scaleTo(0.3f, scale));
     // No ending: the hand stays shown at the position after the last press.
-    Hand->runAction(seq(wait(delay), place(position), fadeTo(0.f, 255),
+    hand->runAction(seq(wait(delay), place(position), fadeTo(0.f, 255),
                         repeat(std::move(press), static_cast<unsigned>(repeats))));
 }
 
 void Hand_Indication::HideHand() {
-    Hide_Sprite(Hand);
+    hideSprite(hand);
 }
 
 void Hand_Indication::HideRound1() {
-    Hide_Sprite(Round1);
+    hideSprite(round1);
 }
 
 void Hand_Indication::HideRound2() {
-    Hide_Sprite(Round2);
+    hideSprite(round2);
 }
 
 void Hand_Indication::HideArrow1() {
-    Arrow1->stopAllActions();
-    Arrow1->setVisible(false);
-    Arrow1->setPosition(kParked);
+    arrow1->stopAllActions();
+    arrow1->setVisible(false);
+    arrow1->setPosition(kParked);
 }
 
-void Hand_Indication::Hide_Sprite(eng::Sprite* sprite) {
+void Hand_Indication::hideSprite(eng::Sprite* sprite) {
     sprite->stopAllActions();
     sprite->setOpacity(0);
     sprite->setPosition(kParked);

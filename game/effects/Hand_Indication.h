@@ -22,14 +22,14 @@ public:
     void HideRound2();
     void HideArrow1();
 
-    eng::Sprite* Hand = nullptr;
-    eng::Sprite* Round1 = nullptr;
-    eng::Sprite* Round2 = nullptr;
-    eng::Sprite* Arrow1 = nullptr;
+    eng::Sprite* hand = nullptr;
+    eng::Sprite* round1 = nullptr;
+    eng::Sprite* round2 = nullptr;
+    eng::Sprite* arrow1 = nullptr;
     static constexpr float kPark = 10000.f;
 
 private:
     // Stops the hand, hides and parks it, then sets its rotation and uniform scale.
-    void Prepare_Hand(int rotation, float scale);
-    void Hide_Sprite(eng::Sprite* sprite);
+    void prepareHand(int rotation, float scale);
+    void hideSprite(eng::Sprite* sprite);
 };

@@ -8,26 +8,24 @@
 #include <filesystem>
 
 #include "app/AppDelegate.h"
-#include "engine/backend/sdl/AdOverlay.h"
-#include "engine/backend/sdl/FrameLoop.h"
+#include "bridge/host/AdOverlay.h"
+#include "bridge/host/HostJava.h"
+#include "engine/backend/FrameLoop.h"
 #include "engine/backend/sdl/SdlPlatform.h"
-#include "engine/java/HostJavaGate.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "main/Capture.h"
 #include "main/HeadlessRun.h"
-
-#ifndef ROUGELINE_ASSET_DIR
-#define ROUGELINE_ASSET_DIR ""
-#endif
+#include "main/PlayExtras.h"
+#include "main/Trace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Placeholder texts use a plain system face; the game's own fonts are display faces.
-constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSystemFont = ROUGELINE_SYSTEM_FONT;
 
 eng::RunOptions runOptionsOf(const Options& options) {
     eng::RunOptions run;
@@ -48,6 +46,16 @@ std::string placeholderFont() {
     return fs::exists(kSystemFont, ec) ? kSystemFont : "MilkyNice-Clean.ttf";
 }
 
+// The key P: a photo of the look into the pictures folder, said on the terminal.
+void savePhotoForKey() {
+    const std::string file = photoFileForKey();
+    std::string error = file.empty() ? "no pictures folder: HOME and XDG_PICTURES_DIR are unset" : "";
+    if (!file.empty() && writeLookPhoto(file, error))
+        std::printf("photo %s\n", file.c_str());
+    else
+        std::fprintf(stderr, "rougeline: no photo: %s\n", error.c_str());
+}
+
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -61,7 +69,7 @@ bool haveDisplay() {
 struct HeadlessCapture::View {
     eng::SdlPlatform offscreen;
     std::unique_ptr<eng::OnDemandRenderer> onDemand;
-    std::unique_ptr<eng::AdOverlay> ads;
+    std::unique_ptr<AdOverlay> ads;
 };
 
 HeadlessCapture::HeadlessCapture() = default;
@@ -69,7 +77,9 @@ HeadlessCapture::~HeadlessCapture() = default;
 
 bool HeadlessCapture::open(const Options& options) {
     // Statistics count the drawing too, so they also get the real renderer.
-    if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats) return true;
+    if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats &&
+        options.photos.empty())
+        return true;
     view_ = std::make_unique<View>();
     eng::SdlOptions o;
     o.frame = options.size;
@@ -107,9 +117,8 @@ eng::RunHooks HeadlessCapture::hooks(eng::Engine& engine, const Options& options
     if (gl) {
         // The ad placeholders are part of the picture, as in the window. Input stays the
         // script's (headless runs are driven, not played), so full-screen ads close by themselves.
-        view_->ads =
-            std::make_unique<eng::AdOverlay>(eng::hostJavaGate(), engine.text, *gl, placeholderFont());
-        eng::AdOverlay* ads = view_->ads.get();
+        view_->ads = std::make_unique<AdOverlay>(hostJava(), engine.text, *gl, placeholderFont());
+        AdOverlay* ads = view_->ads.get();
         ads->setAutoClose(true);
         eng::OnDemandRenderer* onDemand = view_->onDemand.get();
         hooks.overlay = [ads, onDemand, &engine] {
@@ -148,12 +157,13 @@ int runDesktop(const Options& options) {
         return 1;
     }
 
-    const int sink = eng::addLogSink([trace = options.trace](const std::string& line) {
-        if (trace)
-            std::printf("log %s\n", line.c_str());
-        else
-            std::fprintf(stderr, "rougeline: %s\n", line.c_str());
-    });
+    const int sink =
+        eng::addLogSink([trace = options.trace && options.traceWhat.log](const std::string& line) {
+            if (trace)
+                std::printf("log %s\n", line.c_str());
+            else
+                std::fprintf(stderr, "rougeline: %s\n", line.c_str());
+        });
     if (options.trace) std::printf("seed %u\n", config.seed);
 
     AppDelegate app;
@@ -163,6 +173,7 @@ int runDesktop(const Options& options) {
         eng::SdlPlatform platform;
         eng::SdlOptions o;
         o.frame = options.size;
+        o.title = "Rougeline";
         o.surface = app.surfaceAttributes();
         if (!platform.open(o)) {
             eng::removeLogSink(sink);
@@ -173,20 +184,23 @@ int runDesktop(const Options& options) {
         config.audio = platform.audio();
         eng::Engine engine(config);
         engine.director.setView(true);
-        eng::installHostJavaGate(options.java);
+        installHostJava(options.java);
 
-        if (options.trace) {
-            engine.director.onSceneChanged = [](eng::Scene* scene) {
-                std::printf("scene %s at %.2f\n", scene ? scene->getName().c_str() : "(none)",
-                            eng::director().getTotalTime());
-            };
-        }
+        installTrace(options, engine);
         engine.director.onEnd = [trace = options.trace] {
             if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
         };
 
-        eng::AdOverlay ads(eng::hostJavaGate(), engine.text, *platform.glRenderer(), placeholderFont());
-        platform.inputFilter = [&ads](const eng::InputEvent& e) { return ads.consume(e); };
+        AdOverlay ads(hostJava(), engine.text, *platform.glRenderer(), placeholderFont());
+        // The bot cannot see the placeholders, so while it plays full-screen ads close by themselves.
+        ads.setAutoClose(options.autoplay);
+        platform.inputFilter = [&ads](const eng::InputEvent& e) {
+            if (e.key == eng::KeyCode::P && e.kind == eng::InputEvent::Kind::KeyReleased) {
+                savePhotoForKey();
+                return true;
+            }
+            return e.key == eng::KeyCode::P || ads.consume(e);
+        };
 
         eng::FrameHooks hooks = sceneShots(options);
         hooks.overlay = [&ads, &engine] {
@@ -205,9 +219,10 @@ int runDesktop(const Options& options) {
             if (engine.director.isAnimating()) eng::javaGate().tick(platform.frameTime());
             return true;
         };
+        inner = playExtrasHooks(options, config.seed, std::move(inner));
         status = eng::runFrameLoop(app, platform, engine, runOptionsOf(options), hooks, inner);
         platform.inputFilter = nullptr;
-        engine.director.onSceneChanged = nullptr;
+        removeTrace(engine);
         engine.director.onEnd = nullptr;
     }
     eng::removeLogSink(sink);

@@ -17,7 +17,9 @@ HeadlessCapture::HeadlessCapture() = default;
 HeadlessCapture::~HeadlessCapture() = default;
 
 bool HeadlessCapture::open(const Options& options) {
-    if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats) return true;
+    if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats &&
+        options.photos.empty())
+        return true;
     std::fprintf(stderr,
                  "rougeline: screenshots and --stats need the desktop backend (SDL2 and OpenGL ES 2)\n");
     return false;

@@ -8,16 +8,15 @@
 #include <system_error>
 
 #include "app/AppDelegate.h"
+#include "bridge/host/HostJava.h"
 #include "engine/backend/Runner.h"
 #include "engine/java/JavaGate.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "main/Capture.h"
 #include "main/InputScript.h"
-
-#ifndef ROUGELINE_ASSET_DIR
-#define ROUGELINE_ASSET_DIR ""
-#endif
+#include "main/PlayExtras.h"
+#include "main/Trace.h"
 
 namespace {
 
@@ -63,8 +62,9 @@ int runHeadless(const Options& options) {
     // With --trace every engine log line is printed; without it, what the engine says while
     // opening (a damaged store set aside, say) still reaches stderr.
     int sink = 0;
-    if (options.trace) {
-        std::printf("seed %u\n", config.seed);
+    const bool traceLog = options.trace && options.traceWhat.log;
+    if (options.trace) std::printf("seed %u\n", config.seed);
+    if (traceLog) {
         sink = eng::addLogSink([](const std::string& line) { std::printf("log %s\n", line.c_str()); });
     } else {
         sink = eng::addLogSink(
@@ -82,19 +82,14 @@ int runHeadless(const Options& options) {
     int status = 0;
     {
         eng::Engine engine(config);
-        if (!options.trace) {
+        if (!traceLog) {
             // Past start-up, quiet runs keep the engine's chatter to themselves.
             eng::removeLogSink(sink);
             sink = 0;
         }
-        eng::installHostJavaGate(options.java);
+        installHostJava(options.java);
 
-        if (options.trace) {
-            engine.director.onSceneChanged = [](eng::Scene* scene) {
-                std::printf("scene %s at %.2f\n", scene ? scene->getName().c_str() : "(none)",
-                            eng::director().getTotalTime());
-            };
-        }
+        installTrace(options, engine);
         engine.director.onEnd = [trace = options.trace] {
             if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
         };
@@ -110,9 +105,10 @@ int runHeadless(const Options& options) {
             eng::javaGate().tick(platform.frameTime());
             return true;
         };
-        status =
-            eng::runApplication(app, platform, engine, run, capture.hooks(engine, options, std::move(hooks)));
-        engine.director.onSceneChanged = nullptr;
+        status = eng::runApplication(
+            app, platform, engine, run,
+            capture.hooks(engine, options, playExtrasHooks(options, config.seed, std::move(hooks))));
+        removeTrace(engine);
         engine.director.onEnd = nullptr;
     }
     if (sink) eng::removeLogSink(sink);

@@ -1,6 +1,7 @@
 // Command-line parsing: every value is checked, and every mistake gets a message that names it.
 #include "main/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -43,6 +44,8 @@ std::string usageText() {
            "  rougeline [--headless] [options]        play (the desktop window, or headless)\n"
            "  rougeline store dump [--data DIR]       print every saved key and value\n"
            "  rougeline store reset [--data DIR] [--yes]  delete the saved progress\n"
+           "  rougeline store set KEY VALUE [--data DIR]  save one key (true/false, an integer or a\n"
+           "                         decimal, typed as the game reads the key)\n"
            "\n"
            "options:\n"
            "  --headless             no window: run on the virtual 1/60 s clock\n"
@@ -52,6 +55,9 @@ std::string usageText() {
            "                         ~/.local/share/rougeline)\n"
            "  --seed N               seed of the shared random engine (0..4294967295)\n"
            "  --trace                print scene changes, engine log lines and the end\n"
+           "  --trace=LIST           the same for the comma-separated lines chosen from scene, log,\n"
+           "                         store (each saved write), sound (each effect or music started)\n"
+           "                         and java (each call to the Java side)\n"
            "  --script FILE          replay input: lines 'at T tap X Y', 'at T drag X1 Y1 X2 Y2 D',\n"
            "                         'at T key back' (design coordinates, seconds; # comments)\n"
            "  --assets DIR           look for pictures, sounds and fonts in DIR first\n"
@@ -64,6 +70,11 @@ std::string usageText() {
            "  --screenshot-scenes DIR  a PNG of each scene shortly after it comes in, into DIR\n"
            "  --stats                on exit: frames, 95th-percentile CPU time per frame, peak memory\n"
            "                         and the median CPU time per frame\n"
+           "  --autoplay             a bot plays like a person, game after game (with --trace: a line\n"
+           "                         'game N win|loss trophies T coins C at S' per game)\n"
+           "  --photo-at T:FILE      write a PNG of the styled model alone at T seconds of game time\n"
+           "                         (repeatable; in the window the key P saves one to\n"
+           "                         $XDG_PICTURES_DIR/Rougeline or ~/Pictures/Rougeline)\n"
            "  --help                 this text\n";
 }
 
@@ -76,18 +87,30 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "store") {
         storeCommand = true;
         if (args.size() < 2) {
-            result.error = "'store' needs a command: dump or reset";
+            result.error = "'store' needs a command: dump, reset or set";
             return result;
         }
         if (args[1] == "dump") {
             o.command = Options::Command::StoreDump;
         } else if (args[1] == "reset") {
             o.command = Options::Command::StoreReset;
+        } else if (args[1] == "set") {
+            o.command = Options::Command::StoreSet;
+            if (args.size() < 4 || args[2].rfind("--", 0) == 0 || args[3].rfind("--", 0) == 0) {
+                result.error = "'store set' needs a key and a value";
+                return result;
+            }
+            o.storeKey = args[2];
+            o.storeValue = args[3];
+            if (o.storeKey.empty()) {
+                result.error = "'store set' needs a key that is not empty";
+                return result;
+            }
         } else {
-            result.error = "unknown store command '" + args[1] + "' (dump or reset)";
+            result.error = "unknown store command '" + args[1] + "' (dump, reset or set)";
             return result;
         }
-        i = 2;
+        i = o.command == Options::Command::StoreSet ? 4 : 2;
     }
 
     // The value after option `name`, or an error when it is missing.
@@ -119,6 +142,31 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--trace") {
             o.trace = true;
+            o.traceWhat.scene = o.traceWhat.log = true;
+        } else if (a.rfind("--trace=", 0) == 0) {
+            v = a.substr(8);
+            TraceSet what;
+            size_t start = 0;
+            while (start <= v.size()) {
+                const size_t comma = std::min(v.find(',', start), v.size());
+                const std::string item = v.substr(start, comma - start);
+                if (item == "scene") {
+                    what.scene = true;
+                } else if (item == "log") {
+                    what.log = true;
+                } else if (item == "store") {
+                    what.store = true;
+                } else if (item == "sound") {
+                    what.sound = true;
+                } else if (item == "java") {
+                    what.java = true;
+                } else {
+                    return bad("--trace", v, "a list of scene, log, store, sound, java");
+                }
+                start = comma + 1;
+            }
+            o.trace = true;
+            o.traceWhat = what;
         } else if (a == "--offline") {
             o.java.offline = true;
         } else if (a == "--yes" && storeCommand) {
@@ -154,11 +202,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--rewarded") {
             if (!value(a, v)) return result;
             if (v == "pay") {
-                o.java.rewarded = eng::HostJavaOptions::Rewarded::Pay;
+                o.java.rewarded = HostJavaOptions::Rewarded::Pay;
             } else if (v == "fail") {
-                o.java.rewarded = eng::HostJavaOptions::Rewarded::Fail;
+                o.java.rewarded = HostJavaOptions::Rewarded::Fail;
             } else if (v == "never") {
-                o.java.rewarded = eng::HostJavaOptions::Rewarded::Never;
+                o.java.rewarded = HostJavaOptions::Rewarded::Never;
             } else {
                 return bad(a, v, "pay, fail or never");
             }
@@ -177,6 +225,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 colon + 1 == v.size())
                 return bad(a, v, "T:FILE, T in seconds of game time, e.g. 5:out/loading.png");
             o.screenshots.emplace_back(t, v.substr(colon + 1));
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--photo-at") {
+            if (!value(a, v)) return result;
+            const auto colon = v.find(':');
+            double t = 0.0;
+            if (colon == std::string::npos || !parseDouble(v.substr(0, colon), t) || t < 0.0 ||
+                colon + 1 == v.size())
+                return bad(a, v, "T:FILE, T in seconds of game time, e.g. 60:out/look.png");
+            o.photos.emplace_back(t, v.substr(colon + 1));
         } else if (a == "--screenshot-scenes") {
             if (!value(a, v)) return result;
             if (v.empty()) return bad(a, v, "a folder");

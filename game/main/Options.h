@@ -7,28 +7,43 @@
 #include <utility>
 #include <vector>
 
-#include "engine/java/HostJavaOptions.h"
+#include "bridge/host/HostJavaOptions.h"
 #include "engine/math/Math.h"
 #include "engine/runtime/Engine.h"
 
+// What a traced run prints besides its seed and end: scene changes and engine log lines (plain
+// --trace), and on request each flushed store write, each sound started and each Java call.
+struct TraceSet {
+    bool scene = false;
+    bool log = false;
+    bool store = false;
+    bool sound = false;
+    bool java = false;
+};
+
 struct Options {
-    enum class Command { Play, StoreDump, StoreReset, Help };
+    enum class Command { Play, StoreDump, StoreReset, StoreSet, Help };
     Command command = Command::Play;
 
     bool headless = false;
-    double seconds = -1.0;          // game time to run; -1 = until the game ends
-    eng::Size size{640.f, 1136.f};  // frame (window) size in pixels
-    std::string dataDir;            // folder of the save store; "" = the user's data folder
-    std::optional<uint32_t> seed;   // shared random engine; none = a fresh seed per run
-    bool trace = false;
+    double seconds = -1.0;               // game time to run; -1 = until the game ends
+    eng::Size size{640.f, 1136.f};       // frame (window) size in pixels
+    std::string dataDir;                 // folder of the save store; "" = the user's data folder
+    std::optional<uint32_t> seed;        // shared random engine; none = a fresh seed per run
+    bool trace = false;                  // any trace at all (--trace or --trace=LIST)
+    TraceSet traceWhat;                  // which lines
     std::string scriptFile;              // replayed input, "" = none
     std::vector<std::string> assetDirs;  // searched before the build's asset folder
-    eng::HostJavaOptions java;           // the simulated Java side
+    HostJavaOptions java;                // the simulated Java side
     bool yes = false;                    // store reset without asking
+    std::string storeKey, storeValue;    // store set KEY VALUE
     // Screenshots: (game time in seconds, PNG file), and one per scene into a folder.
     std::vector<std::pair<double, std::string>> screenshots;
     std::string sceneShotDir;
-    bool stats = false;  // print frame statistics on exit
+    bool stats = false;     // print frame statistics on exit
+    bool autoplay = false;  // the autoplay bot plays, game after game
+    // Photos of the look: (game time in seconds, PNG file).
+    std::vector<std::pair<double, std::string>> photos;
 };
 
 struct ParseResult {

@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 #include <string>
 
+#include "app/SavedProgress.h"
 #include "engine/runtime/Log.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -22,6 +27,72 @@ bool yes(std::string answer) {
     return answer == "y" || answer == "yes";
 }
 
+// A value for `store set`, typed as the game reads the key (or, for a key the game does not read,
+// by its look: true/false, an integer, a decimal).
+struct TypedValue {
+    SavedType type = SavedType::Unknown;
+    bool b = false;
+    int i = 0;
+    float f = 0.f;
+};
+
+bool parseWhole(const std::string& text, int& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last && first != last;
+}
+
+bool parseDecimal(const std::string& text, float& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return false;
+    // Decimals only: no hexadecimal floats, no "inf" or "nan".
+    for (char c : text)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
+              c == 'E'))
+            return false;
+    out = v;
+    return true;
+}
+
+// Reads `text` for `type`; false when it does not fit.
+bool parseTyped(const std::string& text, SavedType type, TypedValue& out) {
+    out.type = type;
+    switch (type) {
+        case SavedType::Bool:
+            if (text != "true" && text != "false") return false;
+            out.b = text == "true";
+            return true;
+        case SavedType::Int:
+            return parseWhole(text, out.i);
+        case SavedType::Float:
+            return parseDecimal(text, out.f);
+        case SavedType::Unknown:
+            if (parseTyped(text, SavedType::Bool, out)) return true;
+            if (parseTyped(text, SavedType::Int, out)) return true;
+            return parseTyped(text, SavedType::Float, out);
+    }
+    return false;
+}
+
+const char* typeName(SavedType type) {
+    switch (type) {
+        case SavedType::Bool:
+            return "true or false";
+        case SavedType::Int:
+            return "a whole number";
+        case SavedType::Float:
+            return "a decimal number";
+        case SavedType::Unknown:
+            break;
+    }
+    return "true, false, a whole number or a decimal";
+}
+
 }  // namespace
 
 int runStoreCommand(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -33,7 +104,21 @@ int runStoreCommand(const Options& options, std::istream& in, std::ostream& out,
     }
     const std::string file = storeFile(folder);
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+
+    TypedValue value;
+    const bool setting = options.command == Options::Command::StoreSet;
+    if (setting) {
+        const SavedType type = savedKeyType(options.storeKey);
+        if (!parseTyped(options.storeValue, type, value)) {
+            err << "rougeline: bad value '" << options.storeValue << "' for " << options.storeKey
+                << " (expected " << typeName(type) << ")\n";
+            return 2;
+        }
+        if (type == SavedType::Unknown)
+            err << "rougeline: the game does not read " << options.storeKey << "; saving it all the same\n";
+        // Setting up a run may come before the first one: make the folder.
+        std::filesystem::create_directories(folder, ec);
+    } else if (!std::filesystem::exists(file, ec)) {
         // Nothing to show or delete; do not create a store just to look at it.
         err << "rougeline: no saved progress in " << folder << "\n";
         return 0;
@@ -51,7 +136,24 @@ int runStoreCommand(const Options& options, std::istream& in, std::ostream& out,
     }
 
     if (options.command == Options::Command::StoreDump) {
-        for (const auto& [key, value] : store.dump()) out << key << " = " << value << "\n";
+        for (const auto& [key, text] : store.dump()) out << key << " = " << text << "\n";
+        return 0;
+    }
+    if (setting) {
+        switch (value.type) {
+            case SavedType::Bool:
+                store.setBool(options.storeKey, value.b);
+                break;
+            case SavedType::Int:
+                store.setInt(options.storeKey, value.i);
+                break;
+            default:
+                store.setFloat(options.storeKey, value.f);
+                break;
+        }
+        store.flush();
+        for (const auto& [key, text] : store.dump())
+            if (key == options.storeKey) out << key << " = " << text << "\n";
         return 0;
     }
 

@@ -1,4 +1,5 @@
-// `rougeline store dump` and `rougeline store reset`: look at or delete the saved progress.
+// `rougeline store dump`, `store reset` and `store set`: look at, delete or set up the saved
+// progress.
 #pragma once
 
 #include <iosfwd>

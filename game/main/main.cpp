@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
             return 0;
         case Options::Command::StoreDump:
         case Options::Command::StoreReset:
+        case Options::Command::StoreSet:
             return runStoreCommand(options, std::cin, std::cout, std::cerr);
         case Options::Command::Play:
             break;

@@ -3,8 +3,10 @@
 // double taps and key repeats from opening or closing anything twice.
 #include "overlay/Setting_Panel.h"
 
+#include "app/Design.h"
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
+#include "app/SceneKit.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/Pelorin.h"
 #include "engine/runtime/Engine.h"
@@ -13,24 +15,23 @@
 
 namespace {
 
-constexpr float kMusicVolume = 0.17f;
 constexpr float kEffectsOn = 1.f;
 constexpr float kEffectsOff = 0.001f;  // never 0: a muted effect still plays, nearly silent
 constexpr int kIconBannerMin = 20;     // the icon ad needs a banner taller than this
 const char* const kTouchEnableKey = "Touch_Enable";
 const char* const kReplaceKey = "Replace_Sceen";
 
-void Play(const char* sound) {
+void playSound(const char* sound) {
     eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
 }
 
-const char* Switch_Picture(bool on) {
+const char* switchPicture(bool on) {
     return on ? "BT_ON.png" : "BT_OFF.png";
 }
 
 // The point in `node`'s space, or false when the node is squashed to nothing (a closed popup):
 // such a node covers no point at all.
-bool To_Node_Space(const eng::Node* node, eng::Vec2 world, eng::Vec2& out) {
+bool toNodeSpace(const eng::Node* node, eng::Vec2 world, eng::Vec2& out) {
     const eng::Affine2D t = node->getNodeToWorldTransform();
     if (t.a * t.d - t.b * t.c == 0.f) return false;
     out = node->convertToNodeSpace(world);
@@ -38,7 +39,7 @@ bool To_Node_Space(const eng::Node* node, eng::Vec2 world, eng::Vec2& out) {
 }
 
 // A widget takes a touch when it is shown, idle and under the point (edges inside).
-bool Widget_Hit(const eng::Node* widget, eng::Vec2 point) {
+bool widgetHit(const eng::Node* widget, eng::Vec2 point) {
     return widget->isVisible() && !widget->isRunningAction() && widget->getBoundingBox().containsPoint(point);
 }
 
@@ -61,265 +62,237 @@ bool Setting_Panel::init() {
 
     // Direction 1 is the only layout the game uses: corner buttons at the top left, inset by the
     // spare width of wide screens.
-    Button_Origin[0] = static_cast<int>(50.f - Max_Gap_WIDTH);
-    Button_Origin[1] = static_cast<int>(Max_Gap_HEIGHT + 1080.f);
-    Button_Step[0] = 75;
-    Button_Step[1] = 0;
+    buttonOrigin[0] = static_cast<int>(50.f - Max_Gap_WIDTH);
+    buttonOrigin[1] = static_cast<int>(Max_Gap_HEIGHT + 1080.f);
+    buttonStep[0] = 75;
+    buttonStep[1] = 0;
 
-    Holder_Layer = addChild(eng::Layer::create());
-    Key_Timer = Holder_Layer->addChild(eng::Sprite::create());
+    holderLayer = addChild(eng::Layer::create());
+    keyTimer = holderLayer->addChild(eng::Sprite::create());
 
-    auto setting = eng::Sprite::create("BT_SETTING.png");
-    setting->setPosition(static_cast<float>(Button_Origin[0]), static_cast<float>(Button_Origin[1]));
-    setting->setScale(Item_Scale);
-    Setting_Button = Holder_Layer->addChild(std::move(setting));
+    const eng::Vec2 origin{static_cast<float>(buttonOrigin[0]), static_cast<float>(buttonOrigin[1])};
+    const eng::Vec2 step{static_cast<float>(buttonStep[0]), static_cast<float>(buttonStep[1])};
+    settingButton = addSprite(holderLayer, "BT_SETTING.png", origin, Item_Scale);
+    backButton = addSprite(holderLayer, "BT_Back_Button.png", origin + step, Item_Scale);
 
-    auto back = eng::Sprite::create("BT_Back_Button.png");
-    back->setPosition(static_cast<float>(Button_Origin[0] + Button_Step[0]),
-                      static_cast<float>(Button_Origin[1] + Button_Step[1]));
-    back->setScale(Item_Scale);
-    Back_Button = Holder_Layer->addChild(std::move(back));
-
-    auto icon = eng::Sprite::create("Icon_Ad.png");
-    icon->setVisible(false);
-    Icon_Placeholder = addChild(std::move(icon));
-    Icon_Placeholder->runAction(
+    iconPlaceholder = addHiddenSprite(this, "Icon_Ad.png", {0, 0});
+    iconPlaceholder->runAction(
         repeat(seq(scaleTo(0.5f, 0.95f, 1.1f), scaleTo(0.5f, 1.0f, 1.05f)), eng::Node::kRepeatForever));
 
-    Setting_Open = 0;
-    Exit_Open = 0;
-    Build_Setting_Popup();
-    Build_Exit_Popup();
+    settingOpen = 0;
+    exitOpen = 0;
+    buildSettingPopup();
+    buildExitPopup();
 
-    Music_Switch->setVisible(true);
-    Sound_Switch->setVisible(true);
-    Setting_Button->setVisible(true);
-    Back_Button->setVisible(true);
+    musicSwitch->setVisible(true);
+    soundSwitch->setVisible(true);
+    settingButton->setVisible(true);
+    backButton->setVisible(true);
     // On the level selection there is nothing to go back to.
-    if (Selected_Level == -1) Back_Button->setVisible(false);
+    if (Selected_Level == -1) backButton->setVisible(false);
 
-    Icon_Position[0] = 80.f;
-    Icon_Position[1] = 920.f;
-    Icon_Placeholder->setPosition(Icon_Position[0], Icon_Position[1]);
+    iconPosition[0] = 80.f;
+    iconPosition[1] = 920.f;
+    iconPlaceholder->setPosition(iconPosition[0], iconPosition[1]);
 
     auto touches = eng::TouchAllAtOnceListener::create();
     touches->onTouchesBegan = [this](const std::vector<eng::Touch*>& t) { onTouchesBegan(t); };
-    Touch_Listener = touches.get();
+    touchListener = touches.get();
     eng::eventDispatcher().addListenerWithSceneGraphPriority(std::move(touches), this);
 
     auto keys = eng::KeyboardListener::create();
     keys->onKeyReleased = [this](eng::KeyCode k) { onKeyReleased(k); };
-    Key_Listener = keys.get();
+    keyListener = keys.get();
     eng::eventDispatcher().addListenerWithSceneGraphPriority(std::move(keys), this);
     return true;
 }
 
-void Setting_Panel::Build_Setting_Popup() {
-    auto dim = eng::Sprite::create("Black_Screen.png");
-    dim->setPosition(320.f, 568.f);
-    dim->setScale(2.f);
-    dim->setOpacity(0);
-    Setting_Dim = Holder_Layer->addChild(std::move(dim));
-
-    auto panel = eng::Sprite::create("BT_Setting_Popup.png");
-    panel->setPosition(320.f, 370.f);
-    panel->setScale(0.f);
-    Setting_Popup = Holder_Layer->addChild(std::move(panel));
+void Setting_Panel::buildSettingPopup() {
+    settingDim = addSprite(holderLayer, "Black_Screen.png", kDesignCentre, 2.f);
+    settingDim->setOpacity(0);
+    settingPopup = addSprite(holderLayer, "BT_Setting_Popup.png", {320.f, 370.f}, 0.f);
 
     const bool soundOn = eng::store().getBool(key::SoundOn);
     const bool musicOn = eng::store().getBool(key::MusicOn);
 
-    auto sound = eng::Sprite::create(Switch_Picture(soundOn));
-    sound->setPosition(422.f, 335.f);
-    Sound_Switch = Setting_Popup->addChild(std::move(sound));
+    soundSwitch = addSprite(settingPopup, switchPicture(soundOn), {422.f, 335.f});
+    musicSwitch = addSprite(settingPopup, switchPicture(musicOn), {422.f, 180.f});
+    closeButton = addSprite(settingPopup, "BT_CLOSE.png", {590.f, 600.f});
 
-    auto music = eng::Sprite::create(Switch_Picture(musicOn));
-    music->setPosition(422.f, 180.f);
-    Music_Switch = Setting_Popup->addChild(std::move(music));
-
-    auto close = eng::Sprite::create("BT_CLOSE.png");
-    close->setPosition(590.f, 600.f);
-    Close_Button = Setting_Popup->addChild(std::move(close));
-
-    if (musicOn) eng::audio().setBackgroundMusicVolume(kMusicVolume);
+    if (musicOn) eng::audio().setBackgroundMusicVolume(kMenuMusicVolume);
 }
 
-void Setting_Panel::Build_Exit_Popup() {
-    auto dim = eng::Sprite::create("Black_Screen.png");
-    dim->setPosition(320.f, 568.f);
-    dim->setScaleY(1.5f);
-    dim->setOpacity(0);
-    Exit_Dim = Holder_Layer->addChild(std::move(dim));
-
-    auto panel = eng::Sprite::create("BT_EXIT_POPUP.png");
-    panel->setPosition(320.f, 370.f);
-    Exit_Popup = Holder_Layer->addChild(std::move(panel));
+void Setting_Panel::buildExitPopup() {
+    exitDim = addSprite(holderLayer, "Black_Screen.png", kDesignCentre);
+    exitDim->setScaleY(1.5f);
+    exitDim->setOpacity(0);
+    exitPopup = addSprite(holderLayer, "BT_EXIT_POPUP.png", {320.f, 370.f});
 
     auto menu = eng::Menu::create();
     menu->setPosition(0.f, 0.f);
     // Enabled only while the exit popup is up, so a closed (squashed) popup never takes a touch.
     menu->setEnabled(false);
-    Exit_Menu = Exit_Popup->addChild(std::move(menu));
+    exitMenu = exitPopup->addChild(std::move(menu));
 
     auto item = [this](const char* picture, eng::Vec2 pos, void (Setting_Panel::*handler)()) {
         auto made = eng::MenuItemImage::create(picture, picture,
                                                [this, handler](eng::MenuItemImage*) { (this->*handler)(); });
         made->setPosition(pos);
         made->setScale(1.f);
-        return Exit_Menu->addChild(std::move(made));
+        return exitMenu->addChild(std::move(made));
     };
-    Yes_Item = item("BT_YES.png", {150.f, 120.f}, &Setting_Panel::Yes_Pressed);
-    No_Item = item("BT_NO.png", {390.f, 120.f}, &Setting_Panel::No_Pressed);
-    More_Item = item("BT_MORE1.png", {540.f, 120.f}, &Setting_Panel::More_Pressed);
+    yesItem = item("BT_YES.png", {150.f, 120.f}, &Setting_Panel::yesPressed);
+    noItem = item("BT_NO.png", {390.f, 120.f}, &Setting_Panel::noPressed);
+    moreItem = item("BT_MORE1.png", {540.f, 120.f}, &Setting_Panel::morePressed);
 
-    Exit_Popup->setScale(0.f, 0.f);
+    exitPopup->setScale(0.f, 0.f);
 }
 
 // --- scene-facing operations ---------------------------------------------------------------
 
 void Setting_Panel::Show_All_Btn() {
-    Setting_Button->setVisible(true);
-    Back_Button->setVisible(true);
-    Music_Switch->setVisible(true);
-    Sound_Switch->setVisible(true);
+    settingButton->setVisible(true);
+    backButton->setVisible(true);
+    musicSwitch->setVisible(true);
+    soundSwitch->setVisible(true);
 }
 
 void Setting_Panel::Hide_All_Btn() {
-    Setting_Button->setVisible(false);
-    Back_Button->setVisible(false);
-    Music_Switch->setVisible(false);
-    Sound_Switch->setVisible(false);
+    settingButton->setVisible(false);
+    backButton->setVisible(false);
+    musicSwitch->setVisible(false);
+    soundSwitch->setVisible(false);
 }
 
 void Setting_Panel::Icon_Show() {
-    Show_Icon_If_Allowed();
+    showIconIfAllowed();
 }
 
 void Setting_Panel::Icon_Hide() {
-    Icon_Placeholder->setVisible(false);
+    iconPlaceholder->setVisible(false);
     BridgeClass::Hide_Icon_Ad();
 }
 
-void Setting_Panel::Show_Icon_If_Allowed() {
+void Setting_Panel::showIconIfAllowed() {
     if (!Icon_Show_true || !Pelorin::isIconADLoaded() || Pelorin::getBannerHeight() <= kIconBannerMin) return;
-    Icon_Placeholder->setPosition(Icon_Position[0], Icon_Position[1]);
-    BridgeClass::Show_Icon_Ad(Icon_Position[0], Icon_Position[1] + 10.f + Device_Height, 105.f, 105.f);
-    Icon_Placeholder->setVisible(true);
+    iconPlaceholder->setPosition(iconPosition[0], iconPosition[1]);
+    BridgeClass::Show_Icon_Ad(iconPosition[0], iconPosition[1] + 10.f + Device_Height, 105.f, 105.f);
+    iconPlaceholder->setVisible(true);
 }
 
 void Setting_Panel::Touch_Enable() {
-    Touch_Listener->setEnabled(true);
+    touchListener->setEnabled(true);
 }
 
 void Setting_Panel::Touch_Disable() {
-    Touch_Listener->setEnabled(false);
+    touchListener->setEnabled(false);
 }
 
 // --- popups ----------------------------------------------------------------------------------
 
 void Setting_Panel::Open_Setting_Popup() {
-    if (Setting_Popup->isRunningAction()) return;
+    if (settingPopup->isRunningAction()) return;
     using namespace eng::act;
-    Setting_Open = 1;
+    settingOpen = 1;
     PopupOpen = true;
     Touch_Disable();
-    Setting_Popup->stopAllActions();
-    Setting_Dim->stopAllActions();
-    Play("PanelIn.mp3");
-    Setting_Popup->runAction(
+    settingPopup->stopAllActions();
+    settingDim->stopAllActions();
+    playSound("PanelIn.mp3");
+    settingPopup->runAction(
         easeBackOut(scaleTo(0.5f, static_cast<float>(static_cast<double>(Item_Scale) + 0.2))));
-    Setting_Dim->runAction(seq(easeBackOut(fadeTo(0.2f, 200)), wait(0.3f), call([this] { Touch_Enable(); })));
+    settingDim->runAction(seq(easeBackOut(fadeTo(0.2f, 200)), wait(0.3f), call([this] { Touch_Enable(); })));
     BridgeClass::Show_Box_Ad();
-    Icon_Placeholder->setVisible(false);
+    iconPlaceholder->setVisible(false);
     BridgeClass::Hide_Icon_Ad();
 }
 
 void Setting_Panel::Close_Setting_Popup() {
-    if (Setting_Popup->isRunningAction()) return;
+    if (settingPopup->isRunningAction()) return;
     using namespace eng::act;
-    Setting_Open = 0;
-    Play("Button_Scale.mp3");
+    settingOpen = 0;
+    playSound("Button_Scale.mp3");
     Touch_Disable();
-    Setting_Popup->stopAllActions();
-    Setting_Dim->stopAllActions();
-    Play("PanelOut.mp3");
-    Setting_Popup->runAction(easeBackIn(scaleTo(0.5f, 0.f)));
-    Setting_Dim->runAction(
-        seq(fadeTo(0.5f, 0), wait(0.15f), call([this] { Touch_Enable(); }), call([this] { After_Close(); })));
+    settingPopup->stopAllActions();
+    settingDim->stopAllActions();
+    playSound("PanelOut.mp3");
+    settingPopup->runAction(easeBackIn(scaleTo(0.5f, 0.f)));
+    settingDim->runAction(
+        seq(fadeTo(0.5f, 0), wait(0.15f), call([this] { Touch_Enable(); }), call([this] { afterClose(); })));
 }
 
 void Setting_Panel::Open_Exit_Popup() {
-    if (Exit_Popup->isRunningAction()) return;
+    if (exitPopup->isRunningAction()) return;
     using namespace eng::act;
-    Exit_Open = 1;
+    exitOpen = 1;
     PopupOpen = true;
     Touch_Disable();
-    Exit_Popup->stopAllActions();
-    Exit_Dim->stopAllActions();
-    Exit_Menu->setEnabled(true);
-    Play("PanelIn.mp3");
-    Exit_Popup->runAction(
+    exitPopup->stopAllActions();
+    exitDim->stopAllActions();
+    exitMenu->setEnabled(true);
+    playSound("PanelIn.mp3");
+    exitPopup->runAction(
         easeBackOut(scaleTo(0.5f, static_cast<float>(static_cast<double>(Item_Scale) + 0.25))));
-    Exit_Dim->runAction(seq(easeBackOut(fadeTo(0.2f, 200)), wait(0.3f), call([this] { Touch_Enable(); })));
+    exitDim->runAction(seq(easeBackOut(fadeTo(0.2f, 200)), wait(0.3f), call([this] { Touch_Enable(); })));
     BridgeClass::Show_Box_Ad();
-    Icon_Placeholder->setVisible(false);
+    iconPlaceholder->setVisible(false);
     BridgeClass::Hide_Icon_Ad();
 }
 
 void Setting_Panel::Close_Exit_Popup() {
-    if (Exit_Popup->isRunningAction()) return;
+    if (exitPopup->isRunningAction()) return;
     using namespace eng::act;
-    Exit_Open = 0;
-    Exit_Menu->setEnabled(false);
-    Play("Button_Scale.mp3");
-    Exit_Popup->stopAllActions();
-    Exit_Dim->stopAllActions();
-    Play("PanelOut.mp3");
-    Exit_Popup->runAction(easeBackIn(scaleTo(0.5f, 0.f)));
-    Exit_Dim->runAction(seq(fadeTo(0.2f, 0), wait(0.3f), call([this] { After_Close(); })));
+    exitOpen = 0;
+    exitMenu->setEnabled(false);
+    playSound("Button_Scale.mp3");
+    exitPopup->stopAllActions();
+    exitDim->stopAllActions();
+    playSound("PanelOut.mp3");
+    exitPopup->runAction(easeBackIn(scaleTo(0.5f, 0.f)));
+    exitDim->runAction(seq(fadeTo(0.2f, 0), wait(0.3f), call([this] { afterClose(); })));
 }
 
-void Setting_Panel::After_Close() {
+void Setting_Panel::afterClose() {
     BridgeClass::Hide_Box_Ad();
-    Show_Icon_If_Allowed();
+    showIconIfAllowed();
     PopupOpen = false;
 }
 
 // --- exit popup items -------------------------------------------------------------------------
 
-bool Setting_Panel::Exit_Items_Ready() const {
-    return PopupOpen && Exit_Open == 1 && !Exit_Dim->isRunningAction();
+bool Setting_Panel::exitItemsReady() const {
+    return PopupOpen && exitOpen == 1 && !exitDim->isRunningAction();
 }
 
-void Setting_Panel::Yes_Pressed() {
-    if (!Exit_Items_Ready()) return;
+void Setting_Panel::yesPressed() {
+    if (!exitItemsReady()) return;
     using namespace eng::act;
-    Key_Timer->stopAllActions();
-    Key_Timer->runAction(wait(2.f));
-    Yes_Item->runAction(seq(scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.0f)));
+    keyTimer->stopAllActions();
+    keyTimer->runAction(wait(2.f));
+    yesItem->runAction(seq(scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.0f)));
     PopupOpen = false;
     BridgeClass::Hide_Box_Ad();
-    Play("Button_Scale.mp3");
+    playSound("Button_Scale.mp3");
     scheduleOnce([this](float) { Replace_Sceen(); }, kReplaceKey, 0.5f);
 }
 
-void Setting_Panel::No_Pressed() {
-    if (!Exit_Items_Ready()) return;
+void Setting_Panel::noPressed() {
+    if (!exitItemsReady()) return;
     using namespace eng::act;
-    Key_Timer->stopAllActions();
-    Key_Timer->runAction(wait(2.f));
-    No_Item->runAction(seq(scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.0f)));
+    keyTimer->stopAllActions();
+    keyTimer->runAction(wait(2.f));
+    noItem->runAction(seq(scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.0f)));
     Close_Exit_Popup();
 }
 
-void Setting_Panel::More_Pressed() {
-    if (!Exit_Items_Ready()) return;
+void Setting_Panel::morePressed() {
+    if (!exitItemsReady()) return;
     Close_Exit_Popup();
     BridgeClass::MoreGame();
 }
 
 void Setting_Panel::Replace_Sceen() {
-    Icon_Placeholder->setVisible(false);
+    iconPlaceholder->setVisible(false);
     BridgeClass::Hide_Icon_Ad();
     BridgeClass::Hide_Box_Ad();
     Pelorin::removePelorinRewardListener();
@@ -336,83 +309,86 @@ void Setting_Panel::Replace_Sceen() {
 
 void Setting_Panel::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || !touches.front()) return;
-    if (Setting_Button->isRunningAction() || Exit_Dim->isRunningAction() || Setting_Dim->isRunningAction())
+    if (settingButton->isRunningAction() || exitDim->isRunningAction() || settingDim->isRunningAction())
         return;
     using namespace eng::act;
 
     const eng::Vec2 world = touches.front()->getLocation();
     eng::Vec2 corner;
-    const bool cornerOk = To_Node_Space(Holder_Layer, world, corner);
+    const bool cornerOk = toNodeSpace(holderLayer, world, corner);
     eng::Vec2 popup;
-    const bool popupOk = To_Node_Space(Setting_Popup, world, popup);
+    const bool popupOk = toNodeSpace(settingPopup, world, popup);
 
-    if (cornerOk && !PopupOpen && Widget_Hit(Back_Button, corner)) {
-        Back_Button->runAction(
+    if (cornerOk && !PopupOpen && widgetHit(backButton, corner)) {
+        backButton->runAction(
             seq(scaleTo(0.15f, 0.5f), scaleTo(0.15f, 0.6f), call([this] { Open_Exit_Popup(); })));
-        Play("Button_Scale.mp3");
+        playSound("Button_Scale.mp3");
         Touch_Disable();
         unschedule(kTouchEnableKey);
         scheduleOnce([this](float) { Touch_Enable(); }, kTouchEnableKey, 0.3f);
         return;
     }
-    if (cornerOk && !PopupOpen && Widget_Hit(Setting_Button, corner)) {
-        Setting_Button->runAction(seq(scaleTo(0.15f, 0.5f), scaleTo(0.15f, 0.6f), wait(0.33f)));
+    if (cornerOk && !PopupOpen && widgetHit(settingButton, corner)) {
+        settingButton->runAction(seq(scaleTo(0.15f, 0.5f), scaleTo(0.15f, 0.6f), wait(0.33f)));
         Open_Setting_Popup();
         return;
     }
     if (!popupOk || !PopupOpen) return;
-    if (Widget_Hit(Music_Switch, popup)) {
-        Toggle_Music();
-        Play("Button_Scale.mp3");
+    if (widgetHit(musicSwitch, popup)) {
+        toggleMusic();
+        playSound("Button_Scale.mp3");
         return;
     }
-    if (Widget_Hit(Sound_Switch, popup)) {
-        Toggle_Sound();
-        Play("Button_Scale.mp3");
+    if (widgetHit(soundSwitch, popup)) {
+        toggleSound();
+        playSound("Button_Scale.mp3");
         return;
     }
-    if (Widget_Hit(Close_Button, popup)) {
-        Close_Button->runAction(seq(scaleTo(0.15f, 0.9f), scaleTo(0.15f, 1.0f)));
-        Play("Button_Scale.mp3");
+    if (widgetHit(closeButton, popup)) {
+        closeButton->runAction(seq(scaleTo(0.15f, 0.9f), scaleTo(0.15f, 1.0f)));
+        playSound("Button_Scale.mp3");
         Close_Setting_Popup();
     }
 }
 
-void Setting_Panel::Toggle_Music() {
+void Setting_Panel::toggleMusic() {
     if (eng::store().getBool(key::MusicOn)) {
         eng::store().setBool(key::MusicOn, false);
         eng::store().flush();
-        Music_Switch->setTexture("BT_OFF.png");
+        musicSwitch->setTexture("BT_OFF.png");
         eng::audio().setBackgroundMusicVolume(0.f);
     } else {
         eng::store().setBool(key::MusicOn, true);
         eng::store().flush();
-        eng::audio().setBackgroundMusicVolume(kMusicVolume);
-        Music_Switch->setTexture("BT_ON.png");
+        eng::audio().setBackgroundMusicVolume(kMenuMusicVolume);
+        musicSwitch->setTexture("BT_ON.png");
     }
 }
 
-void Setting_Panel::Toggle_Sound() {
+void Setting_Panel::toggleSound() {
     if (!eng::store().getBool(key::SoundOn)) {
         eng::store().setBool(key::SoundOn, true);
         eng::store().flush();
         eng::audio().setEffectsVolume(kEffectsOn);
-        Sound_Switch->setTexture("BT_ON.png");
+        soundSwitch->setTexture("BT_ON.png");
     } else {
         eng::store().setBool(key::SoundOn, false);
         eng::store().flush();
-        Sound_Switch->setTexture("BT_OFF.png");
+        soundSwitch->setTexture("BT_OFF.png");
         eng::audio().setEffectsVolume(kEffectsOff);
     }
 }
 
 void Setting_Panel::onKeyReleased(eng::KeyCode key) {
     // One key per 2 s: releases while the wait runs are dropped.
-    if (Key_Timer->isRunningAction()) return;
-    Key_Timer->runAction(eng::act::wait(2.f));
+    if (keyTimer->isRunningAction()) return;
+    keyTimer->runAction(eng::act::wait(2.f));
     eng::log("Key with keycode %d released", static_cast<int>(key));
-    if (key != eng::KeyCode::Back || Setting_Open == 1) return;
-    if (Exit_Open == 1) {
+    if (key != eng::KeyCode::Back || settingOpen == 1) return;
+    // While the settings popup or its dim still animates (its close drops PopupOpen at the end)
+    // an exit popup opened now would be left without PopupOpen: dead items, taps going through.
+    if (settingPopup->isRunningAction() || settingDim->isRunningAction()) return;
+    if (exitOpen == 1) {
         Close_Exit_Popup();
     } else {
         Open_Exit_Popup();

@@ -29,45 +29,45 @@ public:
     void Replace_Sceen();
 
     // Fields (non-owning; the nodes belong to the scene graph), in declaration order.
-    eng::Sprite* Setting_Dim = nullptr;
-    eng::Sprite* Key_Timer = nullptr;
-    eng::Sprite* Back_Button = nullptr;
-    eng::Sprite* Music_Switch = nullptr;
-    eng::Sprite* Sound_Switch = nullptr;
-    eng::Sprite* Close_Button = nullptr;
-    eng::Sprite* Setting_Button = nullptr;
-    eng::Sprite* Setting_Popup = nullptr;
-    eng::Sprite* Icon_Placeholder = nullptr;
-    eng::Sprite* Exit_Dim = nullptr;
-    eng::Sprite* Exit_Popup = nullptr;
-    eng::MenuItemImage* Yes_Item = nullptr;
-    eng::MenuItemImage* No_Item = nullptr;
-    eng::MenuItemImage* More_Item = nullptr;
-    eng::Menu* Exit_Menu = nullptr;
-    eng::Layer* Holder_Layer = nullptr;
-    int Button_Origin[2] = {0, 0};
-    int Button_Step[2] = {75, 0};
-    int Setting_Open = 0;
-    int Exit_Open = 0;
-    float Icon_Position[2] = {80.f, 920.f};
-    eng::TouchAllAtOnceListener* Touch_Listener = nullptr;
-    eng::KeyboardListener* Key_Listener = nullptr;
+    eng::Sprite* settingDim = nullptr;
+    eng::Sprite* keyTimer = nullptr;
+    eng::Sprite* backButton = nullptr;
+    eng::Sprite* musicSwitch = nullptr;
+    eng::Sprite* soundSwitch = nullptr;
+    eng::Sprite* closeButton = nullptr;
+    eng::Sprite* settingButton = nullptr;
+    eng::Sprite* settingPopup = nullptr;
+    eng::Sprite* iconPlaceholder = nullptr;
+    eng::Sprite* exitDim = nullptr;
+    eng::Sprite* exitPopup = nullptr;
+    eng::MenuItemImage* yesItem = nullptr;
+    eng::MenuItemImage* noItem = nullptr;
+    eng::MenuItemImage* moreItem = nullptr;
+    eng::Menu* exitMenu = nullptr;
+    eng::Layer* holderLayer = nullptr;
+    int buttonOrigin[2] = {0, 0};
+    int buttonStep[2] = {75, 0};
+    int settingOpen = 0;
+    int exitOpen = 0;
+    float iconPosition[2] = {80.f, 920.f};
+    eng::TouchAllAtOnceListener* touchListener = nullptr;
+    eng::KeyboardListener* keyListener = nullptr;
 
 protected:
     virtual void onTouchesBegan(const std::vector<eng::Touch*>& touches);
     virtual void onKeyReleased(eng::KeyCode key);
-    void After_Close();
+    void afterClose();
 
 private:
-    void Build_Setting_Popup();
-    void Build_Exit_Popup();
-    void Yes_Pressed();
-    void No_Pressed();
-    void More_Pressed();
+    void buildSettingPopup();
+    void buildExitPopup();
+    void yesPressed();
+    void noPressed();
+    void morePressed();
     // The exit items act only while their popup is up and settled.
-    bool Exit_Items_Ready() const;
+    bool exitItemsReady() const;
     // Shows the icon ad and its placeholder when the icon may be shown and a banner is up.
-    void Show_Icon_If_Allowed();
-    void Toggle_Music();
-    void Toggle_Sound();
+    void showIconIfAllowed();
+    void toggleMusic();
+    void toggleSound();
 };

@@ -16,13 +16,13 @@
 namespace {
 
 // Slides in while squashing one way and then the other.
-eng::ActionRef Squash_In(float seconds, eng::Vec2 to) {
+eng::ActionRef squashIn(float seconds, eng::Vec2 to) {
     using namespace eng::act;
     return together(moveTo(seconds, to),
                     seq(scaleTo(seconds / 2, 0.8f, 0.6f), scaleTo(seconds / 2, 0.6f, 0.8f)));
 }
 
-eng::ActionRef Settle(eng::Vec2 to) {
+eng::ActionRef settle(eng::Vec2 to) {
     using namespace eng::act;
     return together(scaleTo(0.3f, 0.6f), moveTo(0.3f, to));
 }
@@ -51,34 +51,27 @@ bool Avtar_VS_Screen::init() {
 
     // The content rides on a root layer that the display fit lifts with the overlay, so on tall
     // screens the frame is centred instead of sitting on the bottom edge under a bare band.
-    Root_Layer = addChild(eng::Layer::create(), 0);
-    Background = addSprite(Root_Layer, "LS_BG.png", kDesignCentre);
-    Left_Backdrop = addHiddenSprite(Root_Layer, StringFormat("AS_BG_%d.png", 1), {155, 657}, 1.f);
-    Right_Backdrop = addHiddenSprite(Root_Layer, StringFormat("AS_BG_%d.png", 2), {437, 465}, 1.f);
-    Letter_S = addHiddenSprite(Root_Layer, "AS_Text_S.png", {434, 448}, Item_Scale);
-    Burst = addHiddenSprite(Root_Layer, "AS_Effects.png", {292, 561}, Item_Scale);
-    Letter_V = addHiddenSprite(Root_Layer, "AS_Text_V.png", {173, 678}, Item_Scale);
-    Player_Picture = addHiddenSprite(Root_Layer, "CS_AVATAR_1.png", {-100, 495}, Item_Scale);
-    Opponent_Picture =
-        addHiddenSprite(Root_Layer, StringFormat("CS_AVATAR_%d.png", Avtar_Change), {750, 495}, Item_Scale);
+    rootLayer = addChild(eng::Layer::create(), 0);
+    background = addSprite(rootLayer, "LS_BG.png", kDesignCentre);
+    leftBackdrop = addHiddenSprite(rootLayer, stringFormat("AS_BG_%d.png", 1), {155, 657}, 1.f);
+    rightBackdrop = addHiddenSprite(rootLayer, stringFormat("AS_BG_%d.png", 2), {437, 465}, 1.f);
+    letterS = addHiddenSprite(rootLayer, "AS_Text_S.png", {434, 448}, Item_Scale);
+    burst = addHiddenSprite(rootLayer, "AS_Effects.png", {292, 561}, Item_Scale);
+    letterV = addHiddenSprite(rootLayer, "AS_Text_V.png", {173, 678}, Item_Scale);
+    playerPicture = addHiddenSprite(rootLayer, "CS_AVATAR_1.png", {-100, 495}, Item_Scale);
+    opponentPicture =
+        addHiddenSprite(rootLayer, stringFormat("CS_AVATAR_%d.png", Avtar_Change), {750, 495}, Item_Scale);
 
     Name_Show_No = eng::store().getInt(key::Avatar_Name_NO);
-    auto name = eng::Label::createWithTTF(Roster_Name(Name_Show_No), "MilkyNice-Clean.ttf", 55);
-    const auto size = Opponent_Picture->getContentSize();
-    name->setPosition(size.width / 2, size.height / 2 - 175);
-    Opponent_Name = Opponent_Picture->addChild(std::move(name));
+    opponentName = addLabel(opponentPicture, rosterName(Name_Show_No), "MilkyNice-Clean.ttf", 55,
+                            centreOf(opponentPicture) - eng::Vec2(0, 175));
 
-    auto emitter = [this](const char* file) {
-        auto p = eng::Particles::create(file);
-        p->setPosition(320, 568);
-        p->setPositionType(eng::Particles::PositionType::Grouped);
-        p->stopSystem();
-        return Root_Layer->addChild(std::move(p), 0);
-    };
-    Smoke_Particle = emitter("CS_Smoke_Particle.plist");
-    Star_Particle = emitter("CS_Star_Particle.plist");
+    smokeParticle = addParticles(rootLayer, "CS_Smoke_Particle.plist", kDesignCentre);
+    smokeParticle->stopSystem();
+    starParticle = addParticles(rootLayer, "CS_Star_Particle.plist", kDesignCentre);
+    starParticle->stopSystem();
 
-    Prepare_Display_Fit(this);
+    prepareDisplayFit(this);
     scheduleUpdate();
     scheduleOnce([this](float) { Enter_Effect(); }, "Enter_Effect", 1.0f);
     scheduleOnce([this](float) { Replace_Scene(); }, "Replace_Scene", 5.0f);
@@ -90,24 +83,24 @@ void Avtar_VS_Screen::Enter_Effect() {
     eng::audio().playEffect("Avtra_VS_SFX.mp3");
 
     using namespace eng::act;
-    for (auto* backdrop : {Left_Backdrop, Right_Backdrop})
-        backdrop->runAction(seq(show(), moveTo(0.2f, {320, 568})));
-    Player_Picture->runAction(
-        seq(show(), Squash_In(0.6f, {195, 495}), call([this] { Burst_Effect(); }), Settle({121, 874})));
-    Opponent_Picture->runAction(seq(show(), Squash_In(0.6f, {394, 491}), Settle({500, 213})));
+    for (auto* backdrop : {leftBackdrop, rightBackdrop})
+        backdrop->runAction(seq(show(), moveTo(0.2f, kDesignCentre)));
+    playerPicture->runAction(
+        seq(show(), squashIn(0.6f, {195, 495}), call([this] { burstEffect(); }), settle({121, 874})));
+    opponentPicture->runAction(seq(show(), squashIn(0.6f, {394, 491}), settle({500, 213})));
 }
 
-void Avtar_VS_Screen::Burst_Effect() {
+void Avtar_VS_Screen::burstEffect() {
     using namespace eng::act;
-    Burst->runAction(
+    burst->runAction(
         seq(show(), scaleTo(0.15f, 0.8f, 0.6f), scaleTo(0.15f, 0.6f, 0.8f), scaleTo(0.15f, 0.6f, 0.6f)));
     eng::audio().playEffect("swoosh.mp3");
-    Smoke_Particle->resetSystem();
-    Star_Particle->resetSystem();
-    Letter_S->setVisible(true);
-    Letter_V->setVisible(true);
-    Letter_S->runAction(seq(Squash_In(0.4f, {330, 552}), Settle({361, 498})));
-    Letter_V->runAction(seq(Squash_In(0.4f, {278, 573}), Settle({256, 598})));
+    smokeParticle->resetSystem();
+    starParticle->resetSystem();
+    letterS->setVisible(true);
+    letterV->setVisible(true);
+    letterS->runAction(seq(squashIn(0.4f, {330, 552}), settle({361, 498})));
+    letterV->runAction(seq(squashIn(0.4f, {278, 573}), settle({256, 598})));
 }
 
 void Avtar_VS_Screen::Replace_Scene() {
@@ -116,5 +109,5 @@ void Avtar_VS_Screen::Replace_Scene() {
 }
 
 void Avtar_VS_Screen::update(float) {
-    Apply_Display_Fit(this, AS_STN, Root_Layer);
+    applyDisplayFit(this, AS_STN, rootLayer);
 }

@@ -14,20 +14,20 @@ public:
     void update(float dt) override;
 
     void Enter_Effect();
-    void Burst_Effect();
+    void burstEffect();
     void Replace_Scene();
 
     // Non-owning; the nodes belong to the scene graph.
-    eng::Layer* Root_Layer = nullptr;  // holds everything but the overlay
-    eng::Sprite* Background = nullptr;
-    eng::Sprite* Left_Backdrop = nullptr;
-    eng::Sprite* Right_Backdrop = nullptr;
-    eng::Sprite* Letter_S = nullptr;
-    eng::Sprite* Burst = nullptr;
-    eng::Sprite* Letter_V = nullptr;
-    eng::Sprite* Player_Picture = nullptr;
-    eng::Sprite* Opponent_Picture = nullptr;
-    eng::Label* Opponent_Name = nullptr;
-    eng::Particles* Smoke_Particle = nullptr;
-    eng::Particles* Star_Particle = nullptr;
+    eng::Layer* rootLayer = nullptr;  // holds everything but the overlay
+    eng::Sprite* background = nullptr;
+    eng::Sprite* leftBackdrop = nullptr;
+    eng::Sprite* rightBackdrop = nullptr;
+    eng::Sprite* letterS = nullptr;
+    eng::Sprite* burst = nullptr;
+    eng::Sprite* letterV = nullptr;
+    eng::Sprite* playerPicture = nullptr;
+    eng::Sprite* opponentPicture = nullptr;
+    eng::Label* opponentName = nullptr;
+    eng::Particles* smokeParticle = nullptr;
+    eng::Particles* starParticle = nullptr;
 };

@@ -3,10 +3,12 @@
 // and a single-shot Start button leads on to the versus intro.
 #include "scenes/Categories_Selection.h"
 
+#include "app/Design.h"
 #include "app/DisplayFit.h"
 #include "app/Globals.h"
 #include "app/Roster.h"
 #include "app/SavedProgress.h"
+#include "app/SceneKit.h"
 #include "effects/Effects.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
@@ -16,20 +18,19 @@
 namespace {
 
 // Carousel slot `tag` (1 at the back .. 5 in front): the higher, the lower, larger and nearer.
-eng::Vec2 Card_Position(int tag) {
+eng::Vec2 cardPosition(int tag) {
     return {330.f, 560.f - 30.f * static_cast<float>(tag)};
 }
-float Card_Scale(int tag) {
+float cardScale(int tag) {
     return 0.45f + 0.05f * static_cast<float>(tag);
 }
 
-// The saved opponent index, kept inside the range the name steps write (2..26). Anything else
-// comes from a damaged save: start again from the first opponent.
-int Saved_Opponent_Index() {
+// The saved opponent index. Above 26 (never written by the game) it starts again from 2; so
+// does anything below 1, which names no one and would otherwise be shown. 1 ("Hazel") is a real
+// name and stays: its first step goes to 2.
+int savedOpponentIndex() {
     const int saved = eng::store().getInt(key::Avatar_Name_NO);
-    if (saved >= 2 && saved <= 26) return saved;
-    eng::log("saved opponent index %d out of range; starting from 2", saved);
-    return 2;
+    return saved > 26 || saved < 1 ? 2 : saved;
 }
 
 }  // namespace
@@ -48,8 +49,8 @@ eng::Ref<Categories_Selection> Categories_Selection::create() {
 bool Categories_Selection::init() {
     if (!eng::Layer::init()) return false;
 
-    Name_Step = 0;
-    Carousel_Step = 1;
+    nameStep = 0;
+    carouselStep = 1;
     Avtar_Change = 1;
     Selected_Level = 1;
     Level_Categories = 5;
@@ -58,57 +59,33 @@ bool Categories_Selection::init() {
     CS_STN = addChild(Setting_Panel::create(), 11);
     // The content rides on a root layer that the display fit lifts with the overlay, so on tall
     // screens the frame is centred instead of sitting on the bottom edge under a bare band.
-    Root_Layer = addChild(eng::Layer::create(), 0);
+    rootLayer = addChild(eng::Layer::create(), 0);
 
-    auto sprite = [this](const char* picture, eng::Vec2 at, float scale) {
-        auto s = eng::Sprite::create(picture);
-        s->setPosition(at);
-        s->setScale(scale);
-        return Root_Layer->addChild(std::move(s));
-    };
-    Background = sprite("LS_BG.png", {320, 568}, 1.f);
-    Header = sprite("CS_New_Game.png", {320, 1000 + Max_Gap_HEIGHT}, Item_Scale);
-    VS_Badge = sprite("CS_VS.png", {312, 496}, Item_Scale);
-    Player_Picture = sprite("CS_AVATAR_1.png", {150, 491}, Item_Scale);
-    Opponent_Picture = sprite("CS_AVATAR_2.png", {490, 491}, Item_Scale);
+    background = addSprite(rootLayer, "LS_BG.png", kDesignCentre);
+    header = addSprite(rootLayer, "CS_New_Game.png", {320, 1000 + Max_Gap_HEIGHT}, Item_Scale);
+    vsBadge = addSprite(rootLayer, "CS_VS.png", {312, 496}, Item_Scale);
+    playerPicture = addSprite(rootLayer, "CS_AVATAR_1.png", {150, 491}, Item_Scale);
+    opponentPicture = addSprite(rootLayer, "CS_AVATAR_2.png", {490, 491}, Item_Scale);
 
-    Name_Show_No = Saved_Opponent_Index();
-    auto name = eng::Label::createWithTTF(Roster_Name(Name_Show_No), "MilkyNice-Clean.ttf", 55);
-    const auto pictureSize = Opponent_Picture->getContentSize();
-    name->setPosition(pictureSize.width / 2, pictureSize.height / 2 - 175);
-    Opponent_Name = Opponent_Picture->addChild(std::move(name));
+    Name_Show_No = savedOpponentIndex();
+    opponentName = addLabel(opponentPicture, rosterName(Name_Show_No), "MilkyNice-Clean.ttf", 55,
+                            centreOf(opponentPicture) - eng::Vec2(0, 175));
 
-    Lines = sprite("CS_Lines.png", {320, 475}, Item_Scale);
+    lines = addSprite(rootLayer, "CS_Lines.png", {320, 475}, Item_Scale);
 
     for (int i = 1; i <= kCards; ++i) {
-        auto card = eng::Sprite::create(StringFormat("CS_BG_%d.png", i));
-        card->setTag(i);
-        card->setPosition(Card_Position(i));
-        card->setScale(Card_Scale(i));
-        card->setVisible(false);
-        Category_Card[i - 1] = Root_Layer->addChild(std::move(card), i);
+        categoryCard[i - 1] =
+            addHiddenSprite(rootLayer, stringFormat("CS_BG_%d.png", i), cardPosition(i), cardScale(i), i);
+        categoryCard[i - 1]->setTag(i);
     }
 
-    auto start = eng::Sprite::create("LS_Button_Frame_1.png");
-    start->setPosition(320, 80);
-    start->setScale(0.f);
-    start->setVisible(false);
-    Start_Button = Root_Layer->addChild(std::move(start), 5);
-    const auto startSize = Start_Button->getContentSize();
-    auto label = eng::Sprite::create("LS_Start.png");
-    label->setPosition(startSize.width / 2, startSize.height / 2);
-    Start_Button->addChild(std::move(label));
-    auto sparkle = eng::Particles::create("Play_Particle.plist");
-    sparkle->setPosition(startSize.width / 2, startSize.height / 2);
-    sparkle->setPositionType(eng::Particles::PositionType::Grouped);
-    sparkle->stopSystem();
-    Start_Particle = Start_Button->addChild(std::move(sparkle));
+    startButton = addHiddenSprite(rootLayer, "LS_Button_Frame_1.png", {320, 80}, 0.f, 5);
+    addSprite(startButton, "LS_Start.png", centreOf(startButton));
+    startParticle = addParticles(startButton, "Play_Particle.plist", centreOf(startButton));
+    startParticle->stopSystem();
 
-    auto reveal = eng::Particles::create("Opposite_Character_Particle.plist");
-    reveal->setPosition(491, 481);
-    reveal->setPositionType(eng::Particles::PositionType::Grouped);
-    reveal->stopSystem();
-    Reveal_Particle = Root_Layer->addChild(std::move(reveal));
+    revealParticle = addParticles(rootLayer, "Opposite_Character_Particle.plist", {491, 481});
+    revealParticle->stopSystem();
 
     auto listener = eng::TouchOneByOneListener::create();
     listener->onTouchBegan = [this](eng::Touch* touch) { return onTouchBegan(touch); };
@@ -116,35 +93,35 @@ bool Categories_Selection::init() {
     schedule([this](float) { Avtar_Character_Action(); }, "Avtar_Character_Action", 0.22f, kNameSteps - 1,
              0.5f);
 
-    Prepare_Display_Fit(this);
+    prepareDisplayFit(this);
     scheduleUpdate();
     return true;
 }
 
 void Categories_Selection::Avtar_Character_Action() {
-    ++Name_Step;
+    ++nameStep;
 
     // Pictures 2, 3, 4, 5, then a random 2..4 and upwards again.
     Avtar_Change = Avtar_Change >= 5 ? eng::random().uniformInt(2, 4) : Avtar_Change + 1;
-    Opponent_Picture->setTexture(StringFormat("CS_AVATAR_%d.png", Avtar_Change));
+    opponentPicture->setTexture(stringFormat("CS_AVATAR_%d.png", Avtar_Change));
 
-    Name_Show_No = Next_Roster_Index(Name_Show_No);
-    Opponent_Name->setString(Roster_Name(Name_Show_No));
+    Name_Show_No = nextRosterIndex(Name_Show_No);
+    opponentName->setString(rosterName(Name_Show_No));
     eng::audio().playEffect("Tool_Exit.mp3");
     eng::store().setInt(key::Avatar_Name_NO, Name_Show_No);
     eng::store().flush();
 
-    if (Name_Step == 10) Fly_Apart();
-    if (Name_Step == 1) Change_Sound_ID = eng::audio().playEffect("Avtar_Change_SFX.mp3");
+    if (nameStep == 10) flyApart();
+    if (nameStep == 1) changeSoundId = eng::audio().playEffect("Avtar_Change_SFX.mp3");
 }
 
-void Categories_Selection::Fly_Apart() {
-    eng::audio().stopEffect(Change_Sound_ID);
+void Categories_Selection::flyApart() {
+    eng::audio().stopEffect(changeSoundId);
     eng::audio().playEffect("RAYS_Show.mp3");
-    Reveal_Particle->resetSystem();
+    revealParticle->resetSystem();
 
     using namespace eng::act;
-    VS_Badge->runAction(seq(wait(1.2f), easeBackOut(moveBy(0.5f, {0, 350}))));
+    vsBadge->runAction(seq(wait(1.2f), easeBackOut(moveBy(0.5f, {0, 350}))));
     // Each contestant squashes towards the centre, then springs up into its top corner.
     auto fly = [](eng::Sprite* picture, eng::Vec2 squash, eng::Vec2 corner) {
         picture->runAction(seq(
@@ -152,78 +129,77 @@ void Categories_Selection::Fly_Apart() {
             together(seq(scaleTo(0.15f, 0.5f, 0.7f), scaleTo(0.15f, 0.7f, 0.5f), scaleTo(0.15f, 0.6f, 0.6f)),
                      moveTo(0.3f, corner))));
     };
-    fly(Opponent_Picture, {400, 676}, {490, 841});
-    fly(Player_Picture, {240, 676}, {150, 841});
-    for (auto* card : Category_Card) card->runAction(seq(wait(1.5f), show()));
+    fly(opponentPicture, {400, 676}, {490, 841});
+    fly(playerPicture, {240, 676}, {150, 841});
+    for (auto* card : categoryCard) card->runAction(seq(wait(1.5f), show()));
 
     schedule([this](float) { Categories_Action(); }, "Categories_Action", 0.31f,
              static_cast<unsigned>(Categories_Move), 2.0f);
 }
 
 void Categories_Selection::Categories_Action() {
-    ++Carousel_Step;
+    ++carouselStep;
     eng::audio().playEffect("Tool_Exit.mp3");
 
     for (int i = kCards; i >= 1; --i) {
-        auto* card = Category_Card[i - 1];
+        auto* card = categoryCard[i - 1];
         card->stopAllActions();
         card->setTag(card->getTag() + 1 == 6 ? 1 : card->getTag() + 1);
         card->setVisible(true);
     }
     using namespace eng::act;
     for (int i = kCards; i >= 1; --i) {
-        auto* card = Category_Card[i - 1];
+        auto* card = categoryCard[i - 1];
         const int tag = card->getTag();
         auto raise = call([card, tag] { card->setLocalZOrder(tag); });
         if (tag == 1) {
             // Leaves the front for the back: lifts, goes behind the others, settles.
-            card->runAction(
-                seq(together(moveBy(0.15f, {0, 80}), scaleTo(0.15f, 0.65f)), raise,
-                    together(scaleTo(0.15f, Card_Scale(tag)), moveTo(0.15f, Card_Position(tag)))));
+            card->runAction(seq(together(moveBy(0.15f, {0, 80}), scaleTo(0.15f, 0.65f)), raise,
+                                together(scaleTo(0.15f, cardScale(tag)), moveTo(0.15f, cardPosition(tag)))));
         } else {
             const auto opacity = static_cast<uint8_t>((5 * tag - 51) & 0xff);
-            card->runAction(together(moveTo(0.3f, Card_Position(tag)), scaleTo(0.3f, Card_Scale(tag)),
+            card->runAction(together(moveTo(0.3f, cardPosition(tag)), scaleTo(0.3f, cardScale(tag)),
                                      fadeTo(0.3f, opacity), seq(wait(0.15f), raise)));
         }
     }
 
     Level_Categories = Level_Categories < 2 ? 5 : Level_Categories - 1;
-    if (Carousel_Step == Categories_Move) Show_Start_Button();
+    if (carouselStep == Categories_Move) showStartButton();
 }
 
-void Categories_Selection::Show_Start_Button() {
+void Categories_Selection::showStartButton() {
     using namespace eng::act;
-    Background->runAction(seq(
+    background->runAction(seq(
         wait(1.f), call([this] {
             eng::audio().playEffect("Reward_Popup_Open.mp3");
-            Start_Button->setScale(Item_Scale);
-            Start_Button->setVisible(true);
-            Scale_In_out(Start_Button, 0.f, 1);
+            startButton->setScale(Item_Scale);
+            startButton->setVisible(true);
+            Scale_In_out(startButton, 0.f, 1);
         }),
         repeatForever(seq(
-            call([this] { Frame_Animation_WO_SOUND(Start_Button, 0.f, 1, 22, "LS_Button_Frame_", 1, 0.1f); }),
+            call([this] { Frame_Animation_WO_SOUND(startButton, 0.f, 1, 22, "LS_Button_Frame_", 1, 0.1f); }),
             wait(8.f)))));
 }
 
 bool Categories_Selection::onTouchBegan(eng::Touch* touch) {
     // In the space where the button is drawn.
-    const auto point = Root_Layer->convertToNodeSpace(touch->getLocation());
+    const auto point = rootLayer->convertToNodeSpace(touch->getLocation());
     // The tag leaves its default -1 on the first accepted tap, which makes Start single-shot.
-    if (!PopupOpen && Start_Button->isVisible() && Start_Button->getTag() == -1 &&
-        Start_Button->getBoundingBox().containsPoint(point)) {
+    if (!PopupOpen && startButton->isVisible() && startButton->getTag() == -1 &&
+        startButton->getBoundingBox().containsPoint(point)) {
         eng::audio().playEffect("Sparkle_1.mp3");
-        Start_Button->stopAllActions();
-        Start_Button->setTag(1);
-        Start_Particle->resetSystem();
+        startButton->stopAllActions();
+        startButton->setTag(1);
+        startParticle->resetSystem();
         using namespace eng::act;
-        Start_Button->runAction(seq(scaleTo(0.1f, 0.5f), scaleTo(0.1f, 0.6f), wait(1.5f), call([] {
-                                        eng::director().replaceScene(Avtar_VS_Screen::createScene(),
-                                                                     eng::Transition::rotoZoom(0.7f));
-                                    })));
+        startButton->runAction(seq(scaleTo(0.1f, 0.5f), scaleTo(0.1f, 0.6f), wait(1.5f), call([] {
+                                       eng::director().replaceScene(Avtar_VS_Screen::createScene(),
+                                                                    eng::Transition::rotoZoom(0.7f));
+                                   })));
     }
     return true;
 }
 
 void Categories_Selection::update(float) {
-    Apply_Display_Fit(this, CS_STN, Root_Layer);
+    applyDisplayFit(this, CS_STN, rootLayer);
 }

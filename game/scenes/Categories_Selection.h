@@ -21,25 +21,25 @@ public:
     static constexpr int kCards = 5;
     static constexpr int kNameSteps = 11;
 
-    int Name_Step = 0;
-    int Carousel_Step = 1;
-    unsigned Change_Sound_ID = 0;
+    int nameStep = 0;
+    int carouselStep = 1;
+    unsigned changeSoundId = 0;
 
     // Non-owning; the nodes belong to the scene graph.
-    eng::Layer* Root_Layer = nullptr;  // holds everything but the overlay
-    eng::Sprite* Background = nullptr;
-    eng::Sprite* Header = nullptr;
-    eng::Sprite* VS_Badge = nullptr;
-    eng::Sprite* Player_Picture = nullptr;
-    eng::Sprite* Opponent_Picture = nullptr;
-    eng::Label* Opponent_Name = nullptr;
-    eng::Sprite* Lines = nullptr;
-    eng::Sprite* Category_Card[kCards] = {};
-    eng::Sprite* Start_Button = nullptr;
-    eng::Particles* Start_Particle = nullptr;
-    eng::Particles* Reveal_Particle = nullptr;
+    eng::Layer* rootLayer = nullptr;  // holds everything but the overlay
+    eng::Sprite* background = nullptr;
+    eng::Sprite* header = nullptr;
+    eng::Sprite* vsBadge = nullptr;
+    eng::Sprite* playerPicture = nullptr;
+    eng::Sprite* opponentPicture = nullptr;
+    eng::Label* opponentName = nullptr;
+    eng::Sprite* lines = nullptr;
+    eng::Sprite* categoryCard[kCards] = {};
+    eng::Sprite* startButton = nullptr;
+    eng::Particles* startParticle = nullptr;
+    eng::Particles* revealParticle = nullptr;
 
 private:
-    void Fly_Apart();
-    void Show_Start_Button();
+    void flyApart();
+    void showStartButton();
 };

@@ -30,32 +30,32 @@ public:
     static constexpr int kPlayTag = 100;
 
     // Trophy threshold of each level, as shown on its badge.
-    std::string Level_Text[kLevels];
+    std::string levelText[kLevels];
 
     // Non-owning; the nodes belong to the scene graph.
-    eng::Sprite* Background = nullptr;
-    eng::Particles* Back_Particle = nullptr;
-    eng::Layer* Root_Layer = nullptr;
-    eng::Sprite* Top_Panel = nullptr;
-    eng::Sprite* Trophy_Panel = nullptr;
-    eng::Label* Trophy_Label = nullptr;
-    eng::Sprite* Coin_Panel = nullptr;
-    eng::Label* Coin_Label = nullptr;
-    eng::ScrollStrip* Level_Path = nullptr;
-    eng::Sprite* Path_Picture = nullptr;
-    eng::ProgressBar* Line_Progress = nullptr;
-    eng::Button* Level_Button[kLevels] = {};
-    eng::Button* Play_Button = nullptr;
-    eng::Particles* Play_Particle = nullptr;
-    int Play_Frame = 0;
-    eng::Sprite* Unlock_Popup = nullptr;
-    eng::Sprite* Unlock_Item = nullptr;
-    eng::Button* OK_Button = nullptr;
-    eng::Sprite* Black_Screen = nullptr;
+    eng::Sprite* background = nullptr;
+    eng::Particles* backParticle = nullptr;
+    eng::Layer* rootLayer = nullptr;
+    eng::Sprite* topPanel = nullptr;
+    eng::Sprite* trophyPanel = nullptr;
+    eng::Label* trophyLabel = nullptr;
+    eng::Sprite* coinPanel = nullptr;
+    eng::Label* coinLabel = nullptr;
+    eng::ScrollStrip* levelPath = nullptr;
+    eng::Sprite* pathPicture = nullptr;
+    eng::ProgressBar* lineProgress = nullptr;
+    eng::Button* levelButton[kLevels] = {};
+    eng::Button* playButton = nullptr;
+    eng::Particles* playParticle = nullptr;
+    int playFrame = 0;
+    eng::Sprite* unlockPopup = nullptr;
+    eng::Sprite* unlockItem = nullptr;
+    eng::Button* okButton = nullptr;
+    eng::Sprite* blackScreen = nullptr;
 
 private:
-    void Create_Panels();
-    void Create_Level_Path();
-    void Create_Play_Button();
-    void Create_Unlock_Popup();
+    void createPanels();
+    void createLevelPath();
+    void createPlayButton();
+    void createUnlockPopup();
 };

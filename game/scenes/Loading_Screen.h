@@ -27,17 +27,17 @@ public:
     void Replace_Scene();
 
     // State (non-owning pointers; the nodes belong to the scene graph).
-    int Percent_Count = 0;
-    eng::Layer* Root_Layer = nullptr;
-    eng::Sprite* Background = nullptr;
-    eng::ProgressBar* Rays = nullptr;
-    eng::Sprite* Character = nullptr;
-    eng::Sprite* Title = nullptr;
-    eng::Sprite* Progress_Back = nullptr;
-    eng::ProgressBar* Progress_Bar = nullptr;
-    eng::Label* Percent_Label = nullptr;
-    eng::Sprite* More_Games = nullptr;
-    eng::TouchAllAtOnceListener* Touch_Listener = nullptr;
+    int percentCount = 0;
+    eng::Layer* rootLayer = nullptr;
+    eng::Sprite* background = nullptr;
+    eng::ProgressBar* rays = nullptr;
+    eng::Sprite* character = nullptr;
+    eng::Sprite* title = nullptr;
+    eng::Sprite* progressBack = nullptr;
+    eng::ProgressBar* progressBar = nullptr;
+    eng::Label* percentLabel = nullptr;
+    eng::Sprite* moreGames = nullptr;
+    eng::TouchAllAtOnceListener* touchListener = nullptr;
 
 protected:
     void onTouchesBegan(const std::vector<eng::Touch*>& touches);

@@ -17,10 +17,10 @@ public:
     void onTouchesBegan(const std::vector<eng::Touch*>& touches);
 
     // Non-owning; the nodes belong to the scene graph.
-    eng::Layer* Root_Layer = nullptr;
-    eng::Sprite* Backdrop = nullptr;
-    eng::Sprite* Progress_Back = nullptr;
-    eng::ProgressBar* Progress_Bar = nullptr;
-    eng::Sprite* Animation_Holder = nullptr;
-    eng::Sprite* More_Button = nullptr;
+    eng::Layer* rootLayer = nullptr;
+    eng::Sprite* backdrop = nullptr;
+    eng::Sprite* progressBack = nullptr;
+    eng::ProgressBar* progressBar = nullptr;
+    eng::Sprite* animationHolder = nullptr;
+    eng::Sprite* moreButton = nullptr;
 };

@@ -1,10 +1,10 @@
 // The browser build played end to end in Debian's Chromium on a 390 x 844 touch phone page: from
 // the loading screen through the level selection, mode selection and versus intro into the play
-// scene with real touch events; a reload keeps the progress (no second first-run seeding); the
-// canvas matches a headless run of the same seed and input at the same game times. Prints the
-// code's download size, the first frame's time, the peak WebAssembly heap and the pixel
-// differences. Also: the WebGL message, a full and a blocked localStorage, the back button,
-// Escape, the mouse, sound starting on the first tap, and the page's online state.
+// scene with real touch events, dressing one item there; a reload keeps the progress (no second
+// first-run seeding); the canvas matches a headless run of the same seed and input at the same
+// game times. Prints the code's download size, the first frame's time, the peak WebAssembly heap
+// and the pixel differences. Also: the WebGL message, a full and a blocked localStorage, the back
+// button, Escape, the mouse, sound starting on the first tap, and the page's online state.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
@@ -62,7 +62,7 @@ function meanDifference(a, b, shiftY = 0) {
 const mb = (n) => (n / 1048576).toFixed(1) + " MB";
 const kb = (n) => (n / 1024).toFixed(1) + " KB";
 
-test("a phone plays from the loading screen into the play scene, keeps its progress and matches headless", async (t) => {
+test("a phone plays from the loading screen into the play scene, dresses an item, keeps its progress and matches headless", async () => {
   // Counts the page's calls to start sound (the browser here may allow sound without a tap, as
   // phones do not: what matters is that the page starts it on the first tap).
   const { page, errors } = await phonePage(browser, {
@@ -110,7 +110,13 @@ test("a phone plays from the loading screen into the play scene, keeps its progr
   const play = await sceneStart(page, "Makeup_Dressup_View");
   assert.ok(Math.abs(play - versus - 5) < 0.1, `the versus intro lasts 5 s (${play - versus})`);
   await shot("play scene", play + 3);
-  await t.test("dresses one item in the play scene", { todo: "the play scene's dress-up has not landed yet" }, () => {});
+  // The guided first game: the hand points at the first dress-up category (tops, top right);
+  // its strip slides in at the bottom, and the second top goes on the model.
+  await tapAt(page, play + 4, { x: 580, y: 924 });
+  await tapAt(page, play + 7.5, { x: 152, y: 50 });
+  await shot("play scene, one item dressed", play + 9);
+  const sparkles = (await traceLines(page)).filter((l) => /^sound Sparkle_\d\.mp3 at /.test(l)).map((l) => Number(l.split(" at ")[1]));
+  assert.ok(sparkles.some((at) => at > play + 7.5 && at < play + 9), `the item lands on the model with its sparkle: ${sparkles}`);
   const inputs = await page.evaluate(() => window.rougeline.inputs.slice());
   const heapFirstVisit = await page.evaluate(() => (window.rougeline.heapBytes(), window.rougeline.peakHeapBytes));
 
@@ -164,7 +170,7 @@ test("a phone plays from the loading screen into the play scene, keeps its progr
 
   // The same seed and input, headless, with pictures at the same game times.
   const script = inputsToScript(inputs);
-  assert.equal(script.split("\n").filter(Boolean).length, 2, `two taps reached the game:\n${script}`);
+  assert.equal(script.split("\n").filter(Boolean).length, 4, `four taps reached the game:\n${script}`);
   const scriptFile = path.join(work, "input.txt");
   writeFileSync(scriptFile, script);
   const args = ["--headless", "--seed", String(SEED), "--script", scriptFile, "--size", `${PHONE.width * PHONE.dpr}x${PHONE.height * PHONE.dpr}`,

@@ -310,4 +310,12 @@ void Harness::clearLog() {
     log_.clear();
 }
 
+Button* addButton(Node* parent, Vec2 pos, Size size, std::vector<TouchEventType>& seen) {
+    Ref<Button> b = Button::create();
+    b->setContentSize(size);
+    b->setPosition(pos);
+    b->addTouchEventListener([&seen](Button*, TouchEventType t) { seen.push_back(t); });
+    return parent->addChild(b);
+}
+
 }  // namespace eng::test

@@ -9,10 +9,15 @@
 //   EXPECT_EQ(h.runningSceneName(), "LevelScreen");
 //   EXPECT_TRUE(h.store().getBool("Unlock_Seeded"));
 //
+// Fixtures: `class MyTest : public eng::test::HarnessTest {}` gives each test a fresh harness `h`;
+// StageTest adds an empty running scene `scene` for node-level tests.
+//
 // Every query walks the running scene and the scenes beneath it (pushed or going out in a
 // transition), depth first in draw order. Input goes through the engine's queue, so it is
 // dispatched at the start of the next frame, exactly as a backend's would be.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +29,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Widget.h"
 
 namespace eng::test {
 
@@ -156,5 +162,22 @@ private:
     std::vector<std::string> log_;
     int logSink_ = 0;
 };
+
+// A fresh harness for each test.
+class HarnessTest : public ::testing::Test {
+protected:
+    Harness h;
+};
+
+// A fresh harness running one empty scene: the stage of most node-level tests.
+class StageTest : public HarnessTest {
+protected:
+    StageTest() { h.runScene(scene); }
+    Ref<Scene> scene = Scene::create();
+};
+
+// A button without pictures (it hits on its content size) at `pos` under `parent`, recording the
+// touch events it reports into `seen`.
+Button* addButton(Node* parent, Vec2 pos, Size size, std::vector<TouchEventType>& seen);
 
 }  // namespace eng::test

@@ -28,6 +28,8 @@ KeyCode keyFor(SDL_Scancode s) {
             return KeyCode::Enter;
         case SDL_SCANCODE_SPACE:
             return KeyCode::Space;
+        case SDL_SCANCODE_P:
+            return KeyCode::P;
         default:
             return KeyCode::None;
     }

@@ -25,7 +25,7 @@ struct SdlOptions {
     bool offscreen = false;    // no window: SDL's offscreen video driver (headless screenshots)
     bool vsync = true;
     bool sound = true;  // open a sound device (SDL2_mixer)
-    std::string title = "Rougeline";
+    std::string title;  // the window title (the application's name)
     SurfaceAttributes surface;
     // Largest window, in screen pixels, before the frame is scaled down (0: the display's
     // usable area).

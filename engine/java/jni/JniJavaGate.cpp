@@ -103,7 +103,7 @@ JNIEnv* JniJavaGate::env() const {
     jint rc = vm_->GetEnv(&env, JNI_VERSION_1_6);
     if (rc == JNI_OK) return static_cast<JNIEnv*>(env);
     if (rc != JNI_EDETACHED) return nullptr;
-    JavaVMAttachArgs attach{JNI_VERSION_1_6, const_cast<char*>("rougeline-native"), nullptr};
+    JavaVMAttachArgs attach{JNI_VERSION_1_6, const_cast<char*>("engine-native"), nullptr};
     // As a daemon, so a thread that never ends does not hold the JVM up at shutdown.
     if (vm_->AttachCurrentThreadAsDaemon(&env, &attach) != JNI_OK) return nullptr;
     tAttachment.vm = vm_;

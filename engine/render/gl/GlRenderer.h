@@ -45,8 +45,7 @@ public:
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
     bool readTexture(const Texture& tex, std::vector<uint8_t>& rgba) override;
 
-    // Draws extra commands (design units) over the last frame, e.g. placeholders for ads.
-    void renderOverlay(const DrawList& list);
+    void renderOverlay(const DrawList& list) override;
     // Copies the last frame to the default framebuffer of the given size (the window).
     void present(int drawableWidth, int drawableHeight);
 

@@ -2,7 +2,8 @@
 // downloads the asset pack into /assets, and passes the query's settings as arguments:
 // --seed N (the same seed and input replay the same game as a headless run), --offline,
 // --banner-height H, --rewarded pay|fail|never. Trace lines ("seed N", "scene NAME at T",
-// "log LINE", "input T ...", "end at T") go to the page, which keeps them for its tests.
+// "log LINE", "sound FILE at T", "input T ...", "end at T") go to the page, which keeps them for
+// its tests.
 #include <emscripten/emscripten.h>
 
 #include <cstdarg>
@@ -14,10 +15,11 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "engine/backend/sdl/AdOverlay.h"
+#include "bridge/host/AdOverlay.h"
+#include "bridge/host/HostJava.h"
 #include "engine/backend/web/WebPlatform.h"
 #include "engine/backend/web/WebRunner.h"
-#include "engine/java/HostJavaGate.h"
+#include "engine/java/JavaGate.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
@@ -48,7 +50,7 @@ void pageLine(const char* fmt, ...) {
 struct PageSettings {
     uint32_t seed = 0;
     bool seeded = false;
-    eng::HostJavaOptions java;
+    HostJavaOptions java;
 };
 
 // The page passes only what its query says, already checked; anything else is ignored with a line.
@@ -74,9 +76,9 @@ PageSettings readArguments(int argc, char** argv) {
             s.java.bannerHeight = std::atoi(args[++i].c_str());
         } else if (a == "--rewarded" && hasValue) {
             const std::string& m = args[++i];
-            s.java.rewarded = m == "fail"    ? eng::HostJavaOptions::Rewarded::Fail
-                              : m == "never" ? eng::HostJavaOptions::Rewarded::Never
-                                             : eng::HostJavaOptions::Rewarded::Pay;
+            s.java.rewarded = m == "fail"    ? HostJavaOptions::Rewarded::Fail
+                              : m == "never" ? HostJavaOptions::Rewarded::Never
+                                             : HostJavaOptions::Rewarded::Pay;
         } else {
             pageLine("log page: unknown setting '%s' ignored", a.c_str());
         }
@@ -108,7 +110,7 @@ struct Page {
     AppDelegate app;
     eng::WebPlatform platform;
     std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::AdOverlay> ads;
+    std::unique_ptr<AdOverlay> ads;
     std::unique_ptr<eng::WebRunner> runner;
 };
 
@@ -139,14 +141,19 @@ int main(int argc, char** argv) {
     page.engine = std::make_unique<eng::Engine>(config);
     eng::Engine& engine = *page.engine;
     engine.director.setView(true);
-    eng::installHostJavaGate(settings.java);
-    page.platform.onOnline = [](bool online) { eng::hostJavaGate().setOnline(online); };
+    installHostJava(settings.java);
+    page.platform.onOnline = [](bool online) { hostJava().setOnline(online); };
 
     engine.director.onSceneChanged = [](eng::Scene* scene) {
         pageLine("scene %s at %.2f", scene ? scene->getName().c_str() : "(none)",
                  eng::director().getTotalTime());
     };
     engine.director.onEnd = [] { pageLine("end at %.2f", eng::director().getTotalTime()); };
+    engine.audio.setObserver([](const eng::RecordingAudioPlayer::Call& call) {
+        using Kind = eng::RecordingAudioPlayer::Call::Kind;
+        if (call.kind == Kind::PlayEffect || call.kind == Kind::PlayMusic)
+            pageLine("sound %s at %.2f", call.file.c_str(), eng::director().getTotalTime());
+    });
     page.platform.onDelivered = [](const eng::InputEvent& e) {
         const double t = eng::director().getTotalTime();
         if (e.kind == eng::InputEvent::Kind::KeyPressed || e.kind == eng::InputEvent::Kind::KeyReleased)
@@ -156,9 +163,9 @@ int main(int argc, char** argv) {
                      e.location.y);
     };
 
-    page.ads = std::make_unique<eng::AdOverlay>(eng::hostJavaGate(), engine.text, *page.platform.glRenderer(),
-                                                "MilkyNice-Clean.ttf");
-    eng::AdOverlay* ads = page.ads.get();
+    page.ads = std::make_unique<AdOverlay>(hostJava(), engine.text, *page.platform.glRenderer(),
+                                           "MilkyNice-Clean.ttf");
+    AdOverlay* ads = page.ads.get();
     page.platform.inputFilter = [ads](const eng::InputEvent& e) { return ads->consume(e); };
 
     eng::WebRunHooks hooks;

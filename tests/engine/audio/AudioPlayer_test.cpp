@@ -152,3 +152,21 @@ TEST(RecordingAudioPlayer, LogIsSafeAcrossThreads) {
 }
 
 }  // namespace
+
+TEST(RecordingAudioPlayer, TheObserverHearsEachCallAsItIsRecorded) {
+    eng::RecordingAudioPlayer audio;
+    double now = 1.5;
+    audio.setClock(&now);
+    std::vector<std::string> heard;
+    audio.setObserver([&](const eng::RecordingAudioPlayer::Call& c) {
+        // Asking the player from inside the observer is fine.
+        heard.push_back(c.file + "@" + std::to_string(c.time).substr(0, 3) + "#" +
+                        std::to_string(audio.calls().size()));
+    });
+    audio.playBackgroundMusic("Playarea_bg.mp3", true);
+    now = 2.0;
+    audio.playEffect("Sparkle_2.mp3", false, 1.f, 0.f, 1.f);
+    audio.setObserver(nullptr);
+    audio.playEffect("Sparkle_3.mp3", false, 1.f, 0.f, 1.f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Playarea_bg.mp3@1.5#1", "Sparkle_2.mp3@2.0#2"}));
+}

@@ -1,340 +1,174 @@
-// The host stand-in for the Java side: the simulated ads, the call log, and rewarded ads that
-// answer from a worker thread after their delay of game time.
+// The in-process Java stand-in as the engine offers it: methods the caller defines, a call log,
+// and native call-backs delivered later from a worker thread on game time.
+#include "engine/java/HostJavaGate.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
-#include "bridge/BridgeClass.h"
-#include "bridge/Pelorin.h"
-#include "engine/java/AppJavaClasses.h"
-#include "harness/game/BridgeTestSupport.h"
+#include "engine/java/JavaNatives.h"
 
-using bridge_test::HostGateScope;
-using bridge_test::RecordingListener;
-using Rewarded = eng::HostJavaOptions::Rewarded;
+namespace {
 
-TEST(HostJavaGate, TopBannerReportsItsHeightOnceShownWhileOnline) {
-    HostGateScope host({.offline = true, .bannerHeight = 64});
-    EXPECT_EQ(Pelorin::getBannerHeight(), 0);
-    Pelorin::showBannerAdsTop();  // cannot load offline
-    EXPECT_EQ(Pelorin::getBannerHeight(), 0);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+constexpr std::string_view kClass = "org/example/Thing";
+constexpr std::string_view kOther = "org/example/Other";
 
-    host.gate.setOnline(true);
-    Pelorin::showBannerAdsTop();
-    EXPECT_EQ(Pelorin::getBannerHeight(), 64);
-    host.gate.setBannerHeight(90);
-    EXPECT_EQ(Pelorin::getBannerHeight(), 90);
+// What the natives of the test class saw, and on which thread.
+std::vector<std::string> gHeard;
+std::atomic<std::thread::id> gNativeThread{};
 
-    // A banner already up stays up when the network goes, until it is hidden.
-    host.gate.setOnline(false);
-    EXPECT_EQ(Pelorin::getBannerHeight(), 90);
-    Pelorin::hideBannerAds();
-    EXPECT_EQ(Pelorin::getBannerHeight(), 0);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+void note(const char* what) {
+    gHeard.push_back(what);
+    gNativeThread = std::this_thread::get_id();
 }
 
-TEST(HostJavaGate, BoxIconFullScreenAdsMoreAppsAndScreenName) {
-    HostGateScope host;
-    Pelorin::showRectangleBanner(1);
-    EXPECT_TRUE(host.gate.state().boxShown);
-    EXPECT_EQ(host.gate.state().boxPosition, 1);
-    Pelorin::hideRectangleBanner();
-    EXPECT_FALSE(host.gate.state().boxShown);
+class HostJavaGateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gHeard.clear();
+        eng::registerJavaNative(kClass, "first", [] { note("first"); });
+        eng::registerJavaNative(kClass, "second", [] { note("second"); });
+        gate.define({kClass, "count", "()V"}, [this](auto) {
+            ++counted;
+            return eng::JavaResult{};
+        });
+        gate.define({kClass, "name", "()Ljava/lang/String;"}, [](auto) {
+            return eng::JavaResult{true, false, std::string("thing")};
+        });
+        gate.define({kClass, "twice", "(I)V"}, [this](std::span<const eng::JavaArg> a) {
+            counted += 2 * std::get<int>(a[0]);
+            return eng::JavaResult{};
+        });
+        gate.define({kOther, "ping", "()Z"}, [](auto) { return eng::JavaResult{true, true, std::nullopt}; });
+    }
 
-    EXPECT_TRUE(Pelorin::isIconADLoaded());
-    Pelorin::showIconAd(560.f, 1040.f, 80.f, 80.f);
-    eng::HostAdState s = host.gate.state();
-    EXPECT_TRUE(s.iconShown);
-    EXPECT_EQ(Pelorin::IconBox({s.iconLeft, s.iconTop, s.iconWidth, s.iconHeight}),
-              Pelorin::iconBox(560.f, 1040.f, 80.f, 80.f, Pelorin::currentFit()));
-    Pelorin::hideIconAd();
-    EXPECT_FALSE(host.gate.state().iconShown);
-
-    Pelorin::showInterstitialAds();
-    Pelorin::showInterstitialAds();
-    Pelorin::ShowOverlayAD();
-    Pelorin::showMoreApps();
-    BridgeClass::Screen_Name("LevelScreen");
-    s = host.gate.state();
-    EXPECT_TRUE(s.interstitialShowing);
-    EXPECT_EQ(s.interstitialCount, 2);
-    EXPECT_TRUE(s.overlayShowing);
-    EXPECT_EQ(s.overlayCount, 1);
-    EXPECT_EQ(s.moreAppsCount, 1);
-    EXPECT_EQ(s.screenName, "LevelScreen");
-    host.gate.dismissFullScreenAds();
-    EXPECT_FALSE(host.gate.state().interstitialShowing);
-    EXPECT_FALSE(host.gate.state().overlayShowing);
-}
-
-TEST(HostJavaGate, IconLoadsOnlyWithTheNetwork) {
-    HostGateScope host({.offline = true});
-    EXPECT_FALSE(Pelorin::isIconADLoaded());
-    Pelorin::showIconAd(560.f, 1040.f, 80.f, 80.f);
-    EXPECT_FALSE(host.gate.state().iconShown);
-    host.gate.setOnline(true);
-    EXPECT_TRUE(Pelorin::isIconADLoaded());
-}
-
-TEST(HostJavaGate, CallLogKeepsClassMethodSignatureArgumentsAndGameTime) {
-    HostGateScope host;
-    std::vector<std::string> observed;
-    host.gate.setCallObserver([&](const eng::JavaCall& c) { observed.push_back(c.text()); });
-    host.gate.tick(0.5f);
-    Pelorin::showRectangleBanner(1);
-    host.gate.tick(0.25f);
-    BridgeClass::Screen_Name("LevelScreen");
-
-    std::vector<eng::JavaCall> calls = host.gate.calls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].classPath, eng::app_java::kAdFacade);
-    EXPECT_EQ(calls[0].method, "showRectangleBanner");
-    EXPECT_EQ(calls[0].signature, "(I)V");
-    EXPECT_EQ(calls[0].args, "1");
-    EXPECT_DOUBLE_EQ(calls[0].time, 0.5);
-    EXPECT_EQ(calls[1].classPath, eng::app_java::kActivity);
-    EXPECT_EQ(calls[1].args, "\"LevelScreen\"");
-    EXPECT_DOUBLE_EQ(calls[1].time, 0.75);
-    EXPECT_EQ(
-        calls[1].text(),
-        "com/rougeline/app/AppActivity.Screen_View_Name (Ljava/lang/String;)V (\"LevelScreen\") at 0.75");
-    EXPECT_EQ(observed, (std::vector<std::string>{calls[0].text(), calls[1].text()}));
-    EXPECT_EQ(host.gate.callsTo("Screen_View_Name").size(), 1u);
-    host.gate.clearCalls();
-    EXPECT_TRUE(host.gate.calls().empty());
-}
-
-TEST(HostJavaGate, AnUnresolvableMethodIsNotCalledAndAnswersNothing) {
-    HostGateScope host;
-    Pelorin::showBannerAdsTop();
-    host.gate.setResolvable(eng::app_java::kAdFacade, "bannerHeight", false);
-    host.gate.setResolvable(eng::app_java::kAdFacade, "isIconLoaded", false);
-    host.gate.clearCalls();
-    EXPECT_EQ(Pelorin::getBannerHeight(), 0);
-    EXPECT_FALSE(Pelorin::isIconADLoaded());
-    EXPECT_TRUE(host.gate.calls().empty());
-    host.gate.setResolvable(eng::app_java::kAdFacade, "bannerHeight", true);
-    EXPECT_EQ(Pelorin::getBannerHeight(), 50);
-}
-
-TEST(HostJavaGate, ACallWhoseSignatureDoesNotFitIsRefusedAndLoggedOnce) {
-    HostGateScope host;
-    eng::clearCapturedLog();
-    const eng::JavaMethod wrong{eng::app_java::kAdFacade, "showRectangleBanner", "(II)V"};
-    EXPECT_FALSE(host.gate.callVoid(wrong, 1));
-    EXPECT_FALSE(host.gate.callVoid(wrong, 1));
-    EXPECT_TRUE(host.gate.calls().empty());
-    size_t refusals = 0;
-    for (const std::string& line : eng::capturedLogLines())
-        refusals += line.find("refused") != std::string::npos;
-    EXPECT_EQ(refusals, 1u);
-}
-
-TEST(HostJavaGate, ConfigureStartsAfresh) {
-    HostGateScope host({.rewarded = Rewarded::Pay, .rewardedDelay = 1.f});
-    RecordingListener listener;
-    Pelorin::setPelorinRewardListener(&listener);
-    Pelorin::showBannerAdsTop();
-    Pelorin::showRewardAds();
-    host.gate.tick(0.5f);
-    host.gate.setResolvable(eng::app_java::kAdFacade, "moreApps", false);
-
-    host.gate.configure({.bannerHeight = 70});
-    eng::HostAdState s = host.gate.state();
-    EXPECT_FALSE(s.bannerUp);
-    EXPECT_FALSE(s.rewardedShowing);
-    EXPECT_EQ(s.rewardedCount, 0);
-    EXPECT_TRUE(host.gate.calls().empty());
-    EXPECT_EQ(host.gate.gameTime(), 0.0);
-    Pelorin::showMoreApps();
-    EXPECT_EQ(host.gate.state().moreAppsCount, 1);
-    // The rewarded ad asked for before the reset never answers.
-    host.gate.tick(5.f);
-    EXPECT_TRUE(host.gate.waitForAnswers());
-    EXPECT_EQ(listener.earned, 0);
-    Pelorin::showBannerAdsTop();
-    EXPECT_EQ(Pelorin::getBannerHeight(), 70);
-}
-
-TEST(HostJavaGate, UnusableSettingsFallBackToZeroWithALogLine) {
-    HostGateScope host;
-    eng::clearCapturedLog();
-    host.gate.configure({.bannerHeight = -5, .rewardedDelay = std::nanf("")});
-    EXPECT_EQ(host.gate.options().bannerHeight, 0);
-    EXPECT_EQ(host.gate.options().rewardedDelay, 0.f);
-    EXPECT_EQ(eng::capturedLogLines().size(), 2u);
-}
-
-TEST(HostJavaGate, InstallConfiguresTheProcessGateAndMakesItCurrent) {
-    eng::setJavaGate(nullptr);
-    EXPECT_EQ(&eng::javaGate(), &eng::hostJavaGate());
-    eng::installHostJavaGate({.offline = true});
-    EXPECT_EQ(&eng::javaGate(), &eng::hostJavaGate());
-    EXPECT_FALSE(BridgeClass::isConnected());
-    eng::installHostJavaGate({});
-    EXPECT_TRUE(BridgeClass::isConnected());
-    eng::hostJavaGate().clearCalls();
-}
-
-// --- rewarded ads ----------------------------------------------------------------------------
-
-struct RewardedCase {
-    Rewarded mode;
-    int loaded, failed, earned;
+    eng::HostJavaGate gate;
+    int counted = 0;
 };
 
-void PrintTo(const RewardedCase& c, std::ostream* os) {
-    *os << (c.mode == Rewarded::Pay ? "pay" : c.mode == Rewarded::Fail ? "fail" : "never");
+TEST_F(HostJavaGateTest, DefinedMethodsAnswerAndUndefinedOnesAreUnresolved) {
+    EXPECT_TRUE(gate.callVoid({kClass, "count", "()V"}));
+    EXPECT_TRUE(gate.callVoid({kClass, "twice", "(I)V"}, 3));
+    EXPECT_EQ(counted, 7);
+    EXPECT_EQ(gate.callString({kClass, "name", "()Ljava/lang/String;"}), "thing");
+    EXPECT_EQ(gate.callBoolean({kOther, "ping", "()Z"}), true);
+
+    // Same name, other signature or other class: not the defined method.
+    EXPECT_FALSE(gate.callVoid({kClass, "name", "()V"}));
+    EXPECT_FALSE(gate.callVoid({kOther, "count", "()V"}));
+    EXPECT_EQ(gate.callString({kClass, "missing", "()Ljava/lang/String;"}), std::nullopt);
+
+    // Only answered calls are logged, with their arguments and game time.
+    gate.tick(0.5f);
+    gate.callVoid({kClass, "twice", "(I)V"}, 4);
+    const std::vector<eng::JavaCall> calls = gate.calls();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls.back().text(), "org/example/Thing.twice (I)V (4) at 0.50");
+    EXPECT_EQ(gate.callsTo("twice").size(), 2u);
+
+    gate.undefineClass(kClass);
+    EXPECT_FALSE(gate.callVoid({kClass, "count", "()V"}));
+    EXPECT_EQ(gate.callBoolean({kOther, "ping", "()Z"}), true);
 }
 
-class HostRewarded : public ::testing::TestWithParam<RewardedCase> {};
+TEST_F(HostJavaGateTest, AnUnresolvableMethodIsSkippedUntilMadeResolvableAgain) {
+    gate.setResolvable(kClass, "count", false);
+    EXPECT_FALSE(gate.callVoid({kClass, "count", "()V"}));
+    EXPECT_EQ(counted, 0);
+    EXPECT_TRUE(gate.calls().empty());
+    gate.setResolvable(kClass, "count", true);
+    EXPECT_TRUE(gate.callVoid({kClass, "count", "()V"}));
+    EXPECT_EQ(counted, 1);
+}
 
-TEST_P(HostRewarded, AnswersOnceAfterItsDelayFromAnotherThread) {
-    const RewardedCase c = GetParam();
-    HostGateScope host({.rewarded = c.mode, .rewardedDelay = 2.f});
-    RecordingListener listener;
-    Pelorin::setPelorinRewardListener(&listener);
-    AD_Unlock = false;
+// A handler runs outside the gate's lock: it may ask the gate for anything, as the game's do.
+TEST_F(HostJavaGateTest, AHandlerMayCallBackIntoTheGate) {
+    size_t seen = 99;
+    gate.define({kClass, "reentrant", "()V"}, [this, &seen](auto) {
+        seen = gate.calls().size();
+        gate.callNativesLater(0.0, {{std::string(kClass), "first"}});
+        return eng::JavaResult{};
+    });
+    gate.callVoid({kClass, "count", "()V"});
+    EXPECT_TRUE(gate.callVoid({kClass, "reentrant", "()V"}));
+    EXPECT_EQ(seen, 1u);
+    gate.tick(1.f / 60.f);
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"first"}));
+}
 
-    BridgeClass::Show_Reward_Ad();
-    EXPECT_TRUE(host.gate.state().rewardedShowing);
-    for (int i = 0; i < 119; ++i) host.gate.tick(1.f / 60.f);  // just short of 2 s
-    ASSERT_TRUE(host.gate.waitForAnswers());
-    EXPECT_EQ(listener.loaded + listener.failed + listener.earned, 0);
+TEST_F(HostJavaGateTest, LaterCallBacksArriveInOrderFromAnotherThreadOnceDue) {
+    std::atomic<int> doneCalls{0};
+    std::vector<std::string> heardAtDone;
+    gate.callNativesLater(
+        1.0, {{std::string(kClass), "first"}, {std::string(kClass), "second"}, {std::string(kClass), "none"}},
+        [&] {
+            heardAtDone = gHeard;
+            ++doneCalls;
+        });
+    ASSERT_TRUE(gate.nextDueIn().has_value());
+    EXPECT_DOUBLE_EQ(*gate.nextDueIn(), 1.0);
 
-    host.gate.tick(1.f / 60.f);
-    host.gate.tick(1.f / 60.f);
-    ASSERT_TRUE(host.gate.waitForAnswers());
-    EXPECT_EQ(listener.loaded, c.loaded);
-    EXPECT_EQ(listener.failed, c.failed);
-    EXPECT_EQ(listener.earned, c.earned);
-    EXPECT_EQ(AD_Unlock.load(), c.earned > 0);
-    if (c.loaded + c.failed > 0) {
-        EXPECT_NE(listener.lastThread.load(), std::this_thread::get_id());
-        EXPECT_FALSE(host.gate.state().rewardedShowing);
-    } else {
-        EXPECT_TRUE(host.gate.state().rewardedShowing);
-        EXPECT_LT(host.gate.state().rewardedRemaining, 0.f);
+    gate.tick(0.75f);
+    EXPECT_TRUE(gHeard.empty());
+    EXPECT_DOUBLE_EQ(*gate.nextDueIn(), 0.25);
+    // The tick that makes it due returns once it has been delivered.
+    gate.tick(0.25f);
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(heardAtDone, gHeard);
+    EXPECT_EQ(doneCalls, 1);
+    EXPECT_NE(gNativeThread.load(), std::this_thread::get_id());
+    EXPECT_FALSE(gate.nextDueIn().has_value());
+    EXPECT_FALSE(gate.isDelivering());
+
+    gate.tick(5.f);
+    EXPECT_EQ(doneCalls, 1);
+}
+
+TEST_F(HostJavaGateTest, ResetAndDropPendingForgetCallBacksNotYetDue) {
+    struct Case {
+        const char* name;
+        void (*drop)(eng::HostJavaGate&);
+    };
+    const Case cases[] = {
+        {"reset", [](eng::HostJavaGate& g) { g.reset(); }},
+        {"dropPending", [](eng::HostJavaGate& g) { g.dropPending(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gHeard.clear();
+        bool done = false;
+        gate.callNativesLater(0.5, {{std::string(kClass), "first"}}, [&] { done = true; });
+        c.drop(gate);
+        EXPECT_FALSE(gate.nextDueIn().has_value());
+        gate.tick(1.f);
+        EXPECT_TRUE(gate.waitForAnswers());
+        EXPECT_TRUE(gHeard.empty());
+        EXPECT_FALSE(done);
+        // The defined methods stay.
+        EXPECT_TRUE(gate.callVoid({kClass, "count", "()V"}));
     }
-
-    // Nothing more comes, however long the game runs.
-    host.gate.tick(100.f);
-    ASSERT_TRUE(host.gate.waitForAnswers());
-    EXPECT_EQ(listener.loaded + listener.failed + listener.earned, c.loaded + c.failed + c.earned);
-    AD_Unlock = false;
 }
 
-std::string modeName(const ::testing::TestParamInfo<RewardedCase>& p) {
-    switch (p.param.mode) {
-        case Rewarded::Pay:
-            return "Pay";
-        case Rewarded::Fail:
-            return "Fail";
-        case Rewarded::Never:
-            return "Never";
-    }
-    return "";
+TEST_F(HostJavaGateTest, TheGameClockWinsOverTicksAndGoingBackKeepsTheTimeLeft) {
+    gate.advanceTo(50.0);
+    gate.callNativesLater(1.5, {{std::string(kClass), "first"}});
+    gate.advanceTo(51.0);
+    // A loop that also ticks does not make time run faster once the clock is followed.
+    gate.tick(10.f);
+    EXPECT_DOUBLE_EQ(gate.gameTime(), 51.0);
+    gate.advanceTo(0.25);  // a new engine: 0.5 s still to go
+    EXPECT_DOUBLE_EQ(*gate.nextDueIn(), 0.5);
+    gate.advanceTo(0.7);
+    EXPECT_TRUE(gHeard.empty());
+    gate.advanceTo(0.75);
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"first"}));
+    // A reset starts the clock again from 0, following ticks until the game clock comes back.
+    gate.reset();
+    gate.tick(0.5f);
+    EXPECT_DOUBLE_EQ(gate.gameTime(), 0.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, HostRewarded,
-                         ::testing::Values(RewardedCase{Rewarded::Pay, 1, 0, 1},
-                                           RewardedCase{Rewarded::Fail, 0, 1, 0},
-                                           RewardedCase{Rewarded::Never, 0, 0, 0}),
-                         modeName);
-
-TEST(HostRewardedAd, CountsDownAndEachRequestAnswersOnce) {
-    HostGateScope host({.rewardedDelay = 1.f});
-    RecordingListener listener;
-    Pelorin::setPelorinRewardListener(&listener);
-    Pelorin::showRewardAds();
-    host.gate.tick(0.25f);
-    EXPECT_FLOAT_EQ(host.gate.state().rewardedRemaining, 0.75f);
-    Pelorin::showRewardAds();  // due at 1.25
-    host.gate.tick(0.75f);     // the first is due
-    ASSERT_TRUE(host.gate.waitForAnswers());
-    EXPECT_EQ(listener.earned, 1);
-    EXPECT_TRUE(host.gate.state().rewardedShowing);
-    host.gate.tick(0.25f);
-    ASSERT_TRUE(host.gate.waitForAnswers());
-    EXPECT_EQ(listener.earned, 2);
-    EXPECT_FALSE(host.gate.state().rewardedShowing);
-    EXPECT_EQ(host.gate.state().rewardedPaid, 2);
-    EXPECT_EQ(host.gate.state().rewardedCount, 2);
-}
-
-// The tick that makes an answer due returns only once it has been delivered, so a headless
-// run sees the reward on the same frame every time.
-TEST(HostRewardedAd, AnAnswerIsDeliveredWithinTheTickThatMakesItDue) {
-    HostGateScope host({.rewardedDelay = 0.f});
-    RecordingListener listener;
-    Pelorin::setPelorinRewardListener(&listener);
-    Pelorin::showRewardAds();
-    EXPECT_EQ(listener.earned, 0);  // even with no delay, not before the next frame
-    host.gate.tick(1.f / 60.f);
-    EXPECT_EQ(listener.loaded, 1);
-    EXPECT_EQ(listener.earned, 1);
-    EXPECT_NE(listener.lastThread.load(), std::this_thread::get_id());
-    EXPECT_FALSE(host.gate.state().rewardedShowing);
-}
-
-TEST(HostRewardedAd, AClockThatStartsAgainKeepsTheTimeLeft) {
-    HostGateScope host({.rewardedDelay = 2.f});
-    RecordingListener listener;
-    Pelorin::setPelorinRewardListener(&listener);
-    host.gate.advanceTo(50.0);
-    Pelorin::showRewardAds();  // due at 52
-    host.gate.advanceTo(51.0);
-    host.gate.advanceTo(0.5);  // a new engine: 1 s still to go
-    EXPECT_FLOAT_EQ(host.gate.state().rewardedRemaining, 1.f);
-    host.gate.advanceTo(1.4);
-    EXPECT_EQ(listener.earned, 0);
-    host.gate.advanceTo(1.5);
-    EXPECT_EQ(listener.earned, 1);
-}
-
-TEST(HostRewardedAd, DismissedOrUnheardAdsPayNobody) {
-    HostGateScope host({.rewardedDelay = 1.f});
-    RecordingListener listener;
-    Pelorin::setPelorinRewardListener(&listener);
-    Pelorin::showRewardAds();
-    host.gate.dismissFullScreenAds();
-    host.gate.tick(2.f);
-    ASSERT_TRUE(host.gate.waitForAnswers());
-    EXPECT_EQ(listener.earned, 0);
-
-    // The listener left before the ad paid: the reward reaches no one, and nothing breaks.
-    Pelorin::showRewardAds();
-    Pelorin::removePelorinRewardListener();
-    host.gate.tick(2.f);
-    ASSERT_TRUE(host.gate.waitForAnswers());
-    EXPECT_EQ(listener.earned, 0);
-    EXPECT_EQ(host.gate.state().rewardedPaid, 1);
-}
-
-// A listener may ask for the next ad from inside its call-back, on the SDK's thread.
-TEST(HostRewardedAd, AListenerMayCallBackIntoTheBridgeFromItsCallBack) {
-    HostGateScope host({.rewardedDelay = 0.5f});
-    struct Chaining : PelorinRewardListener {
-        void onRewardAdLoaded() override {}
-        void onRewardAdFailedToLoad() override {}
-        void onUserEarnedReward() override {
-            if (++earned == 1) {
-                Pelorin::showRewardAds();
-            } else {
-                Pelorin::removePelorinRewardListener();
-            }
-        }
-        std::atomic<int> earned{0};
-    } listener;
-    Pelorin::setPelorinRewardListener(&listener);
-    Pelorin::showRewardAds();
-    host.gate.tick(0.5f);
-    ASSERT_TRUE(host.gate.waitForAnswers());
-    EXPECT_EQ(listener.earned, 1);
-    host.gate.tick(0.5f);
-    ASSERT_TRUE(host.gate.waitForAnswers());
-    EXPECT_EQ(listener.earned, 2);
-    EXPECT_EQ(Pelorin::rewardListener(), nullptr);
-}
+}  // namespace

@@ -23,10 +23,11 @@ struct Tracked : Node {
     ~Tracked() override { --alive; }
 };
 
+class DirectorTest : public test::HarnessTest {};
+
 }  // namespace
 
-TEST(Director, PushPausesTheSceneBeneathAndPopResumesIt) {
-    test::Harness h;
+TEST_F(DirectorTest, PushPausesTheSceneBeneathAndPopResumesIt) {
     Ref<Scene> a = named("A");
     int ticks = 0;
     a->schedule([&](float) { ++ticks; }, "tick", 0.f);
@@ -48,8 +49,7 @@ TEST(Director, PushPausesTheSceneBeneathAndPopResumesIt) {
     EXPECT_EQ(h.sceneHistory(), (std::vector<std::string>{"A", "B", "A"}));
 }
 
-TEST(Director, TransitionTiming) {
-    test::Harness h;
+TEST_F(DirectorTest, TransitionTiming) {
     Ref<Scene> a = named("A");
     int outTicks = 0;
     a->schedule([&](float) { ++outTicks; }, "t", 0.f);
@@ -87,8 +87,7 @@ TEST(Director, TransitionTiming) {
     EXPECT_EQ(outTicks, during + 24);  // it ran up to the last frame of the transition
 }
 
-TEST(Director, ZeroLengthTransitionCompletesAtOnce) {
-    test::Harness h;
+TEST_F(DirectorTest, ZeroLengthTransitionCompletesAtOnce) {
     h.runScene(named("A"));
     h.director().replaceScene(named("B"), Transition::fade(0));
     h.frames(1);
@@ -98,8 +97,7 @@ TEST(Director, ZeroLengthTransitionCompletesAtOnce) {
     EXPECT_EQ(h.director().getDrawList().scenes.size(), 1u);
 }
 
-TEST(Director, ReplaceFromInsideACallbackAppliesAtTheEndOfTheFrame) {
-    test::Harness h;
+TEST_F(DirectorTest, ReplaceFromInsideACallbackAppliesAtTheEndOfTheFrame) {
     Ref<Scene> a = named("A");
     Node* n = a->addChild(Node::create());
     int after = 0;
@@ -117,8 +115,7 @@ TEST(Director, ReplaceFromInsideACallbackAppliesAtTheEndOfTheFrame) {
     EXPECT_EQ(after, 1);
 }
 
-TEST(Director, EndStopsTheLoop) {
-    test::Harness h;
+TEST_F(DirectorTest, EndStopsTheLoop) {
     bool ended = false;
     h.director().onEnd = [&] { ended = true; };
     h.runScene(named("A"));
@@ -132,8 +129,7 @@ TEST(Director, EndStopsTheLoop) {
     EXPECT_EQ(h.frameCount(), frames);
 }
 
-TEST(Director, StopAnimationFreezesTime) {
-    test::Harness h;
+TEST_F(DirectorTest, StopAnimationFreezesTime) {
     h.runScene(named("A"));
     h.director().stopAnimation();
     h.frames(10);
@@ -143,8 +139,7 @@ TEST(Director, StopAnimationFreezesTime) {
     EXPECT_NEAR(h.time(), 0.1, 1e-6);
 }
 
-TEST(Director, UnattachedNodeIsFreed) {
-    test::Harness h;
+TEST_F(DirectorTest, UnattachedNodeIsFreed) {
     {
         Ref<Tracked> t = makeRef<Tracked>();
         t->runAction(act::moveBy(1, {1, 1}));
@@ -156,8 +151,7 @@ TEST(Director, UnattachedNodeIsFreed) {
     EXPECT_EQ(h.engine().scheduler.timerCount(), 0u);
 }
 
-TEST(Director, RemovalWithAndWithoutCleanup) {
-    test::Harness h;
+TEST_F(DirectorTest, RemovalWithAndWithoutCleanup) {
     h.runScene(named("A"));
     Scene* s = h.runningScene();
     int ticks = 0;
@@ -181,8 +175,7 @@ TEST(Director, RemovalWithAndWithoutCleanup) {
     EXPECT_EQ(ticks, 3);
 }
 
-TEST(Director, AudioCallsCarryGameTime) {
-    test::Harness h;
+TEST_F(DirectorTest, AudioCallsCarryGameTime) {
     h.runScene(named("A"));
     h.advance(0.5);
     audio().playEffect("Button_Scale.mp3", false, 1.f, 0.f, 1.f);
@@ -214,4 +207,61 @@ TEST(Director, EveryTransitionKindReachesTheDrawList) {
         EXPECT_EQ(h.director().getDrawList().scenes.size(), 1u);
         EXPECT_EQ(h.director().getDrawList().scenes[0].transition, TransitionKind::None);
     }
+}
+
+// A transition holds input off for its length. At its end a switch-off made before the incoming
+// scene existed (the scene going out locked input on its way out) ends with it; a timed lock the
+// incoming scene set at creation is its own and ends when its timer says: input comes back at the
+// later of the two ends.
+TEST(Director, InputComesBackAtTheLaterOfTheTransitionsEndAndTheIncomingScenesLock) {
+    struct Case {
+        const char* what;
+        bool outgoingSwitchesOff;
+        float incomingLock;  // 0: none
+        float transition;
+        uint64_t backAfter;  // frames after the transition begins
+    } cases[] = {
+        {"nothing locked, 0.5 s transition", false, 0.f, 0.5f, 30},
+        {"the scene going out switched input off", true, 0.f, 0.5f, 30},
+        {"the same with a zero-length transition", true, 0.f, 0.f, 0},
+        {"1.5 s lock of the incoming scene, 0.5 s transition", false, 1.5f, 0.5f, 90},
+        {"0.3 s lock of the incoming scene, 0.5 s transition", false, 0.3f, 0.5f, 30},
+        {"1.5 s lock of the incoming scene, zero-length transition", false, 1.5f, 0.f, 90},
+        {"both locks", true, 1.5f, 0.5f, 90},
+    };
+    for (const auto& c : cases) {
+        test::Harness h;
+        h.runScene(named("A"));
+        h.frames(2);
+        if (c.outgoingSwitchesOff) h.director().setInputEnabled(false);
+        Ref<Scene> b = named("B");
+        if (c.incomingLock > 0.f) {
+            // The game's timed lock: input off now, back on by a timer of the scene.
+            h.director().setInputEnabled(false);
+            b->scheduleOnce([](float) { director().setInputEnabled(true); }, "Touch_Enable", c.incomingLock);
+        }
+        h.director().replaceScene(b, Transition::fade(c.transition));
+        h.frames(1);
+        ASSERT_EQ(h.runningSceneName(), "B") << c.what;
+        const uint64_t began = h.frameCount();
+        uint64_t back = 0;
+        for (int i = 0; i < 200 && !h.director().isInputEnabled(); ++i) {
+            h.frames(1);
+            back = h.frameCount() - began;
+        }
+        EXPECT_TRUE(h.director().isInputEnabled()) << c.what;
+        EXPECT_EQ(back, c.backAfter) << c.what;
+    }
+}
+
+TEST_F(DirectorTest, SwitchingInputOnDuringATransitionWaitsForItsEnd) {
+    h.runScene(named("A"));
+    h.director().replaceScene(named("B"), Transition::fade(0.5f));
+    h.frames(1);
+    h.director().setInputEnabled(true);
+    EXPECT_FALSE(h.director().isInputEnabled());
+    h.frames(29);
+    EXPECT_FALSE(h.director().isInputEnabled());
+    h.frames(1);
+    EXPECT_TRUE(h.director().isInputEnabled());
 }

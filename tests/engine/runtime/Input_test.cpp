@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/Layer.h"
+#include "engine/scene/Widget.h"
 #include "harness/Harness.h"
 
 using namespace eng;
@@ -27,6 +30,8 @@ Ref<TouchOneByOneListener> listener(Recorder& r, const std::string& name, bool c
     return l;
 }
 
+// Two plain nodes on the running scene, `back` drawn beneath `front`. Table tests build one per
+// case; the others get theirs from the fixture.
 struct Stage {
     test::Harness h;
     Ref<Scene> scene = Scene::create();
@@ -38,6 +43,8 @@ struct Stage {
         h.runScene(scene);
     }
 };
+
+class InputTest : public ::testing::Test, protected Stage {};
 
 }  // namespace
 
@@ -67,30 +74,28 @@ TEST(Input, FrontToBackByDrawOrderWithClaimAndSwallow) {
     }
 }
 
-TEST(Input, ZOrderChangeReordersListeners) {
-    Stage s;
+TEST_F(InputTest, ZOrderChangeReordersListeners) {
     Recorder r;
-    s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "back", true, true), s.back);
-    s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "front", true, true), s.front);
-    s.back->setLocalZOrder(5);
-    s.h.tap({1, 1});
+    h.engine().events.addListenerWithSceneGraphPriority(listener(r, "back", true, true), back);
+    h.engine().events.addListenerWithSceneGraphPriority(listener(r, "front", true, true), front);
+    back->setLocalZOrder(5);
+    h.tap({1, 1});
     EXPECT_EQ(r.events, (std::vector<std::string>{"back:began", "back:ended"}));
 }
 
-TEST(Input, AllAtOnceHearsWhatIsNotSwallowed) {
-    Stage s;
+TEST_F(InputTest, AllAtOnceHearsWhatIsNotSwallowed) {
     Recorder r;
     Ref<TouchAllAtOnceListener> all = TouchAllAtOnceListener::create();
     all->onTouchesBegan = [&](const std::vector<Touch*>& t) {
         r.events.push_back("all:began" + std::to_string(t.size()));
     };
     all->onTouchesEnded = [&](const std::vector<Touch*>&) { r.events.push_back("all:ended"); };
-    s.h.engine().events.addListenerWithSceneGraphPriority(all, s.back);
-    s.h.tap({1, 1});
+    h.engine().events.addListenerWithSceneGraphPriority(all, back);
+    h.tap({1, 1});
     EXPECT_EQ(r.events, (std::vector<std::string>{"all:began1", "all:ended"}));
     r.events.clear();
-    s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "front", true, true), s.front);
-    s.h.tap({1, 1});
+    h.engine().events.addListenerWithSceneGraphPriority(listener(r, "front", true, true), front);
+    h.tap({1, 1});
     EXPECT_EQ(r.events, (std::vector<std::string>{"front:began", "front:ended"}));
 }
 
@@ -108,49 +113,119 @@ TEST(Input, NodeListenersHearOnlyInTheRunningScene) {
     EXPECT_EQ(r.events, (std::vector<std::string>{"n:began", "n:ended"}));
 }
 
-TEST(Input, InputOffBlocksTouchesAndKeysUntilOn) {
-    Stage s;
+TEST_F(InputTest, InputOffBlocksTouchesAndKeysUntilOn) {
     Recorder r;
-    s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "t", true, true), s.front);
+    h.engine().events.addListenerWithSceneGraphPriority(listener(r, "t", true, true), front);
     Ref<KeyboardListener> k = KeyboardListener::create();
     k->onKeyReleased = [&](KeyCode c) { r.events.push_back("key" + std::to_string(int(c))); };
-    s.h.engine().events.addListenerWithSceneGraphPriority(k, s.back);
-    s.h.director().setInputEnabled(false);
-    s.h.tap({1, 1});
-    s.h.key(KeyCode::Back);
+    h.engine().events.addListenerWithSceneGraphPriority(k, back);
+    h.director().setInputEnabled(false);
+    h.tap({1, 1});
+    h.key(KeyCode::Back);
     EXPECT_TRUE(r.events.empty());
-    s.h.director().setInputEnabled(true);
-    s.h.tap({1, 1});
-    s.h.key(KeyCode::Back);
+    h.director().setInputEnabled(true);
+    h.tap({1, 1});
+    h.key(KeyCode::Back);
     EXPECT_EQ(r.events, (std::vector<std::string>{"t:began", "t:ended", "key6"}));
 }
 
-TEST(Input, ATouchClaimedBeforeInputOffEndsAsCancelled) {
-    Stage s;
+TEST_F(InputTest, ATouchClaimedBeforeInputOffEndsAsCancelled) {
     Recorder r;
-    s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "t", true, true), s.front);
-    s.h.press({1, 1});
-    s.h.director().setInputEnabled(false);
-    s.h.move({2, 2});
-    s.h.release({2, 2});
+    h.engine().events.addListenerWithSceneGraphPriority(listener(r, "t", true, true), front);
+    h.press({1, 1});
+    h.director().setInputEnabled(false);
+    h.move({2, 2});
+    h.release({2, 2});
     EXPECT_EQ(r.events, (std::vector<std::string>{"t:began", "t:cancelled"}));
 }
 
-TEST(Input, ListenerRemovedInsideItsCallback) {
-    Stage s;
+TEST_F(InputTest, ListenerRemovedInsideItsCallback) {
     Recorder r;
     Ref<TouchOneByOneListener> l = listener(r, "a", true, false);
     TouchOneByOneListener* raw = l.get();
     l->onTouchBegan = [&, raw](Touch*) {
         r.events.push_back("a:began");
-        s.h.engine().events.removeListener(raw);
+        h.engine().events.removeListener(raw);
         return true;
     };
-    s.h.engine().events.addListenerWithSceneGraphPriority(l, s.front);
+    h.engine().events.addListenerWithSceneGraphPriority(l, front);
     l.reset();
-    s.h.tap({1, 1});
-    s.h.tap({1, 1});
+    h.tap({1, 1});
+    h.tap({1, 1});
     EXPECT_EQ(r.events, (std::vector<std::string>{"a:began"}));
+}
+
+// A popup's close control that removes the popup frees the popup's other listeners (a second
+// control, the backdrop) while the dispatcher is still walking its list: those must be skipped,
+// never touched (AddressSanitizer reports the touch as heap-use-after-free).
+TEST(Input, ACallbackMayFreeTheNodesOfListenersNotYetAsked) {
+    enum class Controls { Plain, Buttons };
+    struct Case {
+        const char* what;
+        Controls controls;
+        bool closeOnBegan;  // plain close listener: remove the popup in began (else in ended)
+        bool backdrop;      // a listener on the popup itself, behind its controls
+    } cases[] = {
+        {"plain listeners, popup removed in began", Controls::Plain, true, false},
+        {"plain listeners, popup removed in ended", Controls::Plain, false, false},
+        {"plain listeners and a backdrop, removed in ended", Controls::Plain, false, true},
+        {"two buttons, the first removes the popup", Controls::Buttons, false, false},
+        {"two buttons and a backdrop", Controls::Buttons, false, true},
+    };
+    for (const auto& c : cases) {
+        Stage s;
+        Recorder r;
+        Node* popup = s.front->addChild(Node::create());
+        popup->setContentSize({200, 200});
+        popup->setPosition({0, 0});
+        auto closePopup = [&r, popup] {
+            r.events.push_back("close");
+            popup->removeFromParent();  // frees the popup and every control in it
+        };
+        if (c.controls == Controls::Plain) {
+            Node* other = popup->addChild(Node::create(), 1);
+            Node* close = popup->addChild(Node::create(), 2);
+            s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "other", true, false), other);
+            Ref<TouchOneByOneListener> l = TouchOneByOneListener::create();
+            l->onTouchBegan = [&, closePopup](Touch*) {
+                if (!c.closeOnBegan) return true;
+                closePopup();
+                return false;
+            };
+            l->onTouchEnded = [closePopup](Touch*) { closePopup(); };
+            s.h.engine().events.addListenerWithSceneGraphPriority(l, close);
+        } else {
+            for (int i = 0; i < 2; ++i) {
+                Ref<Button> b = Button::create();
+                b->setContentSize({100, 100});
+                b->setPosition({50, 50});  // both under the tap; the later one is in front
+                b->addTouchEventListener([&r, closePopup, i](Button*, TouchEventType t) {
+                    if (t != TouchEventType::Ended) return;
+                    if (i == 1)
+                        closePopup();
+                    else
+                        r.events.push_back("second button");
+                });
+                popup->addChild(b, i + 1);
+            }
+        }
+        if (c.backdrop)
+            s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "backdrop", true, false),
+                                                                  popup);
+        s.h.tap({50, 50});
+        ASSERT_FALSE(r.events.empty()) << c.what;
+        EXPECT_EQ(std::count(r.events.begin(), r.events.end(), "close"), 1) << c.what;
+        EXPECT_EQ(std::count(r.events.begin(), r.events.end(), "second button"), 0) << c.what;
+        EXPECT_EQ(std::count(r.events.begin(), r.events.end(), "other:ended"), 0) << c.what;
+        EXPECT_EQ(std::count(r.events.begin(), r.events.end(), "backdrop:ended"), 0) << c.what;
+        EXPECT_TRUE(s.front->getChildren().empty()) << c.what;
+        EXPECT_EQ(s.h.engine().events.listenerCount(), 0u) << c.what;
+        // The dispatcher is still sound: a new listener hears the next tap.
+        Recorder after;
+        s.h.engine().events.addListenerWithSceneGraphPriority(listener(after, "next", true, true), s.back);
+        s.h.tap({50, 50});
+        EXPECT_EQ(after.events, (std::vector<std::string>{"next:began", "next:ended"})) << c.what;
+    }
 }
 
 TEST(Input, ExactFitMapsFramePixelsToDesign) {

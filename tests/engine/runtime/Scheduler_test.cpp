@@ -1,6 +1,11 @@
-// Timers: R repeats fire R + 1 times at the right frames, delays, keys, pausing.
+// Timers: R repeats fire R + 1 times at the right frames, delays, keys, pausing, and when new
+// entries start counting.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/action/Action.h"
+#include "engine/runtime/Input.h"
 #include "engine/scene/Layer.h"
 #include "harness/Harness.h"
 
@@ -112,4 +117,74 @@ TEST(Scheduler, UpdateCallbacksRunEveryFrameWhileRunning) {
     raw->unscheduleUpdate();
     h.frames(3);
     EXPECT_EQ(raw->n, 3);
+}
+
+// Frame order is input → actions → updates → timers. Whatever starts a 1 s action or timer, it
+// counts from the next frame and ends on the 60th: a tap-started chain must not end a frame
+// early, and a lock and an animation of the same length started together end together.
+TEST(Scheduler, NewActionsAndTimersCountFromTheNextFrame) {
+    enum class From { Timer, ActionCallback, TouchHandler, Update };
+    enum class Kind { Action, Timer };
+    struct Starter : Node {
+        std::function<void()> onUpdate;
+        void update(float) override {
+            if (onUpdate) onUpdate();
+        }
+    };
+    struct Case {
+        const char* what;
+        From from;
+        Kind kind;
+    } cases[] = {
+        {"action from a timer", From::Timer, Kind::Action},
+        {"timer from a timer", From::Timer, Kind::Timer},
+        {"action from an action call-back", From::ActionCallback, Kind::Action},
+        {"timer from an action call-back", From::ActionCallback, Kind::Timer},
+        {"action from a touch handler", From::TouchHandler, Kind::Action},
+        {"timer from a touch handler", From::TouchHandler, Kind::Timer},
+        {"action from an update call-back", From::Update, Kind::Action},
+        {"timer from an update call-back", From::Update, Kind::Timer},
+    };
+    for (const auto& c : cases) {
+        test::Harness h;
+        Ref<Scene> scene = Scene::create();
+        Starter* starter = scene->addChild(makeRef<Starter>());
+        h.runScene(scene);
+        uint64_t startedOn = 0, endedOn = 0;
+        auto start = [&] {
+            if (startedOn) return;
+            startedOn = h.frameCount();
+            auto end = [&] { endedOn = h.frameCount(); };
+            if (c.kind == Kind::Action)
+                starter->runAction(act::seq(act::wait(1.f), act::call(end)));
+            else
+                starter->scheduleOnce([end](float) { end(); }, "end", 1.f);
+        };
+        switch (c.from) {
+            case From::Timer:
+                scene->scheduleOnce([&](float) { start(); }, "start", 0.1f);
+                break;
+            case From::ActionCallback:
+                scene->runAction(act::seq(act::wait(0.1f), act::call(start)));
+                break;
+            case From::TouchHandler: {
+                Ref<TouchOneByOneListener> l = TouchOneByOneListener::create();
+                l->onTouchBegan = [&](Touch*) {
+                    start();
+                    return true;
+                };
+                h.engine().events.addListenerWithSceneGraphPriority(l, scene.get());
+                h.frames(3);
+                h.tap({10, 10});
+                break;
+            }
+            case From::Update:
+                starter->onUpdate = start;
+                starter->scheduleUpdate();
+                break;
+        }
+        h.advance(2);
+        ASSERT_GT(startedOn, 0u) << c.what;
+        EXPECT_EQ(endedOn - startedOn, 60u) << c.what;
+    }
 }

@@ -27,10 +27,11 @@ void expectRect(const Rect& got, const Rect& want, const char* what) {
     EXPECT_NEAR(got.size.height, want.size.height, 1e-3) << what;
 }
 
+class TransformTest : public test::HarnessTest {};
+
 }  // namespace
 
-TEST(Transform, BoundingBoxTable) {
-    test::Harness h;
+TEST_F(TransformTest, BoundingBoxTable) {
     const BoxCase cases[] = {
         {"plain at origin", {100, 50}, {0, 0}, {0, 0}, 1, 1, 0, false, {0, 0, 100, 50}},
         {"centred anchor", {100, 50}, {0.5f, 0.5f}, {200, 300}, 1, 1, 0, false, {150, 275, 100, 50}},
@@ -92,8 +93,7 @@ TEST(Transform, BoundingBoxTable) {
     }
 }
 
-TEST(Transform, DefaultsByNodeKind) {
-    test::Harness h;
+TEST_F(TransformTest, DefaultsByNodeKind) {
     h.director().setDesignResolutionSize(640, 1136);
     Ref<Layer> layer = Layer::create();
     EXPECT_TRUE(layer->isIgnoreAnchorPointForPosition());
@@ -107,8 +107,7 @@ TEST(Transform, DefaultsByNodeKind) {
     EXPECT_EQ(Node::create()->getName(), "");
 }
 
-TEST(Transform, ConversionsThroughNestedParents) {
-    test::Harness h;
+TEST_F(TransformTest, ConversionsThroughNestedParents) {
     h.director().setDesignResolutionSize(640, 1136);
     Ref<Layer> layer = Layer::create();
     layer->setScale(0.5f);  // about (320, 568)
@@ -134,8 +133,7 @@ TEST(Transform, ConversionsThroughNestedParents) {
     EXPECT_NEAR(w2.y, 568 + (200 - 568) * 0.5f, 1e-3);
 }
 
-TEST(Transform, DisplayedOpacityCascades) {
-    test::Harness h;
+TEST_F(TransformTest, DisplayedOpacityCascades) {
     Ref<Node> a = Node::create();
     Ref<Node> b = Node::create();
     Ref<Node> c = Node::create();

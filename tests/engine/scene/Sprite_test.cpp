@@ -1,5 +1,5 @@
-// Pictures: texture cache, sprite sizes, missing files, frame animations, labels, and what a
-// frame's draw list holds.
+// Pictures: texture cache, sprite sizes, missing files, frame animations, and what a frame's draw
+// list holds.
 #include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +7,19 @@
 #include <filesystem>
 
 #include "engine/action/Action.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Widget.h"
 #include "harness/Harness.h"
 
 using namespace eng;
 
-TEST(Sprite, PictureSizeAndPremultipliedPixels) {
-    test::Harness h;
+namespace {
+
+class SpriteTest : public test::HarnessTest {};
+
+}  // namespace
+
+TEST_F(SpriteTest, PictureSizeAndPremultipliedPixels) {
     h.writePicture("half.png", 6, 4, {200, 100, 50, 128});
     Ref<Sprite> s = Sprite::create("half.png");
     EXPECT_EQ(s->getContentSize(), Size(6, 4));
@@ -28,8 +32,7 @@ TEST(Sprite, PictureSizeAndPremultipliedPixels) {
     EXPECT_EQ(Sprite::create("half.png")->getTexture(), s->getTexture());
 }
 
-TEST(Sprite, MissingPictureGivesZeroSizeAndOneLogLine) {
-    test::Harness h;
+TEST_F(SpriteTest, MissingPictureGivesZeroSizeAndOneLogLine) {
     Ref<Sprite> a = Sprite::create("no_such_picture.png");
     Ref<Sprite> b = Sprite::create("no_such_picture.png");
     EXPECT_EQ(a->getContentSize(), Size(0, 0));
@@ -46,8 +49,7 @@ TEST(Sprite, MissingPictureGivesZeroSizeAndOneLogLine) {
     EXPECT_TRUE(h.director().getDrawList().commands.empty());
 }
 
-TEST(Sprite, NewPictureResetsContentSize) {
-    test::Harness h;
+TEST_F(SpriteTest, NewPictureResetsContentSize) {
     h.writePicture("a.png", 10, 20);
     h.writePicture("b.png", 3, 5);
     Ref<Sprite> s = Sprite::create("a.png");
@@ -58,8 +60,7 @@ TEST(Sprite, NewPictureResetsContentSize) {
     EXPECT_EQ(s->getContentSize(), Size(0, 0));
 }
 
-TEST(Sprite, FrameAnimationKeepsTheLastFrame) {
-    test::Harness h;
+TEST_F(SpriteTest, FrameAnimationKeepsTheLastFrame) {
     for (int i = 1; i <= 3; ++i) h.writePicture("frame_" + std::to_string(i) + ".png", 10 * i, 10);
     h.runScene(Scene::create());
     Sprite* s = h.runningScene()->addChild(Sprite::create("frame_1.png"));
@@ -79,8 +80,7 @@ TEST(Sprite, FrameAnimationKeepsTheLastFrame) {
     EXPECT_FALSE(s->isRunningAction());
 }
 
-TEST(Sprite, DrawListFollowsZOrderOpacityAndBlend) {
-    test::Harness h;
+TEST_F(SpriteTest, DrawListFollowsZOrderOpacityAndBlend) {
     h.writePicture("p.png", 2, 2);
     h.runScene(Scene::create());
     Scene* scene = h.runningScene();
@@ -108,8 +108,7 @@ TEST(Sprite, DrawListFollowsZOrderOpacityAndBlend) {
     EXPECT_EQ(h.director().getDrawList().commands.size(), 1u);
 }
 
-TEST(Sprite, ClippingStripScissorsItsChildren) {
-    test::Harness h;
+TEST_F(SpriteTest, ClippingStripScissorsItsChildren) {
     h.writePicture("p.png", 2, 2);
     h.runScene(Scene::create());
     Ref<ScrollStrip> strip = ScrollStrip::create();
@@ -123,23 +122,4 @@ TEST(Sprite, ClippingStripScissorsItsChildren) {
     ASSERT_EQ(dl.commands.size(), 1u);
     EXPECT_TRUE(dl.commands[0].clip);
     EXPECT_EQ(dl.commands[0].clipRect, Rect(20, 30, 100, 50));
-}
-
-TEST(Label, SizeFollowsTheRenderedTextAndMissingFontIsSafe) {
-    test::HarnessOptions o;
-    o.extraAssetPaths = {"/usr/share/fonts/truetype/dejavu"};
-    test::Harness h(o);
-    if (!h.engine().files.isFileExist("DejaVuSans.ttf")) GTEST_SKIP() << "no DejaVu font on this machine";
-    Ref<Label> l = Label::createWithTTF("0%", "DejaVuSans.ttf", 40);
-    const Size one = l->getContentSize();
-    EXPECT_GT(one.width, 0);
-    EXPECT_GT(one.height, 0);
-    EXPECT_EQ(l->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    l->setString("100%");
-    EXPECT_GT(l->getContentSize().width, one.width);
-    ASSERT_NE(l->getTexture(), nullptr);
-    EXPECT_EQ(l->getTexture()->width, int(l->getContentSize().width));
-    Ref<Label> none = Label::createWithTTF("x", "NoSuchFont.ttf", 40);
-    EXPECT_EQ(none->getContentSize(), Size(0, 0));
-    EXPECT_TRUE(h.logContains("NoSuchFont.ttf"));
 }

@@ -497,3 +497,35 @@ TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKilledProcess) {
 }
 
 }  // namespace
+
+TEST_F(KeyValueStoreTest, TheFlushObserverHearsEachKeyAFlushMadeDurableInKeyOrder) {
+    for (bool onDisk : {true, false}) {
+        SCOPED_TRACE(onDisk ? "file" : "memory");
+        eng::KeyValueStore store;
+        if (onDisk)
+            ASSERT_TRUE(store.open(file("observed.db")));
+        else
+            store.openInMemory();
+        std::vector<std::string> heard;
+        store.setFlushObserver(
+            [&](const std::string& key, const std::string& value) { heard.push_back(key + " = " + value); });
+        store.setInt("COIN_STORE", 2500);
+        store.setBool("First_Time_Hint", true);
+        store.setFloat("Trophy_Progress", 33.f);
+        EXPECT_TRUE(heard.empty());  // writes are not heard until they are flushed
+        store.flush();
+        EXPECT_EQ(heard, (std::vector<std::string>{"COIN_STORE = 2500", "First_Time_Hint = true",
+                                                   "Trophy_Progress = 33"}));
+        heard.clear();
+        store.setInt("COIN_STORE", 2500);  // unchanged: nothing to flush
+        store.flush();
+        EXPECT_TRUE(heard.empty());
+        store.remove("Trophy_Progress");
+        store.flush();
+        EXPECT_EQ(heard, (std::vector<std::string>{"Trophy_Progress = "}));
+        store.setFlushObserver(nullptr);
+        store.setInt("COIN_STORE", 0);
+        store.flush();
+        EXPECT_EQ(heard.size(), 1u);
+    }
+}

@@ -169,11 +169,12 @@ TEST_F(StorageAreaStoreTest, AWriteThatFailsPartWayKeepsTheRestPending) {
     s.set("B", 2);
     s.set("C", 3);
     area.writesLeft = 1;
-    s.flush();
+    using Keys = std::vector<std::string>;
+    EXPECT_EQ(s.flush(), (Keys{"A"})) << "reports what it saved";
     EXPECT_EQ(area.items_.at("rougeline/A"), "i:1");
     EXPECT_EQ(area.items_.count("rougeline/B"), 0u);
     area.writesLeft = -1;
-    s.flush();
+    EXPECT_EQ(s.flush(), (Keys{"B", "C"}));
     EXPECT_EQ(area.items_.at("rougeline/B"), "i:2");
     EXPECT_EQ(area.items_.at("rougeline/C"), "i:3");
 }

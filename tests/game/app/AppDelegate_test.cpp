@@ -9,6 +9,7 @@
 
 #include "app/Globals.h"
 #include "harness/Harness.h"
+#include "harness/game/FirstRunDefaults.h"
 #include "scenes/Loading_Screen.h"
 
 namespace {
@@ -41,17 +42,7 @@ protected:
 
 TEST_F(Startup, FirstStartWritesTheDefaultsAndShowsTheLoadingScreen) {
     start();
-    auto& store = h.store();
-    EXPECT_TRUE(store.getBool("First_Time"));
-    EXPECT_TRUE(store.getBool("SoundOn"));
-    EXPECT_TRUE(store.getBool("MusicOn"));
-    for (const char* k :
-         {"COIN_STORE", "TROPHY_STORE", "Winner_Generate", "Trophy_Progress", "Line_Progress_PER"}) {
-        EXPECT_TRUE(store.contains(k)) << k;
-    }
-    for (int n = 1; n <= 8; ++n) EXPECT_TRUE(store.contains("Level_NO_Unlock_%d" + std::to_string(n))) << n;
-    EXPECT_FALSE(store.contains("Level_NO_Unlock_1"));
-    EXPECT_EQ(store.pendingWrites(), 0u) << "every first-run write is flushed";
+    game_test::expectFirstRunDefaults(h.store());
     // What a restart reads is what was written.
     h.reopenStore();
     EXPECT_TRUE(h.store().getBool("First_Time"));
@@ -152,8 +143,8 @@ TEST(StartupScreens, FitGlobalsComeFromTheScreenSizeBeforeTheDesignFrame) {
         // The loading screen undoes the stretch once, on its root layer.
         auto* screen = h.find<Loading_Screen>();
         ASSERT_NE(screen, nullptr);
-        EXPECT_FLOAT_EQ(screen->Root_Layer->getScaleX(), c.scaleX);
-        EXPECT_FLOAT_EQ(screen->Root_Layer->getScaleY(), c.scaleY);
+        EXPECT_FLOAT_EQ(screen->rootLayer->getScaleX(), c.scaleX);
+        EXPECT_FLOAT_EQ(screen->rootLayer->getScaleY(), c.scaleY);
     }
 }
 
@@ -192,7 +183,7 @@ TEST(StartupRandom, CategoriesMoveIsDrawnFromTheSharedRandomEngine) {
         eng::EngineConfig config;
         config.seed = seed;
         eng::Engine engine(config);
-        Reset_Globals();
+        resetGlobals();
         seen.push_back(Categories_Move);
     }
     for (int v : seen) {
@@ -208,20 +199,20 @@ TEST_F(Startup, BackgroundStopsTheFrameLoopAndForegroundResumesTheSameScene) {
     h.advance(2.0);
     auto* screen = h.find<Loading_Screen>();
     ASSERT_NE(screen, nullptr);
-    const int count = screen->Percent_Count;
+    const int count = screen->percentCount;
     const double clock = h.time();
 
     h.platform().onBackground();
     EXPECT_FALSE(h.director().isAnimating());
     h.advance(3.0);
-    EXPECT_EQ(screen->Percent_Count, count);
+    EXPECT_EQ(screen->percentCount, count);
     EXPECT_EQ(h.time(), clock);
 
     h.platform().onForeground();
     EXPECT_TRUE(h.director().isAnimating());
     h.advance(1.0);
     EXPECT_EQ(h.find<Loading_Screen>(), screen) << "nothing is rebuilt";
-    EXPECT_EQ(screen->Percent_Count, count + 10);
+    EXPECT_EQ(screen->percentCount, count + 10);
     EXPECT_EQ(countCalls(h, Call::Kind::PlayMusic), 1u);
 }
 

@@ -29,10 +29,10 @@ void PrintTo(const FitCase& c, std::ostream* os) {
 }
 
 // The node that holds a scene's own content, where the scene has one.
-eng::Node* Root_Of(eng::Node* layer) {
-    if (auto* level = dynamic_cast<LevelScreen*>(layer)) return level->Root_Layer;
-    if (auto* selection = dynamic_cast<Categories_Selection*>(layer)) return selection->Root_Layer;
-    if (auto* versus = dynamic_cast<Avtar_VS_Screen*>(layer)) return versus->Root_Layer;
+eng::Node* rootOf(eng::Node* layer) {
+    if (auto* level = dynamic_cast<LevelScreen*>(layer)) return level->rootLayer;
+    if (auto* selection = dynamic_cast<Categories_Selection*>(layer)) return selection->rootLayer;
+    if (auto* versus = dynamic_cast<Avtar_VS_Screen*>(layer)) return versus->rootLayer;
     return nullptr;
 }
 
@@ -40,7 +40,7 @@ class DisplayFitTest : public TallScreenTest, public ::testing::WithParamInterfa
 
 TEST_P(DisplayFitTest, SceneLayerAndOverlayFollowTheFitEveryFrame) {
     const auto& c = GetParam();
-    Start(c.make);
+    start(c.make);
     h.advance(0.5);
     EXPECT_EQ(h.runningSceneName(), c.name);
     auto* scene = h.runningScene();
@@ -57,13 +57,13 @@ TEST_P(DisplayFitTest, SceneLayerAndOverlayFollowTheFitEveryFrame) {
     EXPECT_FLOAT_EQ(layer->getScaleY(), scale);
     EXPECT_FLOAT_EQ(layer->getScaleX(), 1.f);
     EXPECT_FLOAT_EQ((*c.overlay)->getPositionY(), Device_Height);
-    eng::Node* root = Root_Of(layer);
+    eng::Node* root = rootOf(layer);
     if (root) {
         EXPECT_FLOAT_EQ(root->getPositionY(), Device_Height);
     }
 
     // Losing the connection drops the banner layout on the next frame.
-    eng::hostJavaGate().setOnline(false);
+    hostJava().setOnline(false);
     h.frames(2);
     EXPECT_FLOAT_EQ(layer->getScaleY(), Max_ScaleY);
     EXPECT_FLOAT_EQ((*c.overlay)->getPositionY(), Store_Height);
@@ -82,7 +82,7 @@ class WideDisplayFitTest : public WideScreenTest, public ::testing::WithParamInt
 
 TEST_P(WideDisplayFitTest, SceneIsUnstretchedCentredAndItsCornerButtonsOnScreen) {
     const auto& c = GetParam();
-    Start(c.make);
+    start(c.make);
     h.advance(0.5);
     ASSERT_EQ(h.runningSceneName(), c.name);
     auto* layer = h.runningScene()->getChildren().front().get();
@@ -97,7 +97,7 @@ TEST_P(WideDisplayFitTest, SceneIsUnstretchedCentredAndItsCornerButtonsOnScreen)
 
     // The settings button sits 50 of the scene's units from the real screen edge (less than one
     // unit off, as its position is truncated to whole units).
-    auto* settings = (*c.overlay)->Setting_Button;
+    auto* settings = (*c.overlay)->settingButton;
     const float settingsX = settings->getParent()->convertToWorldSpace(settings->getPosition()).x;
     EXPECT_NEAR(settingsX, 50.f * Max_ScaleX, Max_ScaleX);
 }

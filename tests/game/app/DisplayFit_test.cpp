@@ -6,7 +6,7 @@
 
 #include "app/Globals.h"
 #include "bridge/BridgeClass.h"
-#include "engine/java/HostJavaOptions.h"
+#include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
 #include "overlay/Setting_Panel.h"
 
@@ -39,7 +39,7 @@ TEST(DisplayFit, NumbersForExactTallAndWideScreens) {
         // Start from other values so a step that forgets to write a global shows.
         Max_ScaleX = Max_ScaleY = 7.f;
         Max_Gap_WIDTH = Store_Height = Store_scale = Device_Height = Max_Gap_HEIGHT = 7.f;
-        Compute_Display_Fit(c.W, c.H);
+        computeDisplayFit(c.W, c.H);
         EXPECT_FLOAT_EQ(Max_ScaleX, c.scaleX);
         EXPECT_FLOAT_EQ(Max_ScaleY, c.scaleY);
         EXPECT_NEAR(Max_Gap_WIDTH, c.gapWidth, 1e-3f);
@@ -54,7 +54,7 @@ TEST(DisplayFit, NumbersForExactTallAndWideScreens) {
 
 TEST(DisplayFit, TallScreenCentresTheDesignFrameWithEqualMargins) {
     for (auto [W, H] : {std::pair{1080.f, 2400.f}, std::pair{720.f, 1600.f}, std::pair{640.f, 1704.f}}) {
-        Compute_Display_Fit(W, H);
+        computeDisplayFit(W, H);
         // A root node raised by Store_Height in a scene layer squeezed by Max_ScaleY towards its
         // bottom edge: its content 0..1136 must sit centred in the stretched frame.
         const float bottom = Store_Height * Max_ScaleY;
@@ -66,7 +66,7 @@ TEST(DisplayFit, TallScreenCentresTheDesignFrameWithEqualMargins) {
 
 TEST(DisplayFit, UnusableWindowSizeKeepsThePlainStretch) {
     for (auto [W, H] : {std::pair{0.f, 1136.f}, std::pair{640.f, 0.f}, std::pair{-5.f, 100.f}}) {
-        Compute_Display_Fit(W, H);
+        computeDisplayFit(W, H);
         EXPECT_EQ(Max_ScaleX, 1.f);
         EXPECT_EQ(Max_ScaleY, 1.f);
         EXPECT_EQ(Max_Gap_WIDTH, 0.f);
@@ -85,11 +85,11 @@ TEST(DisplayFitPerFrame, FollowsTheTopBanner) {
     options.frame = {1080.f, 2400.f};
     eng::test::Harness h(options);
     h.director().setDesignResolutionSize(640.f, 1136.f);
-    eng::HostJavaOptions java;
+    HostJavaOptions java;
     java.bannerHeight = 50;
-    eng::installHostJavaGate(java);
-    Reset_Globals();
-    Compute_Display_Fit(1080.f, 2400.f);
+    installHostJava(java);
+    resetGlobals();
+    computeDisplayFit(1080.f, 2400.f);
     ASSERT_GT(Store_Height, 0.f);
 
     auto layer = eng::Layer::create();
@@ -99,14 +99,14 @@ TEST(DisplayFitPerFrame, FollowsTheTopBanner) {
     auto root = eng::Node::create();
 
     BridgeClass::Hide_Banner_Ad();  // the overlay brings the banner up; start without it
-    Apply_Display_Fit(layer.get(), overlay.get(), root.get());
+    applyDisplayFit(layer.get(), overlay.get(), root.get());
     EXPECT_FLOAT_EQ(layer->getScaleY(), Max_ScaleY);
     EXPECT_FLOAT_EQ(layer->getScaleX(), 1.f);
     EXPECT_FLOAT_EQ(overlay->getPositionY(), Store_Height);
     EXPECT_FLOAT_EQ(root->getPositionY(), Store_Height);
 
     BridgeClass::Show_Top_Banner_Ad();  // online: the banner comes up, 50 units high
-    Apply_Display_Fit(layer.get(), overlay.get());
+    applyDisplayFit(layer.get(), overlay.get());
     EXPECT_FLOAT_EQ(layer->getScaleY(), 1.f - 50.f / 1136.f);
     EXPECT_FLOAT_EQ(overlay->getPositionY(), Store_scale);
     EXPECT_FLOAT_EQ(root->getPositionY(), Store_Height) << "no root given: it stays";

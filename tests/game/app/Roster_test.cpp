@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "app/Globals.h"
@@ -30,29 +29,23 @@ TEST_F(Roster, FillsIndicesOneToTwentySix) {
 }
 
 TEST_F(Roster, StepsThroughTwoToTwentySix) {
-    EXPECT_EQ(Next_Roster_Index(2), 3);
-    EXPECT_EQ(Next_Roster_Index(25), 26);
-    EXPECT_EQ(Next_Roster_Index(26), 2);
+    EXPECT_EQ(nextRosterIndex(2), 3);
+    EXPECT_EQ(nextRosterIndex(25), 26);
+    EXPECT_EQ(nextRosterIndex(26), 2);
     // A first mode selection: eleven steps from 2 end on "Emma".
     int n = 2;
-    for (int step = 0; step < 11; ++step) n = Next_Roster_Index(n);
+    for (int step = 0; step < 11; ++step) n = nextRosterIndex(n);
     EXPECT_EQ(n, 13);
-    EXPECT_EQ(Roster_Name(n), "Emma");
+    EXPECT_EQ(rosterName(n), "Emma");
 }
 
-TEST_F(Roster, OutOfRangeIndexReadsAnEmptyNameAndIsLoggedOnce) {
-    EXPECT_EQ(Roster_Name(2), "Lily");
-    EXPECT_EQ(Roster_Name(29), "");
+TEST_F(Roster, OutOfRangeIndexReadsAnEmptyNameSilently) {
+    EXPECT_EQ(rosterName(2), "Lily");
+    EXPECT_EQ(rosterName(29), "");
     eng::clearCapturedLog();
-    for (int index : {30, -1, 1000000, 30}) EXPECT_EQ(Roster_Name(index), "") << index;
-    const auto lines = eng::capturedLogLines();
-    const auto mentions = [&](const std::string& what) {
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.find(what) != std::string::npos; });
-    };
-    EXPECT_EQ(mentions("roster index 30 "), 1);
-    EXPECT_EQ(mentions("roster index -1 "), 1);
-    EXPECT_EQ(mentions("roster index 1000000 "), 1);
+    for (int index : {30, -1, 1000000, 30}) EXPECT_EQ(rosterName(index), "") << index;
+    // The game's log carries only its two named lines.
+    EXPECT_TRUE(eng::capturedLogLines().empty());
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
-// Saved-progress keys: their exact texts, the appended and formatted forms, which key governs an
-// item, and the first-run values written at start-up and by the unlock seeding.
+// Saved-progress keys: their exact texts, the appended and formatted forms, and which key governs
+// an item.
 #include "app/SavedProgress.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
-#include "app/First_Run.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -37,15 +35,15 @@ TEST(SavedKeys, TextsAreTheStoredOnes) {
 }
 
 TEST(SavedKeys, AppendedFormsKeepThePercentD) {
-    EXPECT_EQ(Level_Unlock_Key(3), "Level_NO_Unlock_%d3");
-    EXPECT_EQ(Level_Unlock_Key(8), "Level_NO_Unlock_%d8");
-    EXPECT_EQ(First_Time_Hint_Key(4), "First_Time_Hint_%d4");
-    EXPECT_EQ(StringFormat(key::Other_Item_unlock, 3, 5), "Other_Item_unlock_3_5");
+    EXPECT_EQ(levelUnlockKey(3), "Level_NO_Unlock_%d3");
+    EXPECT_EQ(levelUnlockKey(8), "Level_NO_Unlock_%d8");
+    EXPECT_EQ(firstTimeHintKey(4), "First_Time_Hint_%d4");
+    EXPECT_EQ(stringFormat(key::Other_Item_unlock, 3, 5), "Other_Item_unlock_3_5");
 }
 
 TEST(SavedKeys, StringFormatHandlesLongTexts) {
     const std::string longWord(600, 'x');
-    EXPECT_EQ(StringFormat("%s_%d", longWord.c_str(), 7), longWord + "_7");
+    EXPECT_EQ(stringFormat("%s_%d", longWord.c_str(), 7), longWord + "_7");
 }
 
 TEST(SavedKeys, ItemUnlockKeyFollowsCategoryAndLevel) {
@@ -70,88 +68,10 @@ TEST(SavedKeys, ItemUnlockKeyFollowsCategoryAndLevel) {
         {false, 2, 6, 4, "Bottom_unlock_4_2_6"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Item_Unlock_Key(c.makeup, c.category, c.slot, c.levelCategories), c.key)
+        EXPECT_EQ(itemUnlockKey(c.makeup, c.category, c.slot, c.levelCategories), c.key)
             << "makeup " << c.makeup << " category " << c.category << " slot " << c.slot << " level "
             << c.levelCategories;
     }
-}
-
-class FirstRunWrites : public ::testing::Test {
-protected:
-    void SetUp() override { store.openInMemory(); }
-    std::map<std::string, std::string> dumped() const {
-        std::map<std::string, std::string> out;
-        for (const auto& [k, v] : store.dump()) out[k] = v;
-        return out;
-    }
-    eng::KeyValueStore store;
-};
-
-TEST_F(FirstRunWrites, DefaultsAreTheEightLiteralsAndTheEightLevelFlags) {
-    Write_First_Run_Defaults(store);
-    EXPECT_EQ(store.pendingWrites(), 0u) << "every write is flushed";
-    const auto keys = dumped();
-    EXPECT_EQ(keys.size(), 16u);
-    EXPECT_TRUE(store.getBool("First_Time"));
-    EXPECT_TRUE(store.getBool("SoundOn"));
-    EXPECT_TRUE(store.getBool("MusicOn"));
-    for (const char* k :
-         {"COIN_STORE", "TROPHY_STORE", "Winner_Generate", "Trophy_Progress", "Line_Progress_PER"}) {
-        EXPECT_TRUE(store.contains(k)) << k;
-    }
-    EXPECT_EQ(store.getInt("COIN_STORE", -1), 0);
-    EXPECT_EQ(store.getFloat("Line_Progress_PER", -1.f), 0.f);
-    for (int n = 1; n <= 8; ++n) {
-        const std::string k = "Level_NO_Unlock_%d" + std::to_string(n);
-        ASSERT_TRUE(store.contains(k)) << k;
-        EXPECT_EQ(store.getInt(k, -1), 0) << k;
-        EXPECT_FALSE(store.contains("Level_NO_Unlock_" + std::to_string(n)));
-    }
-}
-
-TEST_F(FirstRunWrites, SeedingWritesEveryFamilyWithSlotsThreeFiveSevenNineLocked) {
-    Write_Unlock_Seeding(store, 2);
-    EXPECT_EQ(store.pendingWrites(), 0u) << "every write is flushed";
-
-    const auto keys = dumped();
-    size_t other = 0, top = 0, dress = 0, bottom = 0;
-    for (const auto& [k, v] : keys) {
-        other += k.rfind("Other_Item_unlock_", 0) == 0;
-        top += k.rfind("Top_unlock_", 0) == 0;
-        dress += k.rfind("Dress_unlock_", 0) == 0;
-        bottom += k.rfind("Bottom_unlock_", 0) == 0;
-    }
-    EXPECT_EQ(other, 99u);
-    EXPECT_EQ(top, 495u);
-    EXPECT_EQ(dress, 495u);
-    EXPECT_EQ(bottom, 495u);
-    // The four families, the roster index and the flag, nothing else.
-    EXPECT_EQ(keys.size(), 99u + 3u * 495u + 2u);
-    EXPECT_EQ(store.getInt("Avatar_Name_NO"), 2);
-    EXPECT_TRUE(store.getBool("Unlock_Seeded"));
-
-    struct Spot {
-        const char* key;
-        int value;
-    };
-    const Spot spots[] = {
-        {"Other_Item_unlock_1_0", 1}, {"Other_Item_unlock_1_3", 0}, {"Other_Item_unlock_9_10", 1},
-        {"Other_Item_unlock_4_9", 0}, {"Top_unlock_1_1_0", 1},      {"Top_unlock_5_9_5", 0},
-        {"Top_unlock_3_1_8", 1},      {"Dress_unlock_2_2_7", 0},    {"Dress_unlock_5_2_4", 1},
-        {"Bottom_unlock_3_2_9", 0},   {"Bottom_unlock_1_2_10", 1},  {"Bottom_unlock_4_6_6", 1},
-    };
-    for (const auto& s : spots) {
-        ASSERT_TRUE(store.contains(s.key)) << s.key;
-        EXPECT_EQ(store.getInt(s.key, -1), s.value) << s.key;
-    }
-    EXPECT_FALSE(store.contains("Other_Item_unlock_10_0"));
-    EXPECT_FALSE(store.contains("Top_unlock_6_1_0"));
-    EXPECT_FALSE(store.contains("Top_unlock_1_1_11"));
-}
-
-TEST_F(FirstRunWrites, SeedingStoresTheRosterIndexItIsGiven) {
-    Write_Unlock_Seeding(store, 17);
-    EXPECT_EQ(store.getInt("Avatar_Name_NO"), 17);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 using bridge_test::connectivityLines;
 using bridge_test::HostGateScope;
 using bridge_test::ScriptedGate;
-using Lines = std::vector<std::string>;
+using lines = std::vector<std::string>;
 
 namespace {
 
@@ -24,7 +24,7 @@ class BridgeFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         harness.director().setDesignResolutionSize(640, 1136);
-        Reset_Globals();
+        resetGlobals();
         Max_ScaleY = 0.8f;
         Store_Height = 142.f;
         Store_scale = 71.f;
@@ -32,7 +32,7 @@ protected:
         Max_Gap_HEIGHT = 5.f;
         eng::clearCapturedLog();
     }
-    void TearDown() override { Reset_Globals(); }
+    void TearDown() override { resetGlobals(); }
 
     eng::test::Harness harness;
 };
@@ -44,7 +44,7 @@ TEST_F(BridgeFrame, EachPlacementMakesItsCallsInOrder) {
         const char* name;
         std::function<void()> op;
         bool online;
-        Lines methods;
+        lines methods;
     };
     const Case cases[] = {
         {"Show_Top_Banner_Ad online",
@@ -77,7 +77,7 @@ TEST_F(BridgeFrame, EachPlacementMakesItsCallsInOrder) {
         {"Screen_Name", [] { BridgeClass::Screen_Name("LevelScreen"); }, true, {"Screen_View_Name"}},
     };
     for (const Case& c : cases) {
-        HostGateScope host({.offline = !c.online, .rewarded = eng::HostJavaOptions::Rewarded::Never});
+        HostGateScope host({.offline = !c.online, .rewarded = HostJavaOptions::Rewarded::Never});
         c.op();
         EXPECT_EQ(host.methods(), c.methods) << c.name;
     }
@@ -93,7 +93,7 @@ TEST_F(BridgeFrame, ShowBoxAdShowsTheBoxAndTakesBannerAndIconAway) {
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].args, "1");
     EXPECT_EQ(calls[2].args, "0, 1136, 0, 0");
-    eng::HostAdState s = host.gate.state();
+    HostAdState s = host.java.state();
     EXPECT_TRUE(s.boxShown);
     EXPECT_FALSE(s.bannerUp);
     EXPECT_FALSE(s.iconShown);
@@ -103,9 +103,9 @@ TEST_F(BridgeFrame, ConnectivityCheckLogsItsAnswerUnlessItCannotBeAsked) {
     {
         HostGateScope host;
         EXPECT_TRUE(BridgeClass::isConnected());
-        host.gate.setOnline(false);
+        host.java.setOnline(false);
         EXPECT_FALSE(BridgeClass::isConnected());
-        EXPECT_EQ(connectivityLines(), (Lines{"is connected: 1", "is connected: 0"}));
+        EXPECT_EQ(connectivityLines(), (lines{"is connected: 1", "is connected: 0"}));
     }
     eng::clearCapturedLog();
     HostGateScope host;
@@ -119,10 +119,10 @@ TEST_F(BridgeFrame, HideBoxAdOfflineOnlyHidesTheBox) {
     Pelorin::showRectangleBanner(1);
     host.gate.clearCalls();
     BridgeClass::Hide_Box_Ad();
-    EXPECT_EQ(host.methods(), (Lines{"rectangleBannerHide", "isConnectedToInternet"}));
-    EXPECT_FALSE(host.gate.state().boxShown);
-    EXPECT_FALSE(host.gate.state().bannerUp);
-    EXPECT_EQ(connectivityLines(), (Lines{"is connected: 0"}));
+    EXPECT_EQ(host.methods(), (lines{"rectangleBannerHide", "isConnectedToInternet"}));
+    EXPECT_FALSE(host.java.state().boxShown);
+    EXPECT_FALSE(host.java.state().bannerUp);
+    EXPECT_EQ(connectivityLines(), (lines{"is connected: 0"}));
 }
 
 TEST_F(BridgeFrame, IconMovesDownByTheBannersShareOfItsHeight) {
@@ -147,8 +147,8 @@ TEST_F(BridgeFrame, HeightOfTwentyIsNoBanner) {
     EXPECT_FLOAT_EQ(scale, 0.8f);
     EXPECT_FLOAT_EQ(Device_Height, 142.f);
     EXPECT_FALSE(IS_NET_ON);
-    EXPECT_EQ(gate.calls, (Lines{"bannerHeight", "isConnectedToInternet"}));
-    EXPECT_EQ(connectivityLines(), (Lines{"is connected: 1"}));
+    EXPECT_EQ(gate.calls, (lines{"bannerHeight", "isConnectedToInternet"}));
+    EXPECT_EQ(connectivityLines(), (lines{"is connected: 1"}));
 }
 
 TEST_F(BridgeFrame, BannerAboveTwentyOnlineSqueezesByTheSecondAnswer) {
@@ -161,8 +161,8 @@ TEST_F(BridgeFrame, BannerAboveTwentyOnlineSqueezesByTheSecondAnswer) {
     EXPECT_FLOAT_EQ(Device_Height, 71.f);
     EXPECT_FLOAT_EQ(Max_Gap_HEIGHT, 0.f);
     EXPECT_TRUE(IS_NET_ON);
-    EXPECT_EQ(gate.calls, (Lines{"bannerHeight", "isConnectedToInternet", "bannerHeight"}));
-    EXPECT_EQ(connectivityLines(), (Lines{"is connected: 1"}));
+    EXPECT_EQ(gate.calls, (lines{"bannerHeight", "isConnectedToInternet", "bannerHeight"}));
+    EXPECT_EQ(connectivityLines(), (lines{"is connected: 1"}));
 }
 
 TEST_F(BridgeFrame, BannerAboveTwentyOfflineWithoutTheLayoutHidesNothing) {
@@ -175,8 +175,8 @@ TEST_F(BridgeFrame, BannerAboveTwentyOfflineWithoutTheLayoutHidesNothing) {
     EXPECT_FLOAT_EQ(scale, 0.8f);
     EXPECT_FLOAT_EQ(Device_Height, 142.f);
     EXPECT_FALSE(IS_NET_ON);
-    EXPECT_EQ(gate.calls, (Lines{"bannerHeight", "isConnectedToInternet", "isConnectedToInternet"}));
-    EXPECT_EQ(connectivityLines(), (Lines{"is connected: 0", "is connected: 0"}));
+    EXPECT_EQ(gate.calls, (lines{"bannerHeight", "isConnectedToInternet", "isConnectedToInternet"}));
+    EXPECT_EQ(connectivityLines(), (lines{"is connected: 0", "is connected: 0"}));
 }
 
 TEST_F(BridgeFrame, GoingOfflineLeavesTheBannerLayoutOnce) {
@@ -187,25 +187,25 @@ TEST_F(BridgeFrame, GoingOfflineLeavesTheBannerLayoutOnce) {
     EXPECT_TRUE(IS_NET_ON);
     EXPECT_FLOAT_EQ(Device_Height, 71.f);
 
-    host.gate.setOnline(false);
+    host.java.setOnline(false);
     host.gate.clearCalls();
     eng::clearCapturedLog();
     EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
-    EXPECT_EQ(host.methods(), (Lines{"bannerHeight", "isConnectedToInternet", "isConnectedToInternet",
+    EXPECT_EQ(host.methods(), (lines{"bannerHeight", "isConnectedToInternet", "isConnectedToInternet",
                                      "rectangleBannerHide", "isConnectedToInternet", "hideBanner"}));
-    EXPECT_EQ(connectivityLines(), (Lines{"is connected: 0", "is connected: 0", "is connected: 0"}));
+    EXPECT_EQ(connectivityLines(), (lines{"is connected: 0", "is connected: 0", "is connected: 0"}));
     EXPECT_FALSE(IS_NET_ON);
     EXPECT_FLOAT_EQ(Device_Height, 142.f);
-    EXPECT_FALSE(host.gate.state().boxShown);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_FALSE(host.java.state().boxShown);
+    EXPECT_FALSE(host.java.state().bannerUp);
 
     // Later offline frames hide nothing.
     for (int frame = 0; frame < 3; ++frame) {
         host.gate.clearCalls();
         eng::clearCapturedLog();
         EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
-        EXPECT_EQ(host.methods(), (Lines{"bannerHeight", "isConnectedToInternet"}));
-        EXPECT_EQ(connectivityLines(), (Lines{"is connected: 0"}));
+        EXPECT_EQ(host.methods(), (lines{"bannerHeight", "isConnectedToInternet"}));
+        EXPECT_EQ(connectivityLines(), (lines{"is connected: 0"}));
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(BridgeFrame, WithoutAConnectivityClassTheDeviceCountsAsOffline) {
     eng::clearCapturedLog();
     EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
     EXPECT_FALSE(IS_NET_ON);
-    EXPECT_FALSE(host.gate.state().bannerUp);
+    EXPECT_FALSE(host.java.state().bannerUp);
     EXPECT_TRUE(eng::capturedLogLines().empty());
 }
 
@@ -227,7 +227,7 @@ TEST_F(BridgeFrame, NoBannerKeepsTheFitScaleEveryFrame) {
         EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);
         EXPECT_FLOAT_EQ(Device_Height, 142.f);
     }
-    EXPECT_EQ(host.methods(), (Lines{"bannerHeight", "isConnectedToInternet", "bannerHeight",
+    EXPECT_EQ(host.methods(), (lines{"bannerHeight", "isConnectedToInternet", "bannerHeight",
                                      "isConnectedToInternet", "bannerHeight", "isConnectedToInternet"}));
 }
 

@@ -18,7 +18,7 @@ using bridge_test::RecordingListener;
 using jni_test::jniGate;
 using jni_test::JniTest;
 using jni_test::takeJavaCalls;
-using Lines = std::vector<std::string>;
+using lines = std::vector<std::string>;
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST_F(JniTest, EachPelorinOperationReachesItsJavaMethod) {
     h.director().setDesignResolutionSize(640, 1136);
     struct Case {
         std::function<void()> op;
-        Lines java;
+        lines java;
     };
     const Case cases[] = {
         {&Pelorin::showBannerAdsTop, {"bannerAdTop"}},
@@ -109,7 +109,7 @@ TEST_F(JniTest, EachPelorinOperationReachesItsJavaMethod) {
 TEST_F(JniTest, IconBoxReachesJavaForExactTallAndWideScreens) {
     struct Case {
         eng::Size frame;
-        Lines java;
+        lines java;
     };
     const Case cases[] = {
         {{640, 1136}, {"showIconAd 520 56 80 80", "showIconAd 270 543 100 50"}},
@@ -174,7 +174,7 @@ TEST_F(JniTest, AFacadeWithoutTheMethodsIsSkippedSilently) {
 TEST_F(JniTest, BannerSqueezeThroughJava) {
     eng::test::Harness h;
     h.director().setDesignResolutionSize(640, 1136);
-    Reset_Globals();
+    resetGlobals();
     Store_Height = 142.f;
     Store_scale = 71.f;
     jni_test::setBannerHeight("50");
@@ -182,7 +182,7 @@ TEST_F(JniTest, BannerSqueezeThroughJava) {
     EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 1.f - 50.f / 1136.f);
     EXPECT_TRUE(IS_NET_ON);
     EXPECT_FLOAT_EQ(Device_Height, 71.f);
-    EXPECT_EQ(takeJavaCalls(), (Lines{"bannerHeight", "isConnectedToInternet", "bannerHeight"}));
+    EXPECT_EQ(takeJavaCalls(), (lines{"bannerHeight", "isConnectedToInternet", "bannerHeight"}));
     EXPECT_EQ(logCount("is connected: 1"), 1u);
 
     jni_test::setConnected(false);
@@ -190,9 +190,9 @@ TEST_F(JniTest, BannerSqueezeThroughJava) {
     EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 1.f);
     EXPECT_FALSE(IS_NET_ON);
     EXPECT_FLOAT_EQ(Device_Height, 142.f);
-    EXPECT_EQ(takeJavaCalls(), (Lines{"bannerHeight", "isConnectedToInternet", "isConnectedToInternet",
+    EXPECT_EQ(takeJavaCalls(), (lines{"bannerHeight", "isConnectedToInternet", "isConnectedToInternet",
                                       "rectangleBannerHide", "isConnectedToInternet", "hideBanner"}));
-    Reset_Globals();
+    resetGlobals();
 }
 
 TEST_F(JniTest, RewardedNativesReachTheListenerOnTheCallingThread) {

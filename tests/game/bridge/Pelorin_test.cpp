@@ -39,7 +39,7 @@ TEST(Pelorin, EachOperationCallsItsFacadeMethod) {
     };
     eng::test::Harness h;
     h.director().setDesignResolutionSize(640, 1136);
-    HostGateScope host({.rewarded = eng::HostJavaOptions::Rewarded::Never});
+    HostGateScope host({.rewarded = HostJavaOptions::Rewarded::Never});
     for (const Case& c : cases) {
         host.gate.clearCalls();
         c.op();

@@ -21,7 +21,7 @@ protected:
         hand = layer->addChild(Hand_Indication::create(), 12);
         world.frames(1);
     }
-    eng::Sprite* sprite() const { return hand->Hand; }
+    eng::Sprite* sprite() const { return hand->hand; }
     OverlayWorld world;
     Hand_Indication* hand = nullptr;
 };
@@ -29,27 +29,27 @@ protected:
 TEST_F(HandTest, StartsWithFourParkedSpritesInOrder) {
     const auto& children = hand->getChildren();
     ASSERT_EQ(children.size(), 4u);
-    EXPECT_EQ(children[0].get(), hand->Hand);
-    EXPECT_EQ(children[1].get(), hand->Round1);
-    EXPECT_EQ(children[2].get(), hand->Round2);
-    EXPECT_EQ(children[3].get(), hand->Arrow1);
+    EXPECT_EQ(children[0].get(), hand->hand);
+    EXPECT_EQ(children[1].get(), hand->round1);
+    EXPECT_EQ(children[2].get(), hand->round2);
+    EXPECT_EQ(children[3].get(), hand->arrow1);
 
-    EXPECT_EQ(hand->Hand->getTextureFile(), "Hand_indication.png");
-    EXPECT_EQ(hand->Hand->getAnchorPoint(), eng::Vec2(0.6f, 1.0f));
-    EXPECT_FLOAT_EQ(hand->Hand->getScaleX(), 0.f);
-    EXPECT_EQ(hand->Hand->getOpacity(), 0);
+    EXPECT_EQ(hand->hand->getTextureFile(), "Hand_indication.png");
+    EXPECT_EQ(hand->hand->getAnchorPoint(), eng::Vec2(0.6f, 1.0f));
+    EXPECT_FLOAT_EQ(hand->hand->getScaleX(), 0.f);
+    EXPECT_EQ(hand->hand->getOpacity(), 0);
 
-    EXPECT_EQ(hand->Round1->getTextureFile(), "Round_Indication.png");
-    EXPECT_FLOAT_EQ(hand->Round1->getScaleX(), 0.6f);
-    EXPECT_EQ(hand->Round1->getOpacity(), 0);
+    EXPECT_EQ(hand->round1->getTextureFile(), "Round_Indication.png");
+    EXPECT_FLOAT_EQ(hand->round1->getScaleX(), 0.6f);
+    EXPECT_EQ(hand->round1->getOpacity(), 0);
 
-    EXPECT_EQ(hand->Round2->getTextureFile(), "");
-    EXPECT_FLOAT_EQ(hand->Round2->getScaleY(), 0.f);
-    EXPECT_EQ(hand->Round2->getOpacity(), 0);
+    EXPECT_EQ(hand->round2->getTextureFile(), "");
+    EXPECT_FLOAT_EQ(hand->round2->getScaleY(), 0.f);
+    EXPECT_EQ(hand->round2->getOpacity(), 0);
 
-    EXPECT_EQ(hand->Arrow1->getTextureFile(), "Arrow_Indication.png");
-    EXPECT_EQ(hand->Arrow1->getAnchorPoint(), eng::Vec2(0.5f, 0.f));
-    EXPECT_FALSE(hand->Arrow1->isVisible());
+    EXPECT_EQ(hand->arrow1->getTextureFile(), "Arrow_Indication.png");
+    EXPECT_EQ(hand->arrow1->getAnchorPoint(), eng::Vec2(0.5f, 0.f));
+    EXPECT_FALSE(hand->arrow1->isVisible());
 
     for (const auto& c : children) EXPECT_EQ(c->getPosition(), kParked);
 }
@@ -144,20 +144,20 @@ TEST_F(HandTest, HideRoutinesStopAndPark) {
     EXPECT_EQ(sprite()->getOpacity(), 0);
     EXPECT_EQ(sprite()->getPosition(), kParked);
 
-    hand->Arrow1->setVisible(true);
-    hand->Arrow1->setPosition(10, 10);
+    hand->arrow1->setVisible(true);
+    hand->arrow1->setPosition(10, 10);
     hand->HideArrow1();
-    EXPECT_FALSE(hand->Arrow1->isVisible());
-    EXPECT_EQ(hand->Arrow1->getPosition(), kParked);
+    EXPECT_FALSE(hand->arrow1->isVisible());
+    EXPECT_EQ(hand->arrow1->getPosition(), kParked);
 
-    for (eng::Sprite* ring : {hand->Round1, hand->Round2}) {
+    for (eng::Sprite* ring : {hand->round1, hand->round2}) {
         ring->setOpacity(255);
         ring->setPosition(10, 10);
         ring->runAction(eng::act::fadeIn(5.f));
     }
     hand->HideRound1();
     hand->HideRound2();
-    for (eng::Sprite* ring : {hand->Round1, hand->Round2}) {
+    for (eng::Sprite* ring : {hand->round1, hand->round2}) {
         EXPECT_FALSE(ring->isRunningAction());
         EXPECT_EQ(ring->getOpacity(), 0);
         EXPECT_EQ(ring->getPosition(), kParked);

@@ -18,7 +18,7 @@ struct SceneChange {
     double at;
 };
 
-std::string Run_Command(const std::string& command) {
+std::string runCommand(const std::string& command) {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
@@ -30,7 +30,7 @@ std::string Run_Command(const std::string& command) {
 }
 
 // The "scene NAME at T" lines of a trace.
-std::vector<SceneChange> Scene_Changes(const std::string& output) {
+std::vector<SceneChange> sceneChanges(const std::string& output) {
     std::vector<SceneChange> changes;
     std::istringstream lines(output);
     std::string line;
@@ -52,11 +52,11 @@ TEST(ProgramTest, ScriptedPlayAndStartReachTheVersusIntroAndThePlayScene) {
     fs::remove_all(data);
     fs::create_directories(data);
 
-    const std::string output = Run_Command(program.string() + " --headless --trace --seconds 34 --data " +
-                                           data.string() + " --script " + script.string() + " 2>&1");
+    const std::string output = runCommand(program.string() + " --headless --trace --seconds 34 --data " +
+                                          data.string() + " --script " + script.string() + " 2>&1");
     fs::remove_all(data);
 
-    const auto changes = Scene_Changes(output);
+    const auto changes = sceneChanges(output);
     std::vector<std::string> names;
     for (const auto& c : changes) names.push_back(c.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Loading_Screen", "LevelScreen", "Categories_Selection",

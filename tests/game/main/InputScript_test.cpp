@@ -1,29 +1,32 @@
-// A replay script driving the real game through the shared frame loop: the events reach the game
-// at their times, as a player's would.
+// Replay scripts: the three gesture forms, malformed lines named with their line number, the timed
+// events a script expands to, and a script driving the real game through the shared frame loop
+// (the events reach the game at their times, as a player's would).
 #include "main/InputScript.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "app/AppDelegate.h"
+#include "bridge/host/HostJava.h"
 #include "engine/backend/Runner.h"
-#include "engine/java/HostJavaGate.h"
 #include "engine/runtime/Engine.h"
 
 namespace {
 
-struct Replay_Result {
+struct ReplayResult {
     size_t buttonSounds = 0;
     size_t moreApps = 0;
     double firstSoundAt = -1.0;
 };
 
-Replay_Result replay(const std::string& script, double seconds) {
+ReplayResult replay(const std::string& script, double seconds) {
     const auto parsed = parseScript(script, "test");
     EXPECT_EQ(parsed.error, "");
-    eng::installHostJavaGate(eng::HostJavaOptions{});
+    installHostJava(HostJavaOptions{});
     eng::EngineConfig config;
     config.assetPaths = {ROUGELINE_ASSET_DIR};
     eng::Engine engine(config);
@@ -34,7 +37,7 @@ Replay_Result replay(const std::string& script, double seconds) {
     EXPECT_EQ(eng::runApplication(app, platform, engine, run), 0);
     EXPECT_TRUE(platform.finished());
 
-    Replay_Result r;
+    ReplayResult r;
     for (const auto& c : engine.audio.calls()) {
         if (c.kind != eng::RecordingAudioPlayer::Call::Kind::PlayEffect || c.file != "Button_Scale.mp3")
             continue;
@@ -43,6 +46,76 @@ Replay_Result replay(const std::string& script, double seconds) {
     r.moreApps = eng::hostJavaGate().callsTo("moreApps").size();
     engine.director.reset();
     return r;
+}
+
+TEST(ReplayScript, ReadsTheThreeFormsWithCommentsAndBlankLines) {
+    const auto parsed = parseScript(
+        "# a short game\n"
+        "\n"
+        "at 0.5 tap 59 980\n"
+        "   at 12 drag 100 200 300 400 0.5   # swipe\n"
+        "at 13 key back\n",
+        "s.txt");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.gestures.size(), 3u);
+    EXPECT_EQ(parsed.gestures[0].kind, ScriptGesture::Kind::Tap);
+    EXPECT_DOUBLE_EQ(parsed.gestures[0].at, 0.5);
+    EXPECT_EQ(parsed.gestures[0].from, eng::Vec2(59.f, 980.f));
+    EXPECT_EQ(parsed.gestures[1].kind, ScriptGesture::Kind::Drag);
+    EXPECT_EQ(parsed.gestures[1].to, eng::Vec2(300.f, 400.f));
+    EXPECT_DOUBLE_EQ(parsed.gestures[1].duration, 0.5);
+    EXPECT_EQ(parsed.gestures[1].line, 4);
+    EXPECT_EQ(parsed.gestures[2].kind, ScriptGesture::Kind::Back);
+}
+
+TEST(ReplayScript, MalformedLinesAreErrorsWithTheirLineNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"at 1 tap 1 2\nat 2 tip 3 4\n", "s.txt:2: unknown action 'tip'"},
+        {"tap 1 2\n", "s.txt:1: expected"},
+        {"\n\nat x tap 1 2\n", "s.txt:3: bad time 'x'"},
+        {"at -1 tap 1 2\n", "s.txt:1: bad time '-1'"},
+        {"at 1 tap 1\n", "s.txt:1: expected 'at T tap X Y'"},
+        {"at 1 tap 1 2 3\n", "s.txt:1: expected 'at T tap X Y'"},
+        {"at 1 tap 1 y\n", "s.txt:1: expected 'at T tap X Y'"},
+        {"at 1 drag 1 2 3 4\n", "s.txt:1: expected 'at T drag X1 Y1 X2 Y2 D'"},
+        {"at 1 drag 1 2 3 4 -1\n", "s.txt:1: bad drag length '-1'"},
+        {"at 1 key menu\n", "s.txt:1: expected 'at T key back'"},
+        {"at 1\n", "s.txt:1: expected"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseScript(c.text, "s.txt");
+        EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << c.text << " gave '" << parsed.error << "'";
+        EXPECT_TRUE(parsed.gestures.empty());
+    }
+}
+
+TEST(ReplayScript, GesturesBecomeTimedEventsInOrder) {
+    using K = eng::InputEvent::Kind;
+    const auto parsed = parseScript("at 2 key back\nat 1 tap 10 20\nat 1.5 drag 0 0 60 0 0.05\n", "s");
+    ASSERT_EQ(parsed.error, "");
+    const double f = 1.0 / 60.0;
+    const auto events = expandScript(parsed.gestures, f);
+    std::vector<std::pair<double, K>> got;
+    for (const auto& e : events) got.emplace_back(e.at, e.event.kind);
+    const std::vector<std::pair<double, K>> want = {
+        {1.0, K::TouchBegan},     {1.0 + f, K::TouchEnded},     {1.5, K::TouchBegan},
+        {1.5 + f, K::TouchMoved}, {1.5 + 2 * f, K::TouchMoved}, {1.55, K::TouchMoved},
+        {1.55, K::TouchEnded},    {2.0, K::KeyPressed},         {2.0 + f, K::KeyReleased},
+    };
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].first, want[i].first, 1e-9) << i;
+        EXPECT_EQ(got[i].second, want[i].second) << i;
+    }
+    // The drag runs along its line to the end point, on a touch of its own.
+    EXPECT_EQ(events[5].event.location, eng::Vec2(60.f, 0.f));
+    EXPECT_NEAR(events[3].event.location.x, 20.f, 1e-4f);
+    EXPECT_NE(events[0].event.touchId, events[2].event.touchId);
+    EXPECT_EQ(events[8].event.key, eng::KeyCode::Back);
 }
 
 TEST(Replay, TapsReachTheMoreGamesButtonAtTheirTimes) {

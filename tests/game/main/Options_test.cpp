@@ -1,4 +1,4 @@
-// The program's command line and replay scripts: valid forms, and clear errors for bad ones.
+// The program's command line: valid forms, the data folder, and clear errors for bad ones.
 #include "main/Options.h"
 
 #include <gtest/gtest.h>
@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "main/InputScript.h"
-
 namespace {
 
 TEST(ProgramOptions, ReadsEveryPlayOption) {
-    const auto r = parseOptions(
-        {"--headless", "--seconds",       "12.5",    "--size",     "1080x2400", "--data",           "/tmp/d",
-         "--seed",     "4294967295",      "--trace", "--script",   "s.txt",     "--assets",         "a",
-         "--offline",  "--banner-height", "90",      "--rewarded", "fail",      "--rewarded-delay", "0.5"});
+    const auto r = parseOptions({"--headless", "--seconds",   "12.5",       "--size",
+                                 "1080x2400",  "--data",      "/tmp/d",     "--seed",
+                                 "4294967295", "--trace",     "--script",   "s.txt",
+                                 "--assets",   "a",           "--offline",  "--banner-height",
+                                 "90",         "--rewarded",  "fail",       "--rewarded-delay",
+                                 "0.5",        "--autoplay",  "--photo-at", "60:a.png",
+                                 "--photo-at", "75.5:b/c.png"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_EQ(o.command, Options::Command::Play);
@@ -29,8 +30,11 @@ TEST(ProgramOptions, ReadsEveryPlayOption) {
     EXPECT_EQ(o.assetDirs, std::vector<std::string>{"a"});
     EXPECT_TRUE(o.java.offline);
     EXPECT_EQ(o.java.bannerHeight, 90);
-    EXPECT_EQ(o.java.rewarded, eng::HostJavaOptions::Rewarded::Fail);
+    EXPECT_EQ(o.java.rewarded, HostJavaOptions::Rewarded::Fail);
     EXPECT_FLOAT_EQ(o.java.rewardedDelay, 0.5f);
+    EXPECT_TRUE(o.autoplay);
+    const std::vector<std::pair<double, std::string>> photos{{60.0, "a.png"}, {75.5, "b/c.png"}};
+    EXPECT_EQ(o.photos, photos);
 }
 
 TEST(ProgramOptions, DefaultsRunUntilTheGameEndsOnTheDesignFrame) {
@@ -50,6 +54,38 @@ TEST(ProgramOptions, StoreCommands) {
     ASSERT_EQ(reset.error, "");
     EXPECT_EQ(reset.options.command, Options::Command::StoreReset);
     EXPECT_TRUE(reset.options.yes);
+    auto set = parseOptions({"store", "set", "COIN_STORE", "-5", "--data", "D"});
+    ASSERT_EQ(set.error, "");
+    EXPECT_EQ(set.options.command, Options::Command::StoreSet);
+    EXPECT_EQ(set.options.storeKey, "COIN_STORE");
+    EXPECT_EQ(set.options.storeValue, "-5");
+    EXPECT_EQ(set.options.dataDir, "D");
+}
+
+TEST(ProgramOptions, TraceTakesAnOptionalListOfLines) {
+    struct Case {
+        std::vector<std::string> args;
+        TraceSet what;
+    };
+    const Case cases[] = {
+        {{"--trace"}, {true, true, false, false, false}},
+        {{"--trace=scene,store,sound,java"}, {true, false, true, true, true}},
+        {{"--trace=store"}, {false, false, true, false, false}},
+        {{"--trace=java,log"}, {false, true, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const auto r = parseOptions(c.args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_TRUE(r.options.trace);
+        const TraceSet& w = r.options.traceWhat;
+        EXPECT_EQ(w.scene, c.what.scene);
+        EXPECT_EQ(w.log, c.what.log);
+        EXPECT_EQ(w.store, c.what.store);
+        EXPECT_EQ(w.sound, c.what.sound);
+        EXPECT_EQ(w.java, c.what.java);
+    }
+    EXPECT_FALSE(parseOptions({"--headless"}).options.trace);
 }
 
 TEST(ProgramOptions, MistakesAreNamed) {
@@ -73,10 +109,21 @@ TEST(ProgramOptions, MistakesAreNamed) {
         {{"--banner-height", "tall"}, "bad value 'tall' for --banner-height"},
         {{"--rewarded-delay", "-2"}, "bad value '-2' for --rewarded-delay"},
         {{"--data", ""}, "bad value '' for --data"},
+        {{"--photo-at", "60"}, "bad value '60' for --photo-at"},
+        {{"--photo-at", "x:look.png"}, "bad value 'x:look.png' for --photo-at"},
+        {{"--photo-at", "5:"}, "bad value '5:' for --photo-at"},
+        {{"store", "dump", "--autoplay"}, "option --autoplay does not apply to 'store'"},
         {{"--yes"}, "unknown option '--yes'"},
         {{"store"}, "'store' needs a command"},
         {{"store", "wipe"}, "unknown store command 'wipe'"},
         {{"store", "dump", "--headless"}, "option --headless does not apply to 'store'"},
+        {{"store", "set", "COIN_STORE"}, "'store set' needs a key and a value"},
+        {{"store", "set", "COIN_STORE", "--data", "D"}, "'store set' needs a key and a value"},
+        {{"store", "set", "", "1"}, "'store set' needs a key that is not empty"},
+        {{"store", "set", "COIN_STORE", "5", "--trace"}, "option --trace does not apply to 'store'"},
+        {{"--trace=scene,noise"}, "bad value 'scene,noise' for --trace"},
+        {{"--trace="}, "bad value '' for --trace"},
+        {{"--trace=store,"}, "bad value 'store,' for --trace"},
     };
     for (const auto& c : cases) {
         const auto r = parseOptions(c.args);
@@ -98,76 +145,6 @@ TEST(ProgramOptions, DataFolderFollowsXdgThenHome) {
     EXPECT_EQ(dataFolder(o, error), "/home/player/.local/share/rougeline");
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(storeFile("/d"), "/d/progress.sqlite");
-}
-
-TEST(ReplayScript, ReadsTheThreeFormsWithCommentsAndBlankLines) {
-    const auto parsed = parseScript(
-        "# a short game\n"
-        "\n"
-        "at 0.5 tap 59 980\n"
-        "   at 12 drag 100 200 300 400 0.5   # swipe\n"
-        "at 13 key back\n",
-        "s.txt");
-    ASSERT_EQ(parsed.error, "");
-    ASSERT_EQ(parsed.gestures.size(), 3u);
-    EXPECT_EQ(parsed.gestures[0].kind, ScriptGesture::Kind::Tap);
-    EXPECT_DOUBLE_EQ(parsed.gestures[0].at, 0.5);
-    EXPECT_EQ(parsed.gestures[0].from, eng::Vec2(59.f, 980.f));
-    EXPECT_EQ(parsed.gestures[1].kind, ScriptGesture::Kind::Drag);
-    EXPECT_EQ(parsed.gestures[1].to, eng::Vec2(300.f, 400.f));
-    EXPECT_DOUBLE_EQ(parsed.gestures[1].duration, 0.5);
-    EXPECT_EQ(parsed.gestures[1].line, 4);
-    EXPECT_EQ(parsed.gestures[2].kind, ScriptGesture::Kind::Back);
-}
-
-TEST(ReplayScript, MalformedLinesAreErrorsWithTheirLineNumber) {
-    struct Case {
-        const char* text;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"at 1 tap 1 2\nat 2 tip 3 4\n", "s.txt:2: unknown action 'tip'"},
-        {"tap 1 2\n", "s.txt:1: expected"},
-        {"\n\nat x tap 1 2\n", "s.txt:3: bad time 'x'"},
-        {"at -1 tap 1 2\n", "s.txt:1: bad time '-1'"},
-        {"at 1 tap 1\n", "s.txt:1: expected 'at T tap X Y'"},
-        {"at 1 tap 1 2 3\n", "s.txt:1: expected 'at T tap X Y'"},
-        {"at 1 tap 1 y\n", "s.txt:1: expected 'at T tap X Y'"},
-        {"at 1 drag 1 2 3 4\n", "s.txt:1: expected 'at T drag X1 Y1 X2 Y2 D'"},
-        {"at 1 drag 1 2 3 4 -1\n", "s.txt:1: bad drag length '-1'"},
-        {"at 1 key menu\n", "s.txt:1: expected 'at T key back'"},
-        {"at 1\n", "s.txt:1: expected"},
-    };
-    for (const auto& c : cases) {
-        const auto parsed = parseScript(c.text, "s.txt");
-        EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << c.text << " gave '" << parsed.error << "'";
-        EXPECT_TRUE(parsed.gestures.empty());
-    }
-}
-
-TEST(ReplayScript, GesturesBecomeTimedEventsInOrder) {
-    using K = eng::InputEvent::Kind;
-    const auto parsed = parseScript("at 2 key back\nat 1 tap 10 20\nat 1.5 drag 0 0 60 0 0.05\n", "s");
-    ASSERT_EQ(parsed.error, "");
-    const double f = 1.0 / 60.0;
-    const auto events = expandScript(parsed.gestures, f);
-    std::vector<std::pair<double, K>> got;
-    for (const auto& e : events) got.emplace_back(e.at, e.event.kind);
-    const std::vector<std::pair<double, K>> want = {
-        {1.0, K::TouchBegan},     {1.0 + f, K::TouchEnded},     {1.5, K::TouchBegan},
-        {1.5 + f, K::TouchMoved}, {1.5 + 2 * f, K::TouchMoved}, {1.55, K::TouchMoved},
-        {1.55, K::TouchEnded},    {2.0, K::KeyPressed},         {2.0 + f, K::KeyReleased},
-    };
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(got[i].first, want[i].first, 1e-9) << i;
-        EXPECT_EQ(got[i].second, want[i].second) << i;
-    }
-    // The drag runs along its line to the end point, on a touch of its own.
-    EXPECT_EQ(events[5].event.location, eng::Vec2(60.f, 0.f));
-    EXPECT_NEAR(events[3].event.location.x, 20.f, 1e-4f);
-    EXPECT_NE(events[0].event.touchId, events[2].event.touchId);
-    EXPECT_EQ(events[8].event.key, eng::KeyCode::Back);
 }
 
 }  // namespace

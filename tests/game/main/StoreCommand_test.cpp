@@ -34,9 +34,12 @@ protected:
         store.setInt("Level_NO_Unlock_%d1", 0);
         store.flush();
     }
-    int run(Options::Command command, const std::string& answer, bool yes = false) {
+    int run(Options::Command command, const std::string& answer, bool yes = false,
+            const std::string& key = "", const std::string& value = "") {
         Options o;
         o.command = command;
+        o.storeKey = key;
+        o.storeValue = value;
         o.dataDir = dir.string();
         o.yes = yes;
         std::istringstream in(answer);
@@ -99,3 +102,51 @@ TEST_F(StoreCommand, ResetWithYesDoesNotAsk) {
 }
 
 }  // namespace
+
+TEST_F(StoreCommand, SetSavesOneKeyTypedAsTheGameReadsIt) {
+    struct Case {
+        const char* key;
+        const char* value;
+        int status;
+        const char* shown;  // the key's line in the dump, or "" when nothing is saved
+    };
+    const Case cases[] = {
+        {"COIN_STORE", "5000", 0, "COIN_STORE = 5000"},
+        {"COIN_STORE", "-20", 0, "COIN_STORE = -20"},
+        {"COIN_STORE", "12.5", 2, ""},
+        {"COIN_STORE", "lots", 2, ""},
+        {"COIN_STORE", "99999999999", 2, ""},
+        {"First_Time_Hint", "true", 0, "First_Time_Hint = true"},
+        {"First_Time_Hint", "1", 2, ""},
+        {"Trophy_Progress", "33", 0, "Trophy_Progress = 33"},
+        {"Line_Progress_PER", "4.5", 0, "Line_Progress_PER = 4.5"},
+        {"Line_Progress_PER", "nan", 2, ""},
+        {"First_Time_Hint_%d4", "1.0", 0, "First_Time_Hint_%d4 = 1"},
+        {"Other_Item_unlock_3_5", "1", 0, "Other_Item_unlock_3_5 = 1"},
+        {"Dress_unlock_2_2_7", "true", 2, ""},
+        {"Level_NO_Unlock_%d3", "1", 0, "Level_NO_Unlock_%d3 = 1"},
+        {"Something_Else", "2.25", 0, "Something_Else = 2.25"},
+        {"Something_Else", "false", 0, "Something_Else = false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        fs::remove_all(dir);
+        EXPECT_EQ(run(Options::Command::StoreSet, "", false, c.key, c.value), c.status) << err.str();
+        if (c.status != 0) {
+            EXPECT_NE(err.str().find("bad value"), std::string::npos) << err.str();
+            EXPECT_FALSE(fs::exists(storeFile(dir.string())));
+            continue;
+        }
+        EXPECT_EQ(out.str(), std::string(c.shown) + "\n");
+        ASSERT_EQ(run(Options::Command::StoreDump, ""), 0);
+        EXPECT_NE(out.str().find(std::string(c.shown) + "\n"), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(StoreCommand, SetKeepsTheOtherKeys) {
+    save();
+    ASSERT_EQ(run(Options::Command::StoreSet, "", false, "COIN_STORE", "7"), 0);
+    ASSERT_EQ(run(Options::Command::StoreDump, ""), 0);
+    EXPECT_EQ(out.str(),
+              "COIN_STORE = 7\nFirst_Time = true\nLevel_NO_Unlock_%d1 = 0\nLine_Progress_PER = 4\n");
+}

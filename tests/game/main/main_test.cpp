@@ -13,13 +13,13 @@ namespace {
 
 const std::string kProgram = std::string(ROUGELINE_BINARY_DIR) + "/game/main/rougeline";
 
-struct Run_Result {
+struct RunResult {
     int status = -1;
     std::string output;  // stdout and stderr together
 };
 
-Run_Result runProgram(const std::string& args) {
-    Run_Result r;
+RunResult runProgram(const std::string& args) {
+    RunResult r;
     const std::string command = "'" + kProgram + "' " + args + " 2>&1 </dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -72,6 +72,32 @@ TEST_F(Program, TracedRunShowsTheLoadingScreenThenTheLevelSelectionAndSavesTheFi
           "Unlock_Seeded = true\n"}) {
         EXPECT_NE(dump.output.find(line), std::string::npos) << line;
     }
+}
+
+TEST_F(Program, ASetUpStoreAndAScriptedPurchaseShowInTheTraceAndTheDump) {
+    const auto data = folder.path() / "data";
+    for (const char* set : {"store set COIN_STORE 5000", "store set First_Time_Hint true"}) {
+        const auto r = runProgram(std::string(set) + " --data " + quoted(data));
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    // The road to the play scene, then the third item of the first strip (locked) and the coin
+    // popup's buy button.
+    const auto script = folder.path() / "buy.txt";
+    std::ofstream(script) << "at 12 tap 320 100\nat 24 tap 320 80\nat 33 tap 350 42\nat 34 tap 212 24\n";
+    const auto run =
+        runProgram("--headless --seconds 36 --offline --seed 3 --trace=scene,store,sound,java --data " +
+                   quoted(data) + " --script " + quoted(script));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("scene Makeup_Dressup_View at "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("sound Playarea_bg.mp3 at "), std::string::npos);
+    EXPECT_NE(run.output.find("sound level_star_01.mp3 at 34."), std::string::npos);
+    EXPECT_NE(run.output.find("java isConnectedToInternet at "), std::string::npos);
+    EXPECT_NE(run.output.find("store COIN_STORE = 2500 at 35."), std::string::npos) << run.output;
+    // Plain --trace lines are left out of a chosen list.
+    EXPECT_EQ(run.output.find("\nlog "), std::string::npos);
+    const auto dump = runProgram("store dump --data " + quoted(data));
+    ASSERT_EQ(dump.status, 0) << dump.output;
+    EXPECT_NE(dump.output.find("COIN_STORE = 2500\n"), std::string::npos) << dump.output;
 }
 
 TEST_F(Program, ScriptedExitFromTheLevelSelectionEndsTheRun) {

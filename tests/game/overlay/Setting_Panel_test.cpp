@@ -1,15 +1,22 @@
 // The scene overlay: layout and state at creation, the back key and its debounce, the exit popup's
-// items on the level selection and elsewhere, the settings popup's switches and guards.
+// items on the level selection and elsewhere, the settings popup's switches and guards; and the
+// overlay in the real game, where YES on the level selection ends the game and elsewhere goes back
+// to the level selection.
 #include "overlay/Setting_Panel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "bridge/Pelorin.h"
+#include "bridge/host/HostJava.h"
+#include "harness/Harness.h"
 #include "harness/game/OverlayWorld.h"
+#include "scenes/Categories_Selection.h"
+#include "scenes/LevelScreen.h"
 
 using overlay_test::OverlayWorld;
 using Kind = eng::RecordingAudioPlayer::Call::Kind;
@@ -35,13 +42,13 @@ protected:
     void openExitWithKey() {
         world.releaseKey(eng::KeyCode::Back);
         world.advance(0.6);
-        ASSERT_EQ(panel->Exit_Open, 1);
-        ASSERT_FALSE(panel->Exit_Dim->isRunningAction());
+        ASSERT_EQ(panel->exitOpen, 1);
+        ASSERT_FALSE(panel->exitDim->isRunningAction());
     }
     void openSettingsWithButton() {
-        world.tap(OverlayWorld::worldCentre(panel->Setting_Button));
+        world.tap(OverlayWorld::worldCentre(panel->settingButton));
         world.advance(0.7);
-        ASSERT_EQ(panel->Setting_Open, 1);
+        ASSERT_EQ(panel->settingOpen, 1);
         ASSERT_TRUE(PopupOpen);
     }
     std::string runningSceneName() const {
@@ -74,12 +81,12 @@ TEST_F(OverlayTest, CornerButtonsFollowTheSpareWidthTruncatedTowardZero) {
         Max_Gap_HEIGHT = 0.f;
         auto made = Setting_Panel::create();
         ASSERT_TRUE(made);
-        EXPECT_EQ(made->Button_Origin[0], c.originX);
-        EXPECT_EQ(made->Button_Origin[1], 1080);
-        EXPECT_EQ(made->Setting_Button->getPosition(), eng::Vec2(static_cast<float>(c.originX), 1080.f));
-        EXPECT_EQ(made->Back_Button->getPosition(), eng::Vec2(static_cast<float>(c.originX + 75), 1080.f));
-        EXPECT_FLOAT_EQ(made->Setting_Button->getScaleX(), 0.6f);
-        EXPECT_FLOAT_EQ(made->Back_Button->getScaleX(), 0.6f);
+        EXPECT_EQ(made->buttonOrigin[0], c.originX);
+        EXPECT_EQ(made->buttonOrigin[1], 1080);
+        EXPECT_EQ(made->settingButton->getPosition(), eng::Vec2(static_cast<float>(c.originX), 1080.f));
+        EXPECT_EQ(made->backButton->getPosition(), eng::Vec2(static_cast<float>(c.originX + 75), 1080.f));
+        EXPECT_FLOAT_EQ(made->settingButton->getScaleX(), 0.6f);
+        EXPECT_FLOAT_EQ(made->backButton->getScaleX(), 0.6f);
     }
 }
 
@@ -87,24 +94,24 @@ TEST_F(OverlayTest, CreationBuildsClosedPopupsAndResetsTheModalFlag) {
     PopupOpen = true;
     start(1);
     EXPECT_FALSE(PopupOpen);
-    EXPECT_EQ(panel->getChildren().front().get(), panel->Holder_Layer);
-    EXPECT_EQ(panel->Icon_Placeholder->getParent(), panel);
-    EXPECT_FALSE(panel->Icon_Placeholder->isVisible());
-    EXPECT_EQ(panel->Icon_Placeholder->getPosition(), eng::Vec2(80, 920));
-    EXPECT_TRUE(panel->Icon_Placeholder->isRunningAction()) << "the placeholder pulses endlessly";
-    EXPECT_EQ(panel->Setting_Dim->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(panel->Setting_Dim->getScaleX(), 2.f);
-    EXPECT_EQ(panel->Exit_Dim->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(panel->Exit_Dim->getScaleY(), 1.5f);
-    EXPECT_FLOAT_EQ(panel->Setting_Popup->getScaleX(), 0.f);
-    EXPECT_FLOAT_EQ(panel->Exit_Popup->getScaleX(), 0.f);
-    EXPECT_FLOAT_EQ(panel->Exit_Popup->getScaleY(), 0.f);
-    EXPECT_EQ(panel->Sound_Switch->getParent(), panel->Setting_Popup);
-    EXPECT_EQ(panel->Yes_Item->getPosition(), eng::Vec2(150, 120));
-    EXPECT_EQ(panel->No_Item->getPosition(), eng::Vec2(390, 120));
-    EXPECT_EQ(panel->More_Item->getPosition(), eng::Vec2(540, 120));
-    EXPECT_EQ(panel->Setting_Open, 0);
-    EXPECT_EQ(panel->Exit_Open, 0);
+    EXPECT_EQ(panel->getChildren().front().get(), panel->holderLayer);
+    EXPECT_EQ(panel->iconPlaceholder->getParent(), panel);
+    EXPECT_FALSE(panel->iconPlaceholder->isVisible());
+    EXPECT_EQ(panel->iconPlaceholder->getPosition(), eng::Vec2(80, 920));
+    EXPECT_TRUE(panel->iconPlaceholder->isRunningAction()) << "the placeholder pulses endlessly";
+    EXPECT_EQ(panel->settingDim->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(panel->settingDim->getScaleX(), 2.f);
+    EXPECT_EQ(panel->exitDim->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(panel->exitDim->getScaleY(), 1.5f);
+    EXPECT_FLOAT_EQ(panel->settingPopup->getScaleX(), 0.f);
+    EXPECT_FLOAT_EQ(panel->exitPopup->getScaleX(), 0.f);
+    EXPECT_FLOAT_EQ(panel->exitPopup->getScaleY(), 0.f);
+    EXPECT_EQ(panel->soundSwitch->getParent(), panel->settingPopup);
+    EXPECT_EQ(panel->yesItem->getPosition(), eng::Vec2(150, 120));
+    EXPECT_EQ(panel->noItem->getPosition(), eng::Vec2(390, 120));
+    EXPECT_EQ(panel->moreItem->getPosition(), eng::Vec2(540, 120));
+    EXPECT_EQ(panel->settingOpen, 0);
+    EXPECT_EQ(panel->exitOpen, 0);
 }
 
 TEST_F(OverlayTest, BackButtonIsHiddenOnlyOnTheLevelSelection) {
@@ -116,10 +123,10 @@ TEST_F(OverlayTest, BackButtonIsHiddenOnlyOnTheLevelSelection) {
         SCOPED_TRACE(testing::Message() << "Selected_Level " << c.selectedLevel);
         Selected_Level = c.selectedLevel;
         auto made = Setting_Panel::create();
-        EXPECT_EQ(made->Back_Button->isVisible(), c.backShown);
-        EXPECT_TRUE(made->Setting_Button->isVisible());
-        EXPECT_TRUE(made->Music_Switch->isVisible());
-        EXPECT_TRUE(made->Sound_Switch->isVisible());
+        EXPECT_EQ(made->backButton->isVisible(), c.backShown);
+        EXPECT_TRUE(made->settingButton->isVisible());
+        EXPECT_TRUE(made->musicSwitch->isVisible());
+        EXPECT_TRUE(made->soundSwitch->isVisible());
     }
 }
 
@@ -134,8 +141,8 @@ TEST_F(OverlayTest, SwitchPicturesAndMusicVolumeFollowTheSavedKeys) {
         eng::store().flush();
         world.clearAudio();
         auto made = Setting_Panel::create();
-        EXPECT_EQ(made->Sound_Switch->getTextureFile(), c.sound ? "BT_ON.png" : "BT_OFF.png");
-        EXPECT_EQ(made->Music_Switch->getTextureFile(), c.music ? "BT_ON.png" : "BT_OFF.png");
+        EXPECT_EQ(made->soundSwitch->getTextureFile(), c.sound ? "BT_ON.png" : "BT_OFF.png");
+        EXPECT_EQ(made->musicSwitch->getTextureFile(), c.music ? "BT_ON.png" : "BT_OFF.png");
         const auto calls = world.audioCalls();
         const bool volumeSet = std::any_of(calls.begin(), calls.end(), [](const auto& k) {
             return k.kind == Kind::MusicVolume && k.value == 0.17f;
@@ -149,14 +156,14 @@ TEST_F(OverlayTest, SwitchPicturesAndMusicVolumeFollowTheSavedKeys) {
 TEST_F(OverlayTest, BackKeyOnTheLevelSelectionOpensTheExitPopupAndYesEndsTheGame) {
     start(-1);
     world.releaseKey(eng::KeyCode::Back);
-    EXPECT_EQ(panel->Exit_Open, 1);
+    EXPECT_EQ(panel->exitOpen, 1);
     EXPECT_TRUE(PopupOpen);
     EXPECT_EQ(world.effects(), std::vector<std::string>{"PanelIn.mp3"});
     EXPECT_EQ(world.logCount("Key with keycode 6 released"), 1u);
     world.advance(0.6);
-    EXPECT_NEAR(panel->Exit_Popup->getScaleX(), 0.85f, 1e-5f);
+    EXPECT_NEAR(panel->exitPopup->getScaleX(), 0.85f, 1e-5f);
 
-    world.tap(OverlayWorld::worldCentre(panel->Yes_Item));
+    world.tap(OverlayWorld::worldCentre(panel->yesItem));
     EXPECT_FALSE(PopupOpen) << "YES drops the modal flag at once";
     EXPECT_FALSE(eng::director().isEnded());
     world.advance(0.4);
@@ -174,7 +181,7 @@ TEST_F(OverlayTest, YesElsewhereGoesBackToTheLevelSelectionHalfASecondLater) {
     start(1);
     Pelorin::setPelorinRewardListener(&listener);
     openExitWithKey();
-    world.tap(OverlayWorld::worldCentre(panel->Yes_Item));
+    world.tap(OverlayWorld::worldCentre(panel->yesItem));
     world.advance(0.4);
     EXPECT_EQ(runningSceneName(), "OverlayTest");
     EXPECT_EQ(Pelorin::rewardListener(), &listener);
@@ -192,11 +199,11 @@ TEST_F(OverlayTest, TwoBackKeysOneSecondApartHandleOnlyTheFirst) {
     world.advance(1.0);
     world.releaseKey(eng::KeyCode::Back);
     EXPECT_EQ(keyLogLines(), 1u);
-    EXPECT_EQ(panel->Exit_Open, 1) << "the second release must not close the popup";
+    EXPECT_EQ(panel->exitOpen, 1) << "the second release must not close the popup";
     world.advance(1.1);  // 2.1 s after the first: the wait is over
     world.releaseKey(eng::KeyCode::Back);
     EXPECT_EQ(keyLogLines(), 2u);
-    EXPECT_EQ(panel->Exit_Open, 0) << "a later release closes it";
+    EXPECT_EQ(panel->exitOpen, 0) << "a later release closes it";
     world.advance(0.6);
     EXPECT_FALSE(PopupOpen);
 }
@@ -205,9 +212,9 @@ TEST_F(OverlayTest, OtherKeysAreLoggedAndDebouncedButOpenNothing) {
     start(1);
     world.releaseKey(eng::KeyCode::Enter);
     EXPECT_EQ(world.logCount("Key with keycode 35 released"), 1u);
-    EXPECT_EQ(panel->Exit_Open, 0);
+    EXPECT_EQ(panel->exitOpen, 0);
     world.releaseKey(eng::KeyCode::Back);  // within the 2 s of the first key
-    EXPECT_EQ(panel->Exit_Open, 0);
+    EXPECT_EQ(panel->exitOpen, 0);
     EXPECT_EQ(keyLogLines(), 1u);
 }
 
@@ -216,27 +223,64 @@ TEST_F(OverlayTest, BackKeyWhileTheSettingsPopupIsOpenIsIgnored) {
     openSettingsWithButton();
     world.clearAudio();
     world.releaseKey(eng::KeyCode::Back);
-    EXPECT_EQ(panel->Exit_Open, 0);
-    EXPECT_FLOAT_EQ(panel->Exit_Popup->getScaleX(), 0.f);
+    EXPECT_EQ(panel->exitOpen, 0);
+    EXPECT_FLOAT_EQ(panel->exitPopup->getScaleX(), 0.f);
     EXPECT_TRUE(world.effects().empty());
-    EXPECT_EQ(panel->Setting_Open, 1);
+    EXPECT_EQ(panel->settingOpen, 1);
+}
+
+// The settings popup's close drops PopupOpen 0.65 s after Close. A back key inside that time
+// used to open the exit popup, which the close then left without PopupOpen: its items dead and
+// the scene beneath taking taps through the dim. The key does nothing until the close is over;
+// after it the exit popup opens and stays modal.
+TEST_F(OverlayTest, BackKeyWhileTheSettingsPopupClosesDoesNothing) {
+    struct Case {
+        const char* what;
+        double keyAfterClose;
+        bool opensExit;
+    } cases[] = {
+        {"0.2 s after Close", 0.2, false},
+        {"just before the dim's fade and wait end", 0.55, false},
+        {"once the close is over", 0.8, true},
+    };
+    for (const auto& c : cases) {
+        start(1);
+        openSettingsWithButton();
+        world.tap(OverlayWorld::worldCentre(panel->closeButton));
+        ASSERT_EQ(panel->settingOpen, 0) << c.what;
+        world.advance(c.keyAfterClose);
+        world.clearLog();
+        world.releaseKey(eng::KeyCode::Back);
+        EXPECT_EQ(keyLogLines(), 1u) << c.what << ": the key is still heard and logged";
+        for (int step = 0; step < 12; ++step) {
+            world.advance(0.125);
+            // Whenever the exit popup is up, it is modal.
+            if (panel->exitOpen == 1) {
+                EXPECT_TRUE(PopupOpen) << c.what << " at step " << step;
+            }
+        }
+        EXPECT_EQ(panel->exitOpen, c.opensExit ? 1 : 0) << c.what;
+        EXPECT_EQ(PopupOpen, c.opensExit) << c.what;
+        EXPECT_NEAR(panel->exitPopup->getScaleX(), c.opensExit ? 0.85f : 0.f, 1e-5f) << c.what;
+        EXPECT_EQ(panel->settingOpen, 0) << c.what;
+    }
 }
 
 TEST_F(OverlayTest, SoundOffGivesANearlySilentVolumeAndTheClickStillPlays) {
     start(1);
     openSettingsWithButton();
     world.clearAudio();
-    world.tap(OverlayWorld::worldCentre(panel->Sound_Switch));
+    world.tap(OverlayWorld::worldCentre(panel->soundSwitch));
     EXPECT_FALSE(eng::store().getBool(key::SoundOn));
     EXPECT_EQ(eng::store().pendingWrites(), 0u) << "written to disk at once";
-    EXPECT_EQ(panel->Sound_Switch->getTextureFile(), "BT_OFF.png");
+    EXPECT_EQ(panel->soundSwitch->getTextureFile(), "BT_OFF.png");
     EXPECT_FLOAT_EQ(eng::audio().getEffectsVolume(), 0.001f);
     EXPECT_TRUE(effectPlayedAfter(Kind::EffectsVolume, 0.001f, "Button_Scale.mp3"));
 
     world.clearAudio();
-    world.tap(OverlayWorld::worldCentre(panel->Sound_Switch));
+    world.tap(OverlayWorld::worldCentre(panel->soundSwitch));
     EXPECT_TRUE(eng::store().getBool(key::SoundOn));
-    EXPECT_EQ(panel->Sound_Switch->getTextureFile(), "BT_ON.png");
+    EXPECT_EQ(panel->soundSwitch->getTextureFile(), "BT_ON.png");
     EXPECT_FLOAT_EQ(eng::audio().getEffectsVolume(), 1.f);
     EXPECT_TRUE(effectPlayedAfter(Kind::EffectsVolume, 1.f, "Button_Scale.mp3"));
 }
@@ -246,36 +290,36 @@ TEST_F(OverlayTest, MusicOnGivesTheMenuVolume) {
     eng::store().flush();
     start(1);
     openSettingsWithButton();
-    world.tap(OverlayWorld::worldCentre(panel->Music_Switch));
+    world.tap(OverlayWorld::worldCentre(panel->musicSwitch));
     EXPECT_TRUE(eng::store().getBool(key::MusicOn));
-    EXPECT_EQ(panel->Music_Switch->getTextureFile(), "BT_ON.png");
+    EXPECT_EQ(panel->musicSwitch->getTextureFile(), "BT_ON.png");
     EXPECT_FLOAT_EQ(eng::audio().getBackgroundMusicVolume(), 0.17f);
-    world.tap(OverlayWorld::worldCentre(panel->Music_Switch));
+    world.tap(OverlayWorld::worldCentre(panel->musicSwitch));
     EXPECT_FALSE(eng::store().getBool(key::MusicOn));
-    EXPECT_EQ(panel->Music_Switch->getTextureFile(), "BT_OFF.png");
+    EXPECT_EQ(panel->musicSwitch->getTextureFile(), "BT_OFF.png");
     EXPECT_FLOAT_EQ(eng::audio().getBackgroundMusicVolume(), 0.f);
     EXPECT_EQ(eng::store().pendingWrites(), 0u);
 }
 
 TEST_F(OverlayTest, SettingsPopupOpensAndClosesWithItsGuards) {
     start(1);
-    world.tap(OverlayWorld::worldCentre(panel->Setting_Button));
-    EXPECT_EQ(panel->Setting_Open, 1) << "opened at once, while the button bounces";
+    world.tap(OverlayWorld::worldCentre(panel->settingButton));
+    EXPECT_EQ(panel->settingOpen, 1) << "opened at once, while the button bounces";
     EXPECT_TRUE(PopupOpen);
-    EXPECT_FALSE(panel->Touch_Listener->isEnabled()) << "no touches while the popup grows";
+    EXPECT_FALSE(panel->touchListener->isEnabled()) << "no touches while the popup grows";
     world.advance(0.7);
-    EXPECT_TRUE(panel->Touch_Listener->isEnabled());
-    EXPECT_NEAR(panel->Setting_Popup->getScaleX(), 0.8f, 1e-5f);
-    EXPECT_EQ(panel->Setting_Dim->getOpacity(), 200);
+    EXPECT_TRUE(panel->touchListener->isEnabled());
+    EXPECT_NEAR(panel->settingPopup->getScaleX(), 0.8f, 1e-5f);
+    EXPECT_EQ(panel->settingDim->getOpacity(), 200);
 
     // The corner buttons do nothing while a popup is open.
-    world.tap(OverlayWorld::worldCentre(panel->Back_Button));
+    world.tap(OverlayWorld::worldCentre(panel->backButton));
     world.advance(0.5);
-    EXPECT_EQ(panel->Exit_Open, 0);
+    EXPECT_EQ(panel->exitOpen, 0);
 
     world.clearAudio();
-    world.tap(OverlayWorld::worldCentre(panel->Close_Button));
-    EXPECT_EQ(panel->Setting_Open, 0);
+    world.tap(OverlayWorld::worldCentre(panel->closeButton));
+    EXPECT_EQ(panel->settingOpen, 0);
     EXPECT_TRUE(PopupOpen) << "modal until the close animation is over";
     EXPECT_EQ(world.effects(),
               (std::vector<std::string>{"Button_Scale.mp3", "Button_Scale.mp3", "PanelOut.mp3"}));
@@ -283,56 +327,56 @@ TEST_F(OverlayTest, SettingsPopupOpensAndClosesWithItsGuards) {
     EXPECT_TRUE(PopupOpen);
     world.advance(0.3);
     EXPECT_FALSE(PopupOpen);
-    EXPECT_FLOAT_EQ(panel->Setting_Popup->getScaleX(), 0.f);
-    EXPECT_TRUE(panel->Touch_Listener->isEnabled());
+    EXPECT_FLOAT_EQ(panel->settingPopup->getScaleX(), 0.f);
+    EXPECT_TRUE(panel->touchListener->isEnabled());
 }
 
 TEST_F(OverlayTest, BackButtonOpensTheExitPopupAfterItsBounce) {
     start(1);
-    world.tap(OverlayWorld::worldCentre(panel->Back_Button));
+    world.tap(OverlayWorld::worldCentre(panel->backButton));
     EXPECT_EQ(world.effects(), std::vector<std::string>{"Button_Scale.mp3"});
-    EXPECT_EQ(panel->Exit_Open, 0);
+    EXPECT_EQ(panel->exitOpen, 0);
     world.advance(0.35);
-    EXPECT_EQ(panel->Exit_Open, 1);
+    EXPECT_EQ(panel->exitOpen, 1);
     EXPECT_TRUE(PopupOpen);
     world.advance(0.6);
-    EXPECT_TRUE(panel->Touch_Listener->isEnabled());
+    EXPECT_TRUE(panel->touchListener->isEnabled());
 
-    world.tap(OverlayWorld::worldCentre(panel->No_Item));
-    EXPECT_EQ(panel->Exit_Open, 0);
+    world.tap(OverlayWorld::worldCentre(panel->noItem));
+    EXPECT_EQ(panel->exitOpen, 0);
     world.advance(0.6);
     EXPECT_FALSE(PopupOpen);
-    EXPECT_FLOAT_EQ(panel->Exit_Popup->getScaleX(), 0.f);
+    EXPECT_FLOAT_EQ(panel->exitPopup->getScaleX(), 0.f);
     EXPECT_EQ(runningSceneName(), "OverlayTest");
 
     world.releaseKey(eng::KeyCode::Back);  // NO started the 2 s key wait
-    EXPECT_EQ(panel->Exit_Open, 0);
+    EXPECT_EQ(panel->exitOpen, 0);
 }
 
 TEST_F(OverlayTest, HiddenOrBusyCornerButtonsIgnoreTaps) {
     start(1);
     panel->Hide_All_Btn();
-    EXPECT_FALSE(panel->Back_Button->isVisible());
-    EXPECT_FALSE(panel->Music_Switch->isVisible());
-    world.tap(OverlayWorld::worldCentre(panel->Setting_Button));
-    world.tap(OverlayWorld::worldCentre(panel->Back_Button));
+    EXPECT_FALSE(panel->backButton->isVisible());
+    EXPECT_FALSE(panel->musicSwitch->isVisible());
+    world.tap(OverlayWorld::worldCentre(panel->settingButton));
+    world.tap(OverlayWorld::worldCentre(panel->backButton));
     world.advance(0.5);
     EXPECT_FALSE(PopupOpen);
     panel->Show_All_Btn();
-    EXPECT_TRUE(panel->Back_Button->isVisible());
+    EXPECT_TRUE(panel->backButton->isVisible());
 
     PopupOpen = true;  // a scene's own popup
-    world.tap(OverlayWorld::worldCentre(panel->Setting_Button));
-    EXPECT_EQ(panel->Setting_Open, 0);
+    world.tap(OverlayWorld::worldCentre(panel->settingButton));
+    EXPECT_EQ(panel->settingOpen, 0);
     PopupOpen = false;
 
     panel->Touch_Disable();
     EXPECT_TRUE(eng::director().isInputEnabled()) << "only the overlay's own listener is switched off";
-    world.tap(OverlayWorld::worldCentre(panel->Setting_Button));
-    EXPECT_EQ(panel->Setting_Open, 0);
+    world.tap(OverlayWorld::worldCentre(panel->settingButton));
+    EXPECT_EQ(panel->settingOpen, 0);
     panel->Touch_Enable();
-    world.tap(OverlayWorld::worldCentre(panel->Setting_Button));
-    EXPECT_EQ(panel->Setting_Open, 1);
+    world.tap(OverlayWorld::worldCentre(panel->settingButton));
+    EXPECT_EQ(panel->settingOpen, 1);
 }
 
 TEST_F(OverlayTest, AClosedPopupTakesNoTouches) {
@@ -347,13 +391,13 @@ TEST_F(OverlayTest, AClosedPopupTakesNoTouches) {
         world.tap(p);
         world.advance(0.6);
         EXPECT_TRUE(world.effects().empty());
-        EXPECT_EQ(world.java().callsTo("moreApps").size(), 0u);
+        EXPECT_EQ(world.java().gate().callsTo("moreApps").size(), 0u);
         EXPECT_EQ(runningSceneName(), "OverlayTest");
         EXPECT_FALSE(eng::director().isEnded());
         EXPECT_TRUE(PopupOpen) << "the settings popup is still open";
     }
 
-    world.tap(OverlayWorld::worldCentre(panel->Close_Button));
+    world.tap(OverlayWorld::worldCentre(panel->closeButton));
     world.advance(0.8);
     ASSERT_FALSE(PopupOpen);
     openExitWithKey();
@@ -361,14 +405,14 @@ TEST_F(OverlayTest, AClosedPopupTakesNoTouches) {
     // Where the closed settings popup's music switch would sit if it were not squashed.
     world.tap({422, 180});
     EXPECT_EQ(eng::store().getBool(key::MusicOn), music);
-    EXPECT_EQ(panel->Exit_Open, 1);
+    EXPECT_EQ(panel->exitOpen, 1);
 }
 
 TEST_F(OverlayTest, MoreClosesTheExitPopup) {
     start(1);
     openExitWithKey();
-    world.tap(OverlayWorld::worldCentre(panel->More_Item));
-    EXPECT_EQ(panel->Exit_Open, 0);
+    world.tap(OverlayWorld::worldCentre(panel->moreItem));
+    EXPECT_EQ(panel->exitOpen, 0);
     world.advance(0.6);
     EXPECT_FALSE(PopupOpen);
     EXPECT_EQ(runningSceneName(), "OverlayTest");
@@ -410,7 +454,7 @@ TEST_P(OverlayAdsTest, SettingsPopupShowsTheBoxAndItsCloseBringsTheBannerBackOnl
     EXPECT_FALSE(world.java().state().bannerUp);
 
     world.clearJava();
-    world.tap(OverlayWorld::worldCentre(panel->Close_Button));
+    world.tap(OverlayWorld::worldCentre(panel->closeButton));
     world.advance(0.8);
     ASSERT_FALSE(PopupOpen);
     const auto close = world.javaMethods();
@@ -442,20 +486,20 @@ TEST_F(OverlayTest, IconAdComesBackAfterAPopupOnlyAboveABannerOfTwenty) {
         world.advance(2.0);
         world.releaseKey(eng::KeyCode::Back);
         world.advance(0.6);
-        ASSERT_EQ(panel->Exit_Open, 0);
+        ASSERT_EQ(panel->exitOpen, 0);
         ASSERT_FALSE(PopupOpen);
-        EXPECT_EQ(panel->Icon_Placeholder->isVisible(), c.shown);
+        EXPECT_EQ(panel->iconPlaceholder->isVisible(), c.shown);
         EXPECT_EQ(world.java().state().iconShown, c.shown);
         if (c.shown) {
-            EXPECT_EQ(panel->Icon_Placeholder->getPosition(), eng::Vec2(80, 920));
+            EXPECT_EQ(panel->iconPlaceholder->getPosition(), eng::Vec2(80, 920));
             EXPECT_GT(world.java().state().iconWidth, 0);
         }
 
         panel->Icon_Hide();
-        EXPECT_FALSE(panel->Icon_Placeholder->isVisible());
+        EXPECT_FALSE(panel->iconPlaceholder->isVisible());
         EXPECT_FALSE(world.java().state().iconShown);
         panel->Icon_Show();  // the scenes' own call follows the same rule
-        EXPECT_EQ(panel->Icon_Placeholder->isVisible(), c.shown);
+        EXPECT_EQ(panel->iconPlaceholder->isVisible(), c.shown);
         EXPECT_EQ(world.java().state().iconShown, c.shown);
     }
 }
@@ -466,14 +510,71 @@ TEST_F(OverlayTest, MoreAsksForMoreGamesAndLeavingHidesTheAds) {
     panel->Icon_Show();
     ASSERT_TRUE(world.java().state().iconShown);
     openExitWithKey();
-    world.tap(OverlayWorld::worldCentre(panel->More_Item));
+    world.tap(OverlayWorld::worldCentre(panel->moreItem));
     EXPECT_EQ(world.java().state().moreAppsCount, 1);
     world.advance(2.5);
     openExitWithKey();
-    world.tap(OverlayWorld::worldCentre(panel->Yes_Item));
+    world.tap(OverlayWorld::worldCentre(panel->yesItem));
     world.advance(0.6);
     EXPECT_EQ(world.h().runningSceneName(), "LevelScreen");
     EXPECT_FALSE(world.java().state().boxShown);
+}
+
+// --- in the real game --------------------------------------------------------------------------
+
+class OverlayInGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installHostJava(HostJavaOptions{});
+        ASSERT_TRUE(h.launch(app));
+    }
+    // Opens the exit popup of `overlay` with the back key, lets it settle and taps YES.
+    void backThenYes(Setting_Panel* overlay) {
+        h.key(eng::KeyCode::Back);
+        ASSERT_EQ(overlay->exitOpen, 1);
+        ASSERT_TRUE(PopupOpen);
+        h.advance(0.6);
+        h.tap(eng::test::Harness::worldCentre(overlay->yesItem));
+        ASSERT_FALSE(PopupOpen) << "YES was not taken";
+    }
+    eng::test::Harness h;
+    AppDelegate app;
+};
+
+TEST_F(OverlayInGameTest, BackKeyOnTheLevelSelectionThenYesEndsTheGame) {
+    h.runScene(LevelScreen::createScene());
+    h.advance(1.5);
+    ASSERT_EQ(h.runningSceneName(), "LevelScreen");
+    ASSERT_NE(LS_STN, nullptr);
+    EXPECT_EQ(Selected_Level, -1);
+    EXPECT_FALSE(LS_STN->backButton->isVisible());
+
+    backThenYes(LS_STN);
+    h.advance(0.4);
+    EXPECT_FALSE(h.director().isEnded());
+    h.advance(0.2);
+    EXPECT_TRUE(h.director().isEnded());
+}
+
+TEST_F(OverlayInGameTest, BackKeyOnTheModeSelectionThenYesReturnsToTheLevelSelection) {
+    h.runScene(Categories_Selection::createScene());
+    h.advance(0.5);
+    ASSERT_EQ(h.runningSceneName(), "Categories_Selection");
+    ASSERT_NE(CS_STN, nullptr);
+    EXPECT_EQ(Selected_Level, 1);
+    EXPECT_TRUE(CS_STN->backButton->isVisible());
+
+    backThenYes(CS_STN);
+    h.advance(0.4);
+    EXPECT_EQ(h.runningSceneName(), "Categories_Selection");
+    h.advance(0.2);
+    EXPECT_EQ(h.runningSceneName(), "LevelScreen");
+    EXPECT_FALSE(h.director().isEnded());
+    // The new level selection has set its own value over the overlay's 0.
+    EXPECT_EQ(Selected_Level, -1);
+    ASSERT_NE(LS_STN, nullptr);
+    EXPECT_FALSE(LS_STN->backButton->isVisible());
+    EXPECT_EQ(hostJava().state().boxShown, false);
 }
 
 }  // namespace

@@ -20,26 +20,26 @@ using Kind = eng::RecordingAudioPlayer::Call::Kind;
 class ModeSelectionTest : public MenuTest {
 protected:
     // Shows the mode selection with a saved opponent index and the carousel move before the visit.
-    Categories_Selection* Show(int savedIndex, int move) {
-        Start(Categories_Selection::createScene, [&](eng::KeyValueStore& store) {
+    Categories_Selection* show(int savedIndex, int move) {
+        start(Categories_Selection::createScene, [&](eng::KeyValueStore& store) {
             store.setInt(key::Avatar_Name_NO, savedIndex);
             Categories_Move = move;
         });
-        return Layer<Categories_Selection>();
+        return layerOf<Categories_Selection>();
     }
 
     // Runs the name steps, noting the roster index and the picture after each one.
-    void Run_Name_Steps(Categories_Selection* screen, std::vector<int>& indices, std::vector<int>& pictures) {
-        int seen = screen->Name_Step;
-        while (screen->Name_Step < Categories_Selection::kNameSteps && h.time() < 10.0) {
+    void runNameSteps(Categories_Selection* screen, std::vector<int>& indices, std::vector<int>& pictures) {
+        int seen = screen->nameStep;
+        while (screen->nameStep < Categories_Selection::kNameSteps && h.time() < 10.0) {
             h.frames(1);
-            if (screen->Name_Step == seen) continue;
-            seen = screen->Name_Step;
+            if (screen->nameStep == seen) continue;
+            seen = screen->nameStep;
             indices.push_back(Name_Show_No);
             pictures.push_back(Avtar_Change);
-            EXPECT_EQ(screen->Opponent_Name->getString(), Roster_Name(Name_Show_No));
-            EXPECT_EQ(screen->Opponent_Picture->getTextureFile(),
-                      StringFormat("CS_AVATAR_%d.png", Avtar_Change));
+            EXPECT_EQ(screen->opponentName->getString(), rosterName(Name_Show_No));
+            EXPECT_EQ(screen->opponentPicture->getTextureFile(),
+                      stringFormat("CS_AVATAR_%d.png", Avtar_Change));
             EXPECT_EQ(h.store().getInt(key::Avatar_Name_NO), Name_Show_No);
         }
     }
@@ -59,12 +59,12 @@ class RosterStepTest : public ModeSelectionTest, public ::testing::WithParamInte
 
 TEST_P(RosterStepTest, ElevenNameStepsWalkTheRosterAndSaveEachIndex) {
     const auto c = GetParam();
-    auto* screen = Show(c.saved, 12);
+    auto* screen = show(c.saved, 12);
     EXPECT_EQ(Name_Show_No, c.first);
-    EXPECT_EQ(screen->Opponent_Name->getString(), Roster_Name(c.first));
+    EXPECT_EQ(screen->opponentName->getString(), rosterName(c.first));
 
     std::vector<int> indices, pictures;
-    Run_Name_Steps(screen, indices, pictures);
+    runNameSteps(screen, indices, pictures);
     EXPECT_EQ(indices, c.steps);
     EXPECT_EQ(h.store().getInt(key::Avatar_Name_NO), c.steps.back());
 }
@@ -72,30 +72,35 @@ TEST_P(RosterStepTest, ElevenNameStepsWalkTheRosterAndSaveEachIndex) {
 INSTANTIATE_TEST_SUITE_P(Saved, RosterStepTest,
                          ::testing::Values(RosterCase{20, 20, {21, 22, 23, 24, 25, 26, 2, 3, 4, 5, 6}},
                                            RosterCase{2, 2, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+                                           // "Hazel" is a real name, never reached by stepping.
+                                           RosterCase{1, 1, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
                                            RosterCase{26, 26, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
                                            // Never written by the game: taken as 2.
                                            RosterCase{30, 2, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
                                            RosterCase{0, 2, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
                                            RosterCase{-7, 2, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}));
 
-TEST_F(ModeSelectionTest, AnIndexOutsideTheStepsRangeIsLoggedAndReplaced) {
-    for (int saved : {-7, 1, 27, 30}) {
+// Only an index that names no one (below 1) or that the game never writes (above 26) becomes 2,
+// and silently: the game's log carries only its two named lines.
+TEST_F(ModeSelectionTest, AnIndexThatNamesNoOneStartsAgainFromTwoWithoutALogLine) {
+    struct Case {
+        int saved, first;
+    } cases[] = {{-7, 2}, {0, 2}, {1, 1}, {26, 26}, {27, 2}, {30, 2}};
+    for (const auto& c : cases) {
         h.clearLog();
-        Show(saved, 12);
-        EXPECT_TRUE(h.logContains(StringFormat("saved opponent index %d out of range", saved))) << saved;
-        EXPECT_EQ(Name_Show_No, 2) << saved;
+        show(c.saved, 12);
+        EXPECT_EQ(Name_Show_No, c.first) << c.saved;
+        EXPECT_FALSE(h.logContains("out of range")) << c.saved;
+        EXPECT_FALSE(h.logContains("opponent index")) << c.saved;
     }
-    h.clearLog();
-    Show(26, 12);
-    EXPECT_FALSE(h.logContains("out of range"));
 }
 
 TEST_F(ModeSelectionTest, PicturesRunUpFromTwoAndRestartRandomlyAfterFive) {
-    auto* screen = Show(2, 12);
+    auto* screen = show(2, 12);
     EXPECT_EQ(Avtar_Change, 1);
     EXPECT_EQ(Selected_Level, 1);
     std::vector<int> indices, pictures;
-    Run_Name_Steps(screen, indices, pictures);
+    runNameSteps(screen, indices, pictures);
     ASSERT_EQ(pictures.size(), 11u);
     EXPECT_EQ(std::vector<int>(pictures.begin(), pictures.begin() + 4), (std::vector<int>{2, 3, 4, 5}));
     for (size_t i = 4; i < pictures.size(); ++i) {
@@ -109,14 +114,14 @@ TEST_F(ModeSelectionTest, PicturesRunUpFromTwoAndRestartRandomlyAfterFive) {
 }
 
 TEST_F(ModeSelectionTest, NameStepSoundsAndTheFirstStepsSoundStoppedByItsId) {
-    auto* screen = Show(2, 12);
+    auto* screen = show(2, 12);
     h.advance(0.45);
-    EXPECT_EQ(EffectCount("Tool_Exit.mp3"), 0u);
+    EXPECT_EQ(effectCount("Tool_Exit.mp3"), 0u);
     std::vector<int> indices, pictures;
-    Run_Name_Steps(screen, indices, pictures);
-    EXPECT_EQ(EffectCount("Tool_Exit.mp3"), 11u);
-    EXPECT_EQ(EffectCount("Avtar_Change_SFX.mp3"), 1u);
-    EXPECT_EQ(EffectCount("RAYS_Show.mp3"), 1u);
+    runNameSteps(screen, indices, pictures);
+    EXPECT_EQ(effectCount("Tool_Exit.mp3"), 11u);
+    EXPECT_EQ(effectCount("Avtar_Change_SFX.mp3"), 1u);
+    EXPECT_EQ(effectCount("RAYS_Show.mp3"), 1u);
 
     unsigned changeId = 0;
     bool stopped = false;
@@ -126,26 +131,26 @@ TEST_F(ModeSelectionTest, NameStepSoundsAndTheFirstStepsSoundStoppedByItsId) {
     }
     EXPECT_NE(changeId, 0u);
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(changeId, screen->Change_Sound_ID);
+    EXPECT_EQ(changeId, screen->changeSoundId);
 }
 
 TEST_F(ModeSelectionTest, TheContestantsFlyApartAndTheCardsAppear) {
-    auto* screen = Show(2, 12);
+    auto* screen = show(2, 12);
     // A lasting emitter, so that its restart shows (a missing particle file has no life at all).
-    screen->Reveal_Particle->setDuration(-1.f);
+    screen->revealParticle->setDuration(-1.f);
     h.advance(2.4);  // before the tenth step (2.48 s)
-    for (auto* card : screen->Category_Card) EXPECT_FALSE(card->isVisible());
-    EXPECT_FALSE(screen->Reveal_Particle->isActive());
+    for (auto* card : screen->categoryCard) EXPECT_FALSE(card->isVisible());
+    EXPECT_FALSE(screen->revealParticle->isActive());
     h.advance(0.1);
-    EXPECT_TRUE(screen->Reveal_Particle->isActive());
+    EXPECT_TRUE(screen->revealParticle->isActive());
     h.advance(1.8);  // 4.3 s: settled, the carousel not yet started
-    EXPECT_EQ(screen->VS_Badge->getPosition(), eng::Vec2(312, 846));
-    EXPECT_EQ(screen->Opponent_Picture->getPosition(), eng::Vec2(490, 841));
-    EXPECT_EQ(screen->Player_Picture->getPosition(), eng::Vec2(150, 841));
-    EXPECT_FLOAT_EQ(screen->Opponent_Picture->getScaleX(), 0.6f);
-    EXPECT_FLOAT_EQ(screen->Player_Picture->getScaleY(), 0.6f);
+    EXPECT_EQ(screen->vsBadge->getPosition(), eng::Vec2(312, 846));
+    EXPECT_EQ(screen->opponentPicture->getPosition(), eng::Vec2(490, 841));
+    EXPECT_EQ(screen->playerPicture->getPosition(), eng::Vec2(150, 841));
+    EXPECT_FLOAT_EQ(screen->opponentPicture->getScaleX(), 0.6f);
+    EXPECT_FLOAT_EQ(screen->playerPicture->getScaleY(), 0.6f);
     for (int i = 1; i <= Categories_Selection::kCards; ++i) {
-        auto* card = screen->Category_Card[i - 1];
+        auto* card = screen->categoryCard[i - 1];
         EXPECT_TRUE(card->isVisible());
         EXPECT_EQ(card->getTag(), i);
         EXPECT_EQ(card->getLocalZOrder(), i);
@@ -167,18 +172,18 @@ class CarouselTest : public ModeSelectionTest, public ::testing::WithParamInterf
 
 TEST_P(CarouselTest, MakesMovePlusOneStepsAndLeavesTheChosenCardInFront) {
     const auto c = GetParam();
-    auto* screen = Show(2, c.before);
+    auto* screen = show(2, c.before);
     EXPECT_EQ(Categories_Move, c.move);
     EXPECT_EQ(Level_Categories, 5);
     h.advance(13.0);
 
-    EXPECT_EQ(screen->Carousel_Step - 1, c.move + 1);
-    EXPECT_EQ(EffectCount("Tool_Exit.mp3"), 11u + static_cast<size_t>(c.move + 1));
+    EXPECT_EQ(screen->carouselStep - 1, c.move + 1);
+    EXPECT_EQ(effectCount("Tool_Exit.mp3"), 11u + static_cast<size_t>(c.move + 1));
     EXPECT_EQ(Level_Categories, c.category);
 
     std::vector<bool> slotTaken(6, false);
     for (int i = 1; i <= Categories_Selection::kCards; ++i) {
-        auto* card = screen->Category_Card[i - 1];
+        auto* card = screen->categoryCard[i - 1];
         const int tag = card->getTag();
         ASSERT_GE(tag, 1);
         ASSERT_LE(tag, 5);
@@ -191,9 +196,9 @@ TEST_P(CarouselTest, MakesMovePlusOneStepsAndLeavesTheChosenCardInFront) {
             EXPECT_EQ(card->getOpacity(), 5 * tag + 205) << "card " << i;
         }
     }
-    auto* front = screen->Category_Card[c.category - 1];
+    auto* front = screen->categoryCard[c.category - 1];
     EXPECT_EQ(front->getTag(), 5);
-    EXPECT_EQ(front->getTextureFile(), StringFormat("CS_BG_%d.png", c.category));
+    EXPECT_EQ(front->getTextureFile(), stringFormat("CS_BG_%d.png", c.category));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, CarouselTest,
@@ -202,67 +207,67 @@ INSTANTIATE_TEST_SUITE_P(Moves, CarouselTest,
                                            CarouselCase{14, 15, 4}, CarouselCase{15, 11, 3}));
 
 TEST_F(ModeSelectionTest, StartShowsOneSecondAfterTheTriggerStepAndAcceptsOneTap) {
-    auto* screen = Show(2, 14);  // 15 moves: the trigger is the 14th step, at 4.48 + 13 x 0.31 s
-    auto* start = screen->Start_Button;
+    auto* screen = show(2, 14);  // 15 moves: the trigger is the 14th step, at 4.48 + 13 x 0.31 s
+    auto* start = screen->startButton;
     const auto where = [start] { return Harness::worldCentre(start); };
 
     h.advance(5.0);
     h.tap(where());
-    EXPECT_EQ(EffectCount("Sparkle_1.mp3"), 0u);
+    EXPECT_EQ(effectCount("Sparkle_1.mp3"), 0u);
     EXPECT_EQ(start->getTag(), -1);
 
     h.advance(9.4 - h.time());
     EXPECT_FALSE(start->isVisible());
     h.advance(0.3);
     EXPECT_TRUE(start->isVisible());
-    EXPECT_EQ(EffectCount("Reward_Popup_Open.mp3"), 1u);
+    EXPECT_EQ(effectCount("Reward_Popup_Open.mp3"), 1u);
     h.advance(1.0);
     EXPECT_FLOAT_EQ(start->getScale(), Item_Scale);
 
-    screen->Start_Particle->setDuration(-1.f);
-    EXPECT_FALSE(screen->Start_Particle->isActive());
+    screen->startParticle->setDuration(-1.f);
+    EXPECT_FALSE(screen->startParticle->isActive());
     h.tap(where());
-    EXPECT_EQ(EffectCount("Sparkle_1.mp3"), 1u);
+    EXPECT_EQ(effectCount("Sparkle_1.mp3"), 1u);
     EXPECT_EQ(start->getTag(), 1);
-    EXPECT_TRUE(screen->Start_Particle->isActive());
+    EXPECT_TRUE(screen->startParticle->isActive());
     h.tap(where());
-    EXPECT_EQ(EffectCount("Sparkle_1.mp3"), 1u);
+    EXPECT_EQ(effectCount("Sparkle_1.mp3"), 1u);
 
     h.advance(1.6);
     EXPECT_EQ(h.runningSceneName(), "Categories_Selection");
-    EXPECT_TRUE(RunUntilScene("Avtar_VS_Screen", 0.3));
+    EXPECT_TRUE(runUntilScene("Avtar_VS_Screen", 0.3));
 }
 
 TEST_F(ModeSelectionTest, StartIgnoresTapsWhileAPopupIsOpen) {
-    auto* screen = Show(2, 10);
+    auto* screen = show(2, 10);
     h.advance(9.0);
-    ASSERT_TRUE(screen->Start_Button->isVisible());
+    ASSERT_TRUE(screen->startButton->isVisible());
     PopupOpen = true;
-    h.tap(Harness::worldCentre(screen->Start_Button));
-    EXPECT_EQ(screen->Start_Button->getTag(), -1);
+    h.tap(Harness::worldCentre(screen->startButton));
+    EXPECT_EQ(screen->startButton->getTag(), -1);
     PopupOpen = false;
-    h.tap(Harness::worldCentre(screen->Start_Button));
-    EXPECT_EQ(screen->Start_Button->getTag(), 1);
+    h.tap(Harness::worldCentre(screen->startButton));
+    EXPECT_EQ(screen->startButton->getTag(), 1);
 }
 
 TEST_F(ModeSelectionTest, FreshInstallEndsTheFirstSelectionOnEmma) {
-    Launch();
-    ASSERT_TRUE(RunUntilScene("LevelScreen", 15.0));
+    launch();
+    ASSERT_TRUE(runUntilScene("LevelScreen", 15.0));
     h.advance(1.0);
     auto* play = h.findByTag(100);
     ASSERT_NE(play, nullptr);
     h.tap(Harness::worldCentre(play));
-    ASSERT_TRUE(RunUntilScene("Categories_Selection", 2.0));
+    ASSERT_TRUE(runUntilScene("Categories_Selection", 2.0));
     h.advance(3.0);
-    auto* screen = Layer<Categories_Selection>();
+    auto* screen = layerOf<Categories_Selection>();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->Name_Step, 11);
-    EXPECT_EQ(screen->Opponent_Name->getString(), "Emma");
+    EXPECT_EQ(screen->nameStep, 11);
+    EXPECT_EQ(screen->opponentName->getString(), "Emma");
     EXPECT_EQ(h.store().getInt(key::Avatar_Name_NO), 13);
 }
 
 TEST_F(ModeSelectionTest, LeavingEarlyKeepsTheIndexOfTheStepsMade) {
-    Show(20, 12);
+    show(20, 12);
     h.advance(1.0);  // three name steps: 21, 22, 23
     h.runScene(eng::Scene::create());
     h.advance(2.0);

@@ -8,7 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
-#include "engine/java/HostJavaGate.h"
+#include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
 
 namespace {
@@ -31,7 +31,7 @@ class LoadingScreen : public ::testing::Test {
 protected:
     explicit LoadingScreen(eng::test::HarnessOptions options = {}) : h(options) {}
     void SetUp() override {
-        eng::installHostJavaGate(eng::HostJavaOptions{});
+        installHostJava(HostJavaOptions{});
         ASSERT_TRUE(h.launch(app));
         screen = h.find<Loading_Screen>();
         ASSERT_NE(screen, nullptr);
@@ -46,49 +46,49 @@ protected:
 };
 
 TEST_F(LoadingScreen, BuildsItsNodesOnTheRootLayer) {
-    auto* root = screen->Root_Layer;
+    auto* root = screen->rootLayer;
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getParent(), screen);
     for (eng::Node* n :
-         std::initializer_list<eng::Node*>{screen->Background, screen->Rays, screen->Character, screen->Title,
-                                           screen->Progress_Back, screen->More_Games}) {
+         std::initializer_list<eng::Node*>{screen->background, screen->rays, screen->character, screen->title,
+                                           screen->progressBack, screen->moreGames}) {
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->getParent(), root);
     }
     // Drawn in creation order: background first, the button last.
     const auto& kids = root->getChildren();
     ASSERT_EQ(kids.size(), 6u);
-    EXPECT_EQ(kids.front().get(), screen->Background);
-    EXPECT_EQ(kids.back().get(), screen->More_Games);
+    EXPECT_EQ(kids.front().get(), screen->background);
+    EXPECT_EQ(kids.back().get(), screen->moreGames);
 
-    EXPECT_EQ(h.findByPicture("LD_BG.png"), screen->Background);
-    EXPECT_EQ(screen->Background->getPosition(), eng::Vec2(320.f, 568.f));
+    EXPECT_EQ(h.findByPicture("LD_BG.png"), screen->background);
+    EXPECT_EQ(screen->background->getPosition(), eng::Vec2(320.f, 568.f));
 
-    EXPECT_EQ(h.findByPicture("LD_Character_Rays.png"), screen->Rays);
-    EXPECT_EQ(screen->Rays->getType(), eng::ProgressBar::Type::Radial);
-    EXPECT_EQ(screen->Rays->getPosition(), eng::Vec2(318.f, 821.f));
-    EXPECT_FLOAT_EQ(screen->Rays->getScaleX(), 0.6f);
-    EXPECT_FLOAT_EQ(screen->Rays->getRotation(), -180.f);
-    EXPECT_EQ(screen->Rays->getPercentage(), 0.f);
+    EXPECT_EQ(h.findByPicture("LD_Character_Rays.png"), screen->rays);
+    EXPECT_EQ(screen->rays->getType(), eng::ProgressBar::Type::Radial);
+    EXPECT_EQ(screen->rays->getPosition(), eng::Vec2(318.f, 821.f));
+    EXPECT_FLOAT_EQ(screen->rays->getScaleX(), 0.6f);
+    EXPECT_FLOAT_EQ(screen->rays->getRotation(), -180.f);
+    EXPECT_EQ(screen->rays->getPercentage(), 0.f);
 
-    EXPECT_EQ(h.findByPicture("LD_Character.png"), screen->Character);
-    EXPECT_EQ(screen->Character->getPosition(), eng::Vec2(320.f, 360.f));
-    EXPECT_EQ(screen->Character->getAnchorPoint(), eng::Vec2(0.5f, 0.f));
-    EXPECT_FLOAT_EQ(screen->Character->getScaleX(), 0.6f);
-    EXPECT_EQ(screen->Character->getScaleY(), 0.f);
+    EXPECT_EQ(h.findByPicture("LD_Character.png"), screen->character);
+    EXPECT_EQ(screen->character->getPosition(), eng::Vec2(320.f, 360.f));
+    EXPECT_EQ(screen->character->getAnchorPoint(), eng::Vec2(0.5f, 0.f));
+    EXPECT_FLOAT_EQ(screen->character->getScaleX(), 0.6f);
+    EXPECT_EQ(screen->character->getScaleY(), 0.f);
 
-    EXPECT_EQ(h.findByPicture("LD_Title.png"), screen->Title);
-    EXPECT_EQ(screen->Title->getPosition(), eng::Vec2(320.f, 350.f));
-    EXPECT_EQ(screen->Title->getScaleX(), 0.f);
-    EXPECT_EQ(screen->Title->getScaleY(), 0.f);
+    EXPECT_EQ(h.findByPicture("LD_Title.png"), screen->title);
+    EXPECT_EQ(screen->title->getPosition(), eng::Vec2(320.f, 350.f));
+    EXPECT_EQ(screen->title->getScaleX(), 0.f);
+    EXPECT_EQ(screen->title->getScaleY(), 0.f);
 
-    EXPECT_EQ(h.findByPicture("LD_Progress_Back.png"), screen->Progress_Back);
-    EXPECT_EQ(screen->Progress_Back->getPosition(), eng::Vec2(320.f, 100.f));
-    EXPECT_FLOAT_EQ(screen->Progress_Back->getScaleX(), 0.6f);
-    auto* bar = screen->Progress_Bar;
+    EXPECT_EQ(h.findByPicture("LD_Progress_Back.png"), screen->progressBack);
+    EXPECT_EQ(screen->progressBack->getPosition(), eng::Vec2(320.f, 100.f));
+    EXPECT_FLOAT_EQ(screen->progressBack->getScaleX(), 0.6f);
+    auto* bar = screen->progressBar;
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(h.findByPicture("LD_Progress_Up.png"), bar);
-    EXPECT_EQ(bar->getParent(), screen->Progress_Back);
+    EXPECT_EQ(bar->getParent(), screen->progressBack);
     EXPECT_EQ(bar->getType(), eng::ProgressBar::Type::Bar);
     EXPECT_EQ(bar->getMidpoint(), eng::Vec2(0.f, 1.f));
     EXPECT_EQ(bar->getBarChangeRate(), eng::Vec2(1.f, 0.f));
@@ -96,7 +96,7 @@ TEST_F(LoadingScreen, BuildsItsNodesOnTheRootLayer) {
     const eng::Size barSize = bar->getContentSize();
     EXPECT_EQ(bar->getPosition(), eng::Vec2(barSize.width / 2.f, barSize.height / 2.f));
 
-    auto* label = screen->Percent_Label;
+    auto* label = screen->percentLabel;
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getParent(), bar);
     EXPECT_EQ(label->getString(), "0%");
@@ -105,9 +105,9 @@ TEST_F(LoadingScreen, BuildsItsNodesOnTheRootLayer) {
     EXPECT_EQ(label->getTextColor(), eng::Color4B::white());
     EXPECT_EQ(label->getPosition(), eng::Vec2(barSize.width / 2.f + 10.f, barSize.height / 2.f + 20.f));
 
-    EXPECT_EQ(h.findByPicture("BT_MORE.png"), screen->More_Games);
-    EXPECT_EQ(screen->More_Games->getPosition(), eng::Vec2(59.f, 980.f));
-    EXPECT_FLOAT_EQ(screen->More_Games->getScaleX(), 0.6f);
+    EXPECT_EQ(h.findByPicture("BT_MORE.png"), screen->moreGames);
+    EXPECT_EQ(screen->moreGames->getPosition(), eng::Vec2(59.f, 980.f));
+    EXPECT_FLOAT_EQ(screen->moreGames->getScaleX(), 0.6f);
 
     // The screen clears what ads the previous run left: the icon (a zero-size box), then the box.
     const auto calls = eng::hostJavaGate().calls();
@@ -130,16 +130,16 @@ TEST_F(LoadingScreen, CountsToOneHundredInTenSecondsAndHandsOverOnceAboutASecond
         h.frames(1);
         if (h.runningSceneName() == "LevelScreen" && handedOverAt < 0.0) handedOverAt = h.time();
         if (handedOverAt >= 0.0) continue;
-        highest = std::max(highest, screen->Percent_Count);
-        lastLabel = screen->Percent_Label->getString();
+        highest = std::max(highest, screen->percentCount);
+        lastLabel = screen->percentLabel->getString();
         if (frame + 1 == 300) {  // 5 s
-            EXPECT_EQ(screen->Percent_Count, 50);
+            EXPECT_EQ(screen->percentCount, 50);
             EXPECT_EQ(lastLabel, "50%");
-            EXPECT_NEAR(screen->Progress_Bar->getPercentage(), 50.f, 1.f);
+            EXPECT_NEAR(screen->progressBar->getPercentage(), 50.f, 1.f);
         }
         if (frame + 1 == 601) {  // just past 10 s: the label and the bar are full together
             EXPECT_EQ(lastLabel, "100%");
-            EXPECT_FLOAT_EQ(screen->Progress_Bar->getPercentage(), 100.f);
+            EXPECT_FLOAT_EQ(screen->progressBar->getPercentage(), 100.f);
         }
     }
     EXPECT_EQ(highest, 100);
@@ -152,44 +152,44 @@ TEST_F(LoadingScreen, CountsToOneHundredInTenSecondsAndHandsOverOnceAboutASecond
 
 TEST_F(LoadingScreen, ExtraCountUpdatesNeverPassOneHundred) {
     h.advance(10.5);
-    ASSERT_EQ(screen->Percent_Count, 100);
+    ASSERT_EQ(screen->percentCount, 100);
     for (int i = 0; i < 5; ++i) screen->Progress_Update();
-    EXPECT_EQ(screen->Percent_Count, 100);
-    EXPECT_EQ(screen->Percent_Label->getString(), "100%");
+    EXPECT_EQ(screen->percentCount, 100);
+    EXPECT_EQ(screen->percentLabel->getString(), "100%");
     h.advance(2.0);
     EXPECT_EQ(std::count(h.sceneHistory().begin(), h.sceneHistory().end(), "LevelScreen"), 1);
 }
 
 TEST_F(LoadingScreen, EntranceGrowsTitleAndCharacterAndSweepsTheRays) {
     h.advance(1.2);
-    EXPECT_GT(screen->Title->getScaleX(), 0.f) << "the title starts at 1 s";
-    EXPECT_EQ(screen->Character->getScaleY(), 0.f) << "the character waits half a second";
+    EXPECT_GT(screen->title->getScaleX(), 0.f) << "the title starts at 1 s";
+    EXPECT_EQ(screen->character->getScaleY(), 0.f) << "the character waits half a second";
     h.advance(1.0);
-    EXPECT_NEAR(screen->Title->getScaleX(), 0.6f, 1e-4f);
-    EXPECT_NEAR(screen->Character->getScaleX(), 0.6f, 1e-4f);
-    EXPECT_NEAR(screen->Character->getScaleY(), 0.6f, 1e-4f);
+    EXPECT_NEAR(screen->title->getScaleX(), 0.6f, 1e-4f);
+    EXPECT_NEAR(screen->character->getScaleX(), 0.6f, 1e-4f);
+    EXPECT_NEAR(screen->character->getScaleY(), 0.6f, 1e-4f);
     // Rays: from 2 s, three sweeps of 2.5 s, each set back to 0 at its end.
     h.advance(1.0);  // 3.2 s: 60 % into the first sweep's fill
-    EXPECT_NEAR(screen->Rays->getPercentage(), 60.f, 2.f);
+    EXPECT_NEAR(screen->rays->getPercentage(), 60.f, 2.f);
     h.advance(1.8);  // 5.0 s: second sweep, 25 % into its fill
-    EXPECT_NEAR(screen->Rays->getPercentage(), 25.f, 2.f);
+    EXPECT_NEAR(screen->rays->getPercentage(), 25.f, 2.f);
     h.advance(4.4);  // 9.4 s: the third sweep fading out
-    EXPECT_TRUE(screen->Rays->isRunningAction());
+    EXPECT_TRUE(screen->rays->isRunningAction());
     h.advance(0.2);  // 9.6 s: all three sweeps over
-    EXPECT_FALSE(screen->Rays->isRunningAction());
-    EXPECT_EQ(screen->Rays->getPercentage(), 0.f);
+    EXPECT_FALSE(screen->rays->isRunningAction());
+    EXPECT_EQ(screen->rays->getPercentage(), 0.f);
 }
 
 TEST_F(LoadingScreen, TwoQuickTapsOnMoreGamesOpenItOnce) {
-    const eng::Vec2 button = Harness::worldCentre(screen->More_Games);
+    const eng::Vec2 button = Harness::worldCentre(screen->moreGames);
     h.tap(button);
     h.advance(0.5);
     h.tap(button);  // within the 1.3 s the button stays busy
     EXPECT_EQ(buttonSounds(), 1u);
     h.advance(1.0);
     EXPECT_EQ(moreAppsCalls(), 1u);
-    EXPECT_FALSE(screen->More_Games->isRunningAction());
-    EXPECT_FLOAT_EQ(screen->More_Games->getScaleX(), 1.0f) << "it keeps scale 1, not its first scale";
+    EXPECT_FALSE(screen->moreGames->isRunningAction());
+    EXPECT_FLOAT_EQ(screen->moreGames->getScaleX(), 1.0f) << "it keeps scale 1, not its first scale";
     h.tap(button);
     h.advance(0.4);
     EXPECT_EQ(buttonSounds(), 2u);
@@ -198,13 +198,13 @@ TEST_F(LoadingScreen, TwoQuickTapsOnMoreGamesOpenItOnce) {
 
 TEST_F(LoadingScreen, TapsAreIgnoredWhileAPopupIsOpenOrOffTheButton) {
     PopupOpen = true;
-    h.tap(Harness::worldCentre(screen->More_Games));
+    h.tap(Harness::worldCentre(screen->moreGames));
     PopupOpen = false;
     h.tap({600.f, 100.f});
     h.advance(0.5);
     EXPECT_EQ(buttonSounds(), 0u);
     EXPECT_EQ(moreAppsCalls(), 0u);
-    EXPECT_FALSE(screen->More_Games->isRunningAction());
+    EXPECT_FALSE(screen->moreGames->isRunningAction());
 }
 
 TEST_F(LoadingScreen, FirstRunSeedsAtHalfASecondAndALaterRunSeedsNothing) {
@@ -242,7 +242,7 @@ protected:
 
 TEST_F(LoadingScreenWide, MoreGamesAnswersWhereItIsDrawn) {
     ASSERT_LT(Max_ScaleX, 1.f);
-    const eng::Vec2 drawn = Harness::worldCentre(screen->More_Games);
+    const eng::Vec2 drawn = Harness::worldCentre(screen->moreGames);
     EXPECT_GT(drawn.x, 59.f + 20.f) << "the squeeze moves the button towards the centre";
     h.tap(drawn);
     h.advance(0.5);

@@ -10,15 +10,16 @@
 
 #include "app/Globals.h"
 #include "bridge/Pelorin.h"
-#include "engine/java/HostJavaGate.h"
+#include "bridge/host/HostJava.h"
 #include "engine/runtime/Log.h"
 
 namespace bridge_test {
 
-// A fresh host gate, current while it lives; the listener slot is emptied on both ends.
+// A fresh host gate with the app's simulated Java classes, current while it lives; the listener slot is
+// emptied on both ends.
 class HostGateScope {
 public:
-    explicit HostGateScope(const eng::HostJavaOptions& options = {}) : gate(options) {
+    explicit HostGateScope(const HostJavaOptions& options = {}) : java(gate, options) {
         Pelorin::removePelorinRewardListener();
         eng::setJavaGate(&gate);
     }
@@ -33,6 +34,7 @@ public:
         return out;
     }
     eng::HostJavaGate gate;
+    HostJava java;  // the app's simulated Java classes on `gate`
 };
 
 // Like the play scene's listener: an earned reward sets AD_Unlock. Counts every call-back and

@@ -12,18 +12,18 @@
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
-#include "engine/java/HostJavaGate.h"
+#include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
 
 class MenuTest : public ::testing::Test {
 protected:
     explicit MenuTest(eng::test::HarnessOptions options = {}) : h(options) {
-        eng::installHostJavaGate(eng::HostJavaOptions{});
+        installHostJava(HostJavaOptions{});
     }
 
     // Starts the game as a fresh process does (start-up writes its first-run keys and shows the
     // loading screen).
-    void Launch() {
+    void launch() {
         ASSERT_TRUE(h.launch(app));
         launched_ = true;
     }
@@ -31,8 +31,8 @@ protected:
     // Starts the game (once), lets `prepare` adjust the saved progress, then shows the scene made
     // by `make` in place of the running one.
     template <class Make, class Prepare>
-    void Start(Make make, Prepare prepare) {
-        if (!launched_) Launch();
+    void start(Make make, Prepare prepare) {
+        if (!launched_) launch();
         prepare(h.store());
         h.store().flush();
         eng::hostJavaGate().clearCalls();
@@ -40,19 +40,19 @@ protected:
         h.runScene(make());
     }
     template <class Make>
-    void Start(Make make) {
-        Start(make, [](eng::KeyValueStore&) {});
+    void start(Make make) {
+        start(make, [](eng::KeyValueStore&) {});
     }
 
     // Runs frames until the running scene has `name`, for at most `seconds`.
-    bool RunUntilScene(const std::string& name, double seconds) {
+    bool runUntilScene(const std::string& name, double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && h.runningSceneName() != name; ++i) h.frames(1);
         return h.runningSceneName() == name;
     }
 
     // The layer of class T in the running scene, or null.
     template <class T>
-    T* Layer() const {
+    T* layerOf() const {
         auto* scene = h.runningScene();
         if (!scene) return nullptr;
         for (const auto& child : scene->getChildren())
@@ -60,12 +60,12 @@ protected:
         return nullptr;
     }
 
-    size_t EffectCount(const std::string& file) const {
+    size_t effectCount(const std::string& file) const {
         const auto played = h.effectsPlayed();
         return static_cast<size_t>(std::count(played.begin(), played.end(), file));
     }
 
-    size_t JavaCount(const std::string& method) const { return eng::hostJavaGate().callsTo(method).size(); }
+    size_t javaCount(const std::string& method) const { return eng::hostJavaGate().callsTo(method).size(); }
 
     eng::test::Harness h;
     AppDelegate app;
@@ -75,8 +75,8 @@ protected:
 // The same with another window size.
 class TallScreenTest : public MenuTest {
 protected:
-    TallScreenTest() : MenuTest(Options()) {}
-    static eng::test::HarnessOptions Options() {
+    TallScreenTest() : MenuTest(frameOptions()) {}
+    static eng::test::HarnessOptions frameOptions() {
         eng::test::HarnessOptions o;
         o.frame = {720, 1600};
         return o;
@@ -86,8 +86,8 @@ protected:
 // A screen wider than the design frame (4:3).
 class WideScreenTest : public MenuTest {
 protected:
-    WideScreenTest() : MenuTest(Options()) {}
-    static eng::test::HarnessOptions Options() {
+    WideScreenTest() : MenuTest(frameOptions()) {}
+    static eng::test::HarnessOptions frameOptions() {
         eng::test::HarnessOptions o;
         o.frame = {768, 1024};
         return o;

@@ -26,18 +26,18 @@ eng::test::HarnessOptions Options(const std::string& pictures) {
 
 }  // namespace
 
-OverlayWorld::OverlayWorld(const eng::HostJavaOptions& java) {
+OverlayWorld::OverlayWorld(const HostJavaOptions& java) {
     std::string pattern = (std::filesystem::temp_directory_path() / "overlay-pictures-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) dir_ = made;
     harness_ = std::make_unique<eng::test::Harness>(Options(dir_));
     eng::director().setDesignResolutionSize(640.f, 1136.f);
-    eng::installHostJavaGate(java);
-    Reset_Globals();
+    installHostJava(java);
+    resetGlobals();
 }
 
 OverlayWorld::~OverlayWorld() {
     eng::director().reset();
-    Reset_Globals();
+    resetGlobals();
     harness_.reset();
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/java/HostJavaGate.h"
-#include "engine/java/HostJavaOptions.h"
+#include "bridge/host/HostJava.h"
+#include "bridge/host/HostJavaOptions.h"
 #include "harness/Harness.h"
 
 class Setting_Panel;
@@ -17,13 +17,13 @@ namespace overlay_test {
 
 class OverlayWorld {
 public:
-    explicit OverlayWorld(const eng::HostJavaOptions& java = {});
+    explicit OverlayWorld(const HostJavaOptions& java = {});
     ~OverlayWorld();
     OverlayWorld(const OverlayWorld&) = delete;
     OverlayWorld& operator=(const OverlayWorld&) = delete;
 
     eng::test::Harness& h() { return *harness_; }
-    eng::HostJavaGate& java() { return eng::hostJavaGate(); }
+    HostJava& java() { return hostJava(); }
 
     // Writes a w x h PNG (one flat colour) into the fixture folder.
     void writePicture(const std::string& name, int w, int h);

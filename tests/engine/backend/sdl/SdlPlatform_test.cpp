@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/backend/sdl/FrameLoop.h"
+#include "engine/backend/FrameLoop.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"

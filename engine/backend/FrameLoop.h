@@ -67,6 +67,9 @@ public:
     void renderFrame(const DrawList& list) override {
         if (drawing_) inner_.renderFrame(list);
     }
+    void renderOverlay(const DrawList& list) override {
+        if (drawing_) inner_.renderOverlay(list);
+    }
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override {
         return inner_.readFrame(rgba, width, height);
     }

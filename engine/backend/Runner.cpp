@@ -1,5 +1,4 @@
-// The shared frame loop (declared in engine/backend/Runner.h; built into the engine library so
-// that every backend links it).
+// The shared frame loop (see Runner.h); built into the engine library, so every backend links it.
 #include "engine/backend/Runner.h"
 
 #include "engine/runtime/Application.h"

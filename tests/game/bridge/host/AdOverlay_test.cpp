@@ -1,10 +1,11 @@
 // Placeholders of the simulated ads: where they are drawn, and how full-screen ads take the
 // touches and close (a tap once the countdown has run, the back key; a rewarded ad by itself).
-#include "engine/backend/sdl/AdOverlay.h"
+#include "bridge/host/AdOverlay.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/java/AppJavaClasses.h"
+#include "bridge/AppJavaClasses.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "harness/desktop/GlTestContext.h"
 
@@ -29,8 +30,8 @@ protected:
         engine_ = std::make_unique<Engine>(config);
         engine_->director.setFrameSize({kW, kH});
         engine_->director.setDesignResolutionSize(640, 1136);
-        gate_.configure({});
-        overlay_ = std::make_unique<AdOverlay>(gate_, engine_->text, *gl_, kFont);
+        java_.configure({});
+        overlay_ = std::make_unique<AdOverlay>(java_, engine_->text, *gl_, kFont);
     }
     void TearDown() override {
         overlay_.reset();
@@ -39,7 +40,7 @@ protected:
         ctx_.reset();
     }
     void call(const char* method, const char* sig = "()V") {
-        gate_.callVoid({app_java::kAdFacade, method, sig});
+        gate_.callVoid({appjava::kAdFacade, method, sig});
     }
     // Draws a black frame with the placeholders over it at game time `t`.
     void draw(double t) {
@@ -66,6 +67,7 @@ protected:
     std::unique_ptr<GlRenderer> gl_;
     std::unique_ptr<Engine> engine_;
     HostJavaGate gate_;
+    HostJava java_{gate_};
     std::unique_ptr<AdOverlay> overlay_;
     std::vector<uint8_t> frame_;
 };
@@ -74,10 +76,10 @@ TEST_F(AdOverlayTest, BannersAndTheIconAreDrawnWhereTheSdkWouldShowThem) {
     draw(0);
     EXPECT_FALSE(drawnAt(320, 1130)) << "nothing before any ad is asked for";
     call("bannerAdTop");  // 50 units high by default
-    gate_.callVoid({app_java::kAdFacade, "showRectangleBanner", "(I)V"}, 1);
+    gate_.callVoid({appjava::kAdFacade, "showRectangleBanner", "(I)V"}, 1);
     // The icon's box in frame pixels: left 16, top 16, 40 × 40 → design x 32..112, y 1056..1136.
-    gate_.setIconLoaded(true);
-    gate_.callVoid({app_java::kAdFacade, "showIconAd", "(IIII)V"}, 16, 16, 40, 40);
+    java_.setIconLoaded(true);
+    gate_.callVoid({appjava::kAdFacade, "showIconAd", "(IIII)V"}, 16, 16, 40, 40);
     draw(0.1);
     EXPECT_TRUE(drawnAt(600, 1120)) << "top banner strip";
     EXPECT_TRUE(drawnAt(600, 1090));
@@ -109,7 +111,7 @@ TEST_F(AdOverlayTest, AFullScreenAdTakesTouchesAndClosesOnATapAfterTheCountdown)
         draw(10.0 + AdOverlay::kCloseAfter + 0.1);
         EXPECT_TRUE(tap());
         EXPECT_FALSE(overlay_->coversScreen());
-        const HostAdState s = gate_.state();
+        const HostAdState s = java_.state();
         EXPECT_FALSE(s.interstitialShowing || s.overlayShowing);
         draw(20.0);
         EXPECT_FALSE(drawnAt(320, 700));
@@ -137,7 +139,7 @@ TEST_F(AdOverlayTest, ATouchBegunBeforeTheAdStillEndsInTheGame) {
 }
 
 TEST_F(AdOverlayTest, ARewardedVideoCountsDownAndIsNotClosedBeforeItPays) {
-    gate_.setRewarded(HostJavaOptions::Rewarded::Pay, 5.f);
+    java_.setRewarded(HostJavaOptions::Rewarded::Pay, 5.f);
     call("RewardVideoAD");
     draw(0.0);
     EXPECT_TRUE(overlay_->coversScreen());
@@ -149,17 +151,17 @@ TEST_F(AdOverlayTest, ARewardedVideoCountsDownAndIsNotClosedBeforeItPays) {
     ASSERT_TRUE(gate_.waitForAnswers());
     draw(5.5);
     EXPECT_FALSE(overlay_->coversScreen());
-    EXPECT_EQ(gate_.state().rewardedPaid, 1);
+    EXPECT_EQ(java_.state().rewardedPaid, 1);
 }
 
 TEST_F(AdOverlayTest, ARewardedVideoThatNeverAnswersCanBeClosed) {
-    gate_.setRewarded(HostJavaOptions::Rewarded::Never, 0.f);
+    java_.setRewarded(HostJavaOptions::Rewarded::Never, 0.f);
     call("RewardVideoAD");
     draw(0.0);
     draw(AdOverlay::kCloseAfter + 0.1);
     EXPECT_TRUE(tap());
     EXPECT_FALSE(overlay_->coversScreen());
-    EXPECT_EQ(gate_.state().rewardedPaid, 0);
+    EXPECT_EQ(java_.state().rewardedPaid, 0);
 }
 
 TEST_F(AdOverlayTest, UnplayedRunsCloseFullScreenAdsByThemselvesButNotRewardedOnes) {
@@ -169,15 +171,15 @@ TEST_F(AdOverlayTest, UnplayedRunsCloseFullScreenAdsByThemselvesButNotRewardedOn
     EXPECT_TRUE(overlay_->coversScreen());
     draw(1.0 + AdOverlay::kCloseAfter);
     EXPECT_FALSE(overlay_->coversScreen());
-    EXPECT_FALSE(gate_.state().overlayShowing);
+    EXPECT_FALSE(java_.state().overlayShowing);
     EXPECT_FALSE(drawnAt(320, 700));
 
-    gate_.setRewarded(HostJavaOptions::Rewarded::Pay, 10.f);
+    java_.setRewarded(HostJavaOptions::Rewarded::Pay, 10.f);
     call("RewardVideoAD");
     draw(10.0);
     draw(10.0 + AdOverlay::kCloseAfter + 1.0);
     EXPECT_TRUE(overlay_->coversScreen()) << "the reward is still coming";
-    EXPECT_TRUE(gate_.state().rewardedShowing);
+    EXPECT_TRUE(java_.state().rewardedShowing);
 }
 
 TEST_F(AdOverlayTest, MoreAppsShowsANoticeForAWhile) {

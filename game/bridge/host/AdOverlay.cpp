@@ -1,15 +1,15 @@
 // Simulated ads drawn as labelled placeholders (see AdOverlay.h).
-#include "engine/backend/sdl/AdOverlay.h"
+#include "bridge/host/AdOverlay.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Texture.h"
 #include "engine/text/TextRaster.h"
 
-namespace eng {
+using namespace eng;
+
 namespace {
 
 // Premultiplied colour from straight components.
@@ -28,9 +28,9 @@ void fill(DrawList& list, const Rect& r, Color4B c) {
 
 }  // namespace
 
-AdOverlay::AdOverlay(HostJavaGate& gate, TextRaster& text, GlRenderer& renderer, std::string fontFile)
-    : gate_(gate), text_(text), renderer_(renderer), font_(std::move(fontFile)) {
-    seenMoreApps_ = gate_.state().moreAppsCount;
+AdOverlay::AdOverlay(HostJava& java, TextRaster& text, Renderer& renderer, std::string fontFile)
+    : java_(java), text_(text), renderer_(renderer), font_(std::move(fontFile)) {
+    seenMoreApps_ = java_.state().moreAppsCount;
 }
 
 AdOverlay::~AdOverlay() {
@@ -93,13 +93,13 @@ bool AdOverlay::closable() const {
 
 void AdOverlay::update(double gameTime) {
     now_ = gameTime;
-    state_ = gate_.state();
+    state_ = java_.state();
     const bool full = state_.interstitialShowing || state_.overlayShowing || state_.rewardedShowing;
     if (full && !covering_) fullSince_ = gameTime;
     covering_ = full;
     if (autoClose_ && full && !state_.rewardedShowing && closable()) {
-        gate_.dismissFullScreenAds();
-        state_ = gate_.state();
+        java_.dismissFullScreenAds();
+        state_ = java_.state();
         covering_ = false;
     }
     if (state_.moreAppsCount != seenMoreApps_) {
@@ -180,7 +180,7 @@ bool AdOverlay::consume(const InputEvent& e) {
         case K::TouchEnded:
             if (takenTouches_.erase(e.touchId) == 0) return false;
             if (closable()) {
-                gate_.dismissFullScreenAds();
+                java_.dismissFullScreenAds();
                 covering_ = false;
             }
             return true;
@@ -188,12 +188,10 @@ bool AdOverlay::consume(const InputEvent& e) {
         case K::KeyReleased:
             if (!covering_) return false;
             if (e.kind == K::KeyReleased && e.key == KeyCode::Back && closable()) {
-                gate_.dismissFullScreenAds();
+                java_.dismissFullScreenAds();
                 covering_ = false;
             }
             return true;
     }
     return false;
 }
-
-}  // namespace eng

@@ -1,5 +1,5 @@
 // Frame loop with screenshots and statistics (see FrameLoop.h).
-#include "engine/backend/sdl/FrameLoop.h"
+#include "engine/backend/FrameLoop.h"
 
 #include <sys/resource.h>
 

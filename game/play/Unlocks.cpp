@@ -1,0 +1,199 @@
+// Item locks and the unlock flow: trophy-locked category buttons, buying a locked item for coins
+// (a coin trail flies to the strip), the not-enough-coins popup, and unlocking by a rewarded ad
+// (listener registered while the ad is awaited, answer polled every frame on the main thread).
+#include "app/Globals.h"
+#include "app/SavedProgress.h"
+#include "bridge/BridgeClass.h"
+#include "bridge/Pelorin.h"
+#include "engine/runtime/Engine.h"
+#include "play/Makeup_Dressup_View.h"
+
+namespace {
+
+const char* const kAdScheduleKey = "AD_Schedule";
+
+void Play(const char* sound) {
+    eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
+}
+
+void Set_Pictures(eng::Button* button, const std::string& picture) {
+    button->loadTextureNormal(picture);
+    button->loadTexturePressed(picture);
+}
+
+// The button pulse of the popup's buy and watch buttons: back to their natural size at the end.
+eng::ActionRef Popup_Button_Pulse() {
+    using namespace eng::act;
+    return seq(scaleTo(0.1f, 1.5f), scaleTo(0.1f, 1.f / Item_Scale));
+}
+
+}  // namespace
+
+void Makeup_Dressup_View::Lock_Item() {
+    for (int k = 1; k <= 5; ++k) {
+        const int d = Dress_Lock_Category[k];
+        if (Dress_Lock_Trophies[k] <= Collected_Trophy || d < 1 || d > kDressCategories) continue;
+        Dress_Category_Button[d]->setName("1");
+        Set_Pictures(Dress_Category_Button[d], stringFormat("MV_Lock_D_%d.png", d));
+    }
+    for (int k = 1; k <= 3; ++k) {
+        const int c = Makeup_Lock_Category[k];
+        if (Makeup_Lock_Trophies[k] <= Collected_Trophy || c < 1 || c > kMakeupCategories) continue;
+        Makeup_Category_Button[c]->setName("1");
+        Set_Pictures(Makeup_Category_Button[c], stringFormat("MV_Lock_M_%d.png", c));
+    }
+}
+
+Makeup_Dressup_View::PendingUnlock Makeup_Dressup_View::pendingTarget() const {
+    PendingUnlock target;
+    target.active = true;
+    target.makeup = Makeup_Phase;
+    target.category = Makeup_Phase ? Makeup_Category : Dress_Category;
+    target.item = Makeup_Phase ? Pending_Makeup_Item : Pending_Item;
+    return target;
+}
+
+void Makeup_Dressup_View::choosePending() {
+    if (Makeup_Phase) {
+        if (Makeup_Category >= 1 && Makeup_Category <= kMakeupCategories)
+            Makeup_Selected[Makeup_Category] = Pending_Makeup_Item;
+    } else if (Dress_Category >= 1 && Dress_Category <= kDressCategories) {
+        Dress_Selected[Dress_Category] = Pending_Item;
+    }
+}
+
+void Makeup_Dressup_View::Coin_Method_Call(eng::Button*, eng::TouchEventType type) {
+    if (Unlock_Coin_Follower->isRunningAction() || PopupOpen) return;
+    if (type != eng::TouchEventType::Ended) return;
+    if (Coin_CNT < kItemPrice) {
+        Coin_Popup_Open();
+        return;
+    }
+    using namespace eng::act;
+    Coin_Buy_Button->runAction(Popup_Button_Pulse());
+    // What is bought is fixed now; the trail only delays the payment.
+    const PendingUnlock target = pendingTarget();
+    Unlock_Coin_Follower->setPosition(472, Coin_Target_Y);
+    Unlock_Coin_Follower->resetSystem();
+    Play("level_star_01.mp3");
+    Unlock_Coin_Follower->runAction(seq(moveTo(1.f, {208, 100 - Max_Gap_HEIGHT}), call([this, target] {
+                                            Coin_CNT -= kItemPrice;
+                                            Coin_Label->setString(stringFormat("%d", Coin_CNT));
+                                            auto& store = eng::store();
+                                            store.setInt(key::COIN_STORE, Coin_CNT);
+                                            store.flush();
+                                            choosePending();
+                                            Pending_Unlock = target;
+                                            AD_Unlock = true;
+                                            AD_Schedule();
+                                        })));
+}
+
+void Makeup_Dressup_View::Coin_Popup_Open() {
+    PopupOpen = true;
+    Play("Tool_Exit.mp3");
+    using namespace eng::act;
+    Popup_Shade->runAction(fadeIn(0.2f));
+    Not_Enough_Popup->runAction(seq(show(), scaleTo(0.15f, 0.7f), scaleTo(0.15f, Item_Scale)));
+}
+
+void Makeup_Dressup_View::OK_Method_Call(eng::Button*, eng::TouchEventType type) {
+    if (type != eng::TouchEventType::Ended) return;
+    if (!Not_Enough_Popup->isVisible() || Not_Enough_OK_Button->isRunningAction()) return;
+    using namespace eng::act;
+    Not_Enough_OK_Button->runAction(
+        seq(scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.f), call([this] { Coin_Popup_Close(); })));
+}
+
+void Makeup_Dressup_View::Coin_Popup_Close() {
+    PopupOpen = false;
+    Popup_Shade->runAction(eng::act::fadeOut(0.2f));
+    Not_Enough_Popup->setVisible(false);
+}
+
+void Makeup_Dressup_View::Reward_Method_Call(eng::Button*, eng::TouchEventType type) {
+    if (Unlock_Coin_Follower->isRunningAction() || PopupOpen) return;
+    if (type != eng::TouchEventType::Ended) return;
+    Watch_AD_Button->runAction(Popup_Button_Pulse());
+    Reward_Call();
+}
+
+void Makeup_Dressup_View::Reward_Call() {
+    Pelorin::setPelorinRewardListener(this);
+    Reward_Listener_Set = true;
+    // The item stays chosen (and locked) whatever the ad does.
+    choosePending();
+    Pending_Unlock = pendingTarget();
+    // Cleared before the ad is asked for: an answer that comes back at once from the ad's own
+    // thread must not be wiped.
+    AD_Unlock = false;
+    BridgeClass::Show_Reward_Ad();
+    unschedule(kAdScheduleKey);
+    schedule([this](float) { AD_Schedule(); }, kAdScheduleKey);
+}
+
+void Makeup_Dressup_View::Close_Method_Call(eng::Button*, eng::TouchEventType type) {
+    if (Unlock_Coin_Follower->isRunningAction() || PopupOpen) return;
+    if (type != eng::TouchEventType::Ended) return;
+    using namespace eng::act;
+    Coin_Close_Button->runAction(seq(scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.f)));
+    Coin_Popup->setScale(0.f);
+    Coin_Popup->setVisible(false);
+    // Closing gives up the ad: a late reward unlocks nothing.
+    stopRewardWait();
+}
+
+void Makeup_Dressup_View::AD_Schedule() {
+    if (!AD_Unlock) return;
+    AD_Unlock = false;
+    Coin_Popup->setScale(0.f);
+    Coin_Popup->setVisible(false);
+
+    const PendingUnlock target = Pending_Unlock;
+    Pending_Unlock = PendingUnlock{};
+    if (target.active) {
+        auto& store = eng::store();
+        store.setInt(itemUnlockKey(target.makeup, target.category, target.item, Level_Categories), 1);
+        store.flush();
+        refreshLockBadges();
+        // Applied only while it is still what the player has chosen where it was asked for.
+        if (target.makeup && Makeup_Phase && Makeup_Category == target.category &&
+            Makeup_Selected[target.category] == target.item) {
+            Apply_Makeup_Item();
+        } else if (!target.makeup && !Makeup_Phase && Dress_Category == target.category &&
+                   Dress_Selected[target.category] == target.item) {
+            Apply_Dressup_Item();
+        }
+    }
+    stopRewardWait();
+}
+
+void Makeup_Dressup_View::refreshLockBadges() {
+    // Both strips may show the item just bought: makeup and dress-up categories 3..7 share keys.
+    if (Makeup_Strip_Category >= 1 && Makeup_Strip_Category <= kMakeupCategories)
+        for (int i = 0; i <= kLastItem; ++i)
+            if (Makeup_Lock[i]->isVisible() && isItemOwned(true, Makeup_Strip_Category, i))
+                Makeup_Lock[i]->setVisible(false);
+    if (Dress_Strip_Category >= 1 && Dress_Strip_Category <= kDressCategories)
+        for (int i = 0; i <= kLastItem; ++i)
+            if (Dress_Lock[i]->isVisible() && isItemOwned(false, Dress_Strip_Category, i))
+                Dress_Lock[i]->setVisible(false);
+}
+
+void Makeup_Dressup_View::stopRewardWait() {
+    if (Reward_Listener_Set) {
+        if (Pelorin::rewardListener() == this) Pelorin::removePelorinRewardListener();
+        Reward_Listener_Set = false;
+    }
+    if (eng::Engine::instance()) unschedule(kAdScheduleKey);
+    Pending_Unlock = PendingUnlock{};
+}
+
+void Makeup_Dressup_View::onRewardAdLoaded() {}
+
+void Makeup_Dressup_View::onRewardAdFailedToLoad() {}
+
+void Makeup_Dressup_View::onUserEarnedReward() {
+    // May run on the ad's own thread: only the flag, the poll does the rest.
+    AD_Unlock = true;
+}

@@ -1,0 +1,69 @@
+// The render-to-texture canvas: passes recorded between begin() and end(), erase blends, clears,
+// and the canvas drawn as its texture.
+#include "engine/scene/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "harness/Harness.h"
+
+using namespace eng;
+
+namespace {
+
+// Remembers what the engine hands to the renderer.
+struct RecordingRenderer : Renderer {
+    std::vector<DrawList> canvasLists;
+    void renderCanvasPasses(const DrawList& list) override { canvasLists.push_back(list); }
+};
+
+}  // namespace
+
+TEST(Canvas, RecordsPassesAndRendersAtEnd) {
+    RecordingRenderer r;
+    test::HarnessOptions o;
+    o.renderer = &r;
+    test::Harness h(o);
+    h.writePicture("stamp.png", 10, 10);
+    h.runScene(Scene::create());
+    Ref<Canvas> canvas = Canvas::create(640, 1136);
+    Canvas* c = h.runningScene()->addChild(canvas);
+    c->setPosition(320, 568);
+    // A stamp never attached to the scene graph, drawn with its own transform.
+    Ref<Sprite> stamp = Sprite::create("stamp.png");
+    stamp->setPosition(100, 200);
+    stamp->setScale(2);
+    stamp->setBlendFunc(BlendFunc::erase());
+    Layer* far = h.runningScene()->addChild(Layer::create());
+    far->setPosition(1000, 1000);  // the parent's position is not used
+    Sprite* attached = far->addChild(Sprite::create("stamp.png"));
+    attached->setPosition(50, 50);
+    c->begin();
+    c->drawNode(stamp.get());
+    c->drawNode(attached);
+    EXPECT_TRUE(r.canvasLists.empty());  // nothing until end()
+    c->end();
+    ASSERT_EQ(r.canvasLists.size(), 1u);
+    const DrawList& dl = r.canvasLists[0];
+    ASSERT_EQ(dl.canvasPasses.size(), 1u);
+    EXPECT_EQ(dl.canvasPasses[0].target, c->getTexture());
+    EXPECT_FALSE(dl.canvasPasses[0].clear);
+    ASSERT_EQ(dl.commands.size(), 2u);
+    EXPECT_EQ(dl.commands[0].blend, BlendFunc::erase());
+    EXPECT_EQ(dl.commands[1].blend, BlendFunc::alphaPremultiplied());
+    EXPECT_NEAR(dl.vertices[0].x, 90, 1e-3);  // 100 - 10 * 2 / 2
+    EXPECT_NEAR(dl.vertices[0].y, 190, 1e-3);
+    EXPECT_NEAR(dl.vertices[6].x, 45, 1e-3);
+    EXPECT_EQ(c->drawCount(), 2u);
+    c->clear();
+    ASSERT_EQ(r.canvasLists.size(), 2u);
+    EXPECT_TRUE(r.canvasLists[1].canvasPasses[0].clear);
+    EXPECT_EQ(r.canvasLists[1].canvasPasses[0].clearColor, (Color4B{0, 0, 0, 0}));
+    // The canvas shows its texture centred on its position.
+    h.frames(1);
+    const auto& fv = h.director().getDrawList().vertices;
+    ASSERT_FALSE(fv.empty());
+    EXPECT_NEAR(fv[0].x, 0, 1e-3);
+    EXPECT_NEAR(fv[0].y, 0, 1e-3);
+}

@@ -1,0 +1,244 @@
+// Unlocking items: buying for coins, the not-enough popup, rewarded ads that pay, fail or never
+// answer, the listener's registration, and keys shared between makeup and dress-up.
+#include "bridge/Pelorin.h"
+#include "harness/game/PlayTest.h"
+#include "scenes/LevelScreen.h"
+
+namespace {
+
+using Rewarded = HostJavaOptions::Rewarded;
+
+}  // namespace
+
+class UnlockTest : public PlayTest {
+protected:
+    // Opens a finished-guide game with `coins` and taps locked top item 3.
+    void Ask(int coins) {
+        Open(1, true, [coins](eng::KeyValueStore& s) {
+            s.setInt(key::COIN_STORE, coins);
+            s.setInt("Top_unlock_1_1_3", 0);
+        });
+        ASSERT_TRUE(view->Dress_Lock[3]->isVisible());
+        TapDressItem(3);
+        ASSERT_TRUE(view->Coin_Popup->isVisible());
+        ASSERT_FLOAT_EQ(view->Coin_Popup->getScale(), Item_Scale);
+        EXPECT_EQ(view->Pending_Item, 3);
+    }
+    int TopKey(int item) { return h.store().getInt(stringFormat("Top_unlock_1_1_%d", item)); }
+};
+
+TEST_F(UnlockTest, ExactlyThePriceBuysTheItemAndLeavesNothing) {
+    struct Case {
+        int coins;
+        int left;
+    };
+    for (const Case c : {Case{2500, 0}, Case{5000, 2500}}) {
+        SCOPED_TRACE(c.coins);
+        Ask(c.coins);
+        TapNode(view->Coin_Buy_Button);
+        EXPECT_TRUE(view->Unlock_Coin_Follower->isRunningAction());
+        // A second tap while the coins fly does nothing.
+        TapNode(view->Coin_Buy_Button);
+        h.advance(1.0);
+        EXPECT_EQ(Coin_CNT, c.left);
+        EXPECT_EQ(h.store().getInt(key::COIN_STORE), c.left);
+        EXPECT_EQ(view->Coin_Label->getString(), stringFormat("%d", c.left));
+        EXPECT_EQ(TopKey(3), 1);
+        EXPECT_FALSE(view->Dress_Lock[3]->isVisible());
+        EXPECT_FALSE(view->Coin_Popup->isVisible());
+        EXPECT_EQ(view->Dress_Selected[1], 3);
+        h.advance(0.5);
+        EXPECT_EQ(view->Part_Sprite[1]->getTextureFile(), "MV_Top_1_3.png");
+        h.reopenStore();
+        EXPECT_EQ(h.store().getInt(key::COIN_STORE), c.left);
+    }
+}
+
+TEST_F(UnlockTest, TooFewCoinsOpensTheNotEnoughPopupAndChangesNothing) {
+    Ask(2499);
+    TapNode(view->Coin_Buy_Button);
+    EXPECT_TRUE(PopupOpen);
+    h.frames(1);  // the popup's chain shows it on its first frame
+    EXPECT_TRUE(view->Not_Enough_Popup->isVisible());
+    EXPECT_EQ(EffectCount("Tool_Exit.mp3"), 1u);
+    h.advance(0.3);
+    EXPECT_FLOAT_EQ(view->Not_Enough_Popup->getScale(), Item_Scale);
+    EXPECT_EQ(view->Popup_Shade->getOpacity(), 255);
+    EXPECT_EQ(Coin_CNT, 2499);
+    EXPECT_EQ(h.store().getInt(key::COIN_STORE), 2499);
+    EXPECT_EQ(TopKey(3), 0);
+    EXPECT_TRUE(view->Coin_Popup->isVisible());  // still open underneath
+    // While the popup is up the coin popup's buttons do nothing.
+    TapNode(view->Watch_AD_Button);
+    EXPECT_EQ(JavaCount("RewardVideoAD"), 0u);
+
+    TapNode(view->Not_Enough_OK_Button);
+    h.advance(0.25);
+    EXPECT_FALSE(PopupOpen);
+    EXPECT_FALSE(view->Not_Enough_Popup->isVisible());
+    h.advance(0.2);
+    EXPECT_EQ(view->Popup_Shade->getOpacity(), 0);
+    EXPECT_EQ(view->Dress_Selected[1], 0);
+}
+
+TEST_F(UnlockTest, ARewardedAdUnlocksTheItemOnlyWhenItPays) {
+    struct Case {
+        const char* name;
+        Rewarded mode;
+        bool unlocks;
+    };
+    const Case cases[] = {{"pays after 3 s", Rewarded::Pay, true},
+                          {"fails", Rewarded::Fail, false},
+                          {"never answers", Rewarded::Never, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostJava().setRewarded(c.mode, 3.f);
+        Ask(0);
+        TapNode(view->Watch_AD_Button);
+        EXPECT_EQ(JavaCount("RewardVideoAD"), 1u);
+        EXPECT_EQ(Pelorin::rewardListener(), view);
+        // Chosen at once, still locked.
+        EXPECT_EQ(view->Dress_Selected[1], 3);
+        h.advance(2.9);
+        EXPECT_EQ(TopKey(3), 0);
+        h.advance(0.3);
+        EXPECT_EQ(TopKey(3), c.unlocks ? 1 : 0);
+        EXPECT_EQ(view->Dress_Lock[3]->isVisible(), !c.unlocks);
+        EXPECT_EQ(view->Coin_Popup->isVisible(), !c.unlocks);
+        // Paid: the wait is over; otherwise it goes on until the popup is closed.
+        EXPECT_EQ(Pelorin::rewardListener() == view, !c.unlocks);
+        h.advance(0.5);
+        EXPECT_EQ(view->Part_Sprite[1]->getTextureFile(), c.unlocks ? "MV_Top_1_3.png" : "MV_Top_1_0.png");
+        EXPECT_EQ(h.store().getInt(key::COIN_STORE), 0);
+    }
+}
+
+TEST_F(UnlockTest, ARewardUnlocksWhatWasAskedForEvenAfterTheChoiceMovedOn) {
+    hostJava().setRewarded(Rewarded::Pay, 3.f);
+    Ask(0);
+    TapNode(view->Watch_AD_Button);
+    // The popup goes away without ending the wait (as a phase switch there and back does), and
+    // the player looks at shoes meanwhile and picks one.
+    view->Coin_Popup->setScale(0.f);
+    view->Coin_Popup->setVisible(false);
+    h.frames(1);
+    TapDressCategory(3);
+    h.advance(1.2);
+    TapDressItem(2);
+    h.advance(2.0);
+    EXPECT_EQ(TopKey(3), 1);
+    h.advance(0.5);
+    // The top is owned, but the model keeps the shoes the player chose since.
+    EXPECT_EQ(view->Dress_Category, 3);
+    EXPECT_EQ(view->Part_Sprite[12]->getTextureFile(), "MV_Shoes_2.png");
+    EXPECT_EQ(view->Part_Sprite[1]->getTextureFile(), "MV_Top_1_0.png");
+    EXPECT_EQ(h.store().getInt("Other_Item_unlock_3_3"), 0);
+}
+
+TEST_F(UnlockTest, ARewardUnlocksItsItemAfterAPhaseSwitch) {
+    hostJava().setRewarded(Rewarded::Pay, 3.f);
+    Ask(0);
+    TapNode(view->Watch_AD_Button);
+    // The switch's own bookkeeping: the makeup phase with its first category.
+    view->Makeup_Phase = true;
+    view->Makeup_Category = 1;
+    view->Coin_Popup->setScale(0.f);
+    view->Coin_Popup->setVisible(false);
+    h.advance(3.2);
+    EXPECT_EQ(TopKey(3), 1);
+    EXPECT_EQ(h.store().getInt("Other_Item_unlock_1_3"), 0);
+    EXPECT_FALSE(view->Dress_Lock[3]->isVisible());
+    EXPECT_EQ(Pelorin::rewardListener(), nullptr);
+}
+
+TEST_F(UnlockTest, ClosingThePopupEndsTheWaitSoALateRewardUnlocksNothing) {
+    hostJava().setRewarded(Rewarded::Pay, 3.f);
+    Ask(0);
+    TapNode(view->Watch_AD_Button);
+    h.advance(1.0);
+    TapNode(view->Coin_Close_Button);
+    EXPECT_FALSE(view->Coin_Popup->isVisible());
+    EXPECT_EQ(Pelorin::rewardListener(), nullptr);
+    h.advance(3.0);
+    EXPECT_EQ(TopKey(3), 0);
+    EXPECT_FALSE(AD_Unlock);
+    // The choice stays, and so does its lock.
+    EXPECT_EQ(view->Dress_Selected[1], 3);
+    TapDressItem(4);
+    h.advance(0.5);
+    EXPECT_EQ(view->Part_Sprite[1]->getTextureFile(), "MV_Top_1_4.png");
+}
+
+TEST_F(UnlockTest, LeavingTheSceneWhileWaitingRemovesTheListener) {
+    hostJava().setRewarded(Rewarded::Pay, 3.f);
+    Ask(0);
+    TapNode(view->Watch_AD_Button);
+    ASSERT_EQ(Pelorin::rewardListener(), view);
+    h.runScene(LevelScreen::createScene());
+    EXPECT_EQ(Pelorin::rewardListener(), nullptr);
+    h.advance(4.0);
+    EXPECT_EQ(TopKey(3), 0);
+    EXPECT_EQ(h.runningSceneName(), "LevelScreen");
+}
+
+namespace {
+
+// An ad service that pays inside the very call that shows the ad, as a fast SDK thread may.
+class PaysAtOnceGate : public eng::JavaGate {
+protected:
+    eng::JavaResult invoke(const eng::JavaMethod& m, std::span<const eng::JavaArg>,
+                           eng::JavaReturn) override {
+        if (m.name == "RewardVideoAD") Pelorin::nativeUserEarnedReward();
+        return eng::JavaResult{true, false, std::nullopt};
+    }
+};
+
+}  // namespace
+
+TEST_F(UnlockTest, AnAnswerThatComesBackAtOnceIsNotLost) {
+    Ask(0);
+    PaysAtOnceGate gate;
+    eng::setJavaGate(&gate);
+    TapNode(view->Watch_AD_Button);
+    h.frames(2);
+    installHostJava(HostJavaOptions{});
+    EXPECT_EQ(TopKey(3), 1);
+    EXPECT_FALSE(view->Coin_Popup->isVisible());
+}
+
+TEST_F(UnlockTest, MakeupAndDressUpCategoriesThreeToSevenShareTheirKeys) {
+    // Buying shoes item 5 in dress-up ...
+    Open(1, true, [](eng::KeyValueStore& s) { s.setInt(key::COIN_STORE, 2500); });
+    TapDressCategory(3);
+    h.advance(1.2);
+    ASSERT_TRUE(view->Dress_Lock[5]->isVisible());
+    TapDressItem(5);
+    TapNode(view->Coin_Buy_Button);
+    h.advance(1.5);
+    EXPECT_EQ(h.store().getInt("Other_Item_unlock_3_5"), 1);
+    // ... shows eyeball item 5 owned in the makeup strip, and nothing else there.
+    view->Makeup_Category = 3;
+    view->Set_Makeup_ContentSize_Method(100, 1, 10, 10);
+    EXPECT_FALSE(view->Makeup_Lock[5]->isVisible());
+    EXPECT_TRUE(view->Makeup_Lock[7]->isVisible());
+    view->Makeup_Category = 2;
+    view->Set_Makeup_ContentSize_Method(260, 0, 10, 11);
+    EXPECT_TRUE(view->Makeup_Lock[5]->isVisible());
+
+    // The other way round: a makeup unlock of blush item 3 shows purse item 3 owned.
+    h.store().setInt(itemUnlockKey(true, 4, 3, Level_Categories), 1);
+    view->Dress_Category = 4;
+    view->Set_Dressup_ContentSize_Method(260, 0, 10, 11);
+    EXPECT_FALSE(view->Dress_Lock[3]->isVisible());
+    EXPECT_TRUE(view->Dress_Lock[5]->isVisible());
+}
+
+TEST_F(UnlockTest, ThePopupButtonsKeepTheirNaturalSizeOnThePopup) {
+    Ask(0);
+    EXPECT_FLOAT_EQ(view->Coin_Buy_Button->getScale(), 1.f / Item_Scale);
+    EXPECT_FLOAT_EQ(view->Watch_AD_Button->getScale(), 1.f / Item_Scale);
+    EXPECT_FLOAT_EQ(view->Coin_Close_Button->getScale(), 1.f);
+    TapNode(view->Watch_AD_Button);
+    h.advance(0.2);
+    EXPECT_FLOAT_EQ(view->Watch_AD_Button->getScale(), 1.f / Item_Scale);
+}
