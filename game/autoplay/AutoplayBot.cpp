@@ -122,13 +122,24 @@ void AutoplayBot::thinkSome(double lo, double hi) {
 
 // --- the frame ------------------------------------------------------------------------------
 
-void AutoplayBot::afterFrame(double gameTime) {
-    ++frame_;
+void AutoplayBot::flushDue() {
     // Hand over what is due; it is dispatched at the start of the next frame.
     while (!planned_.empty() && planned_.front().frame <= frame_) {
         eng::eventDispatcher().queue(planned_.front().event);
         planned_.pop_front();
     }
+}
+
+void AutoplayBot::afterFrame(double gameTime) {
+    ++frame_;
+    flushDue();
+    step(gameTime);
+    // What was just planned for now goes out with this frame, so a tap's press and lift land
+    // in two frames.
+    flushDue();
+}
+
+void AutoplayBot::step(double gameTime) {
     eng::Scene* scene = eng::director().getRunningScene();
     // Game bookkeeping runs every frame, gesture or not.
     if (auto* v = layerOf<Makeup_Dressup_View>(scene)) {
@@ -204,10 +215,10 @@ void AutoplayBot::playScene(Makeup_Dressup_View& v, double now) {
     if (playSeen_ != &v) {
         // A new game: decide how much styling this look gets and whether to ask for double.
         playSeen_ = &v;
-        styleGoal_ = random_.uniformInt(6, 9);
+        styleGoal_ = random_.uniformInt(5, 7);
         styleDone_ = 0;
         wantDouble_ = random_.uniformInt(0, 1) == 1;
-        checkDecided_ = okTapped_ = coinPopupDecided_ = paintPending_ = false;
+        checkDecided_ = okTapped_ = coinPopupDecided_ = paintPending_ = wantItem_ = false;
         handPrev_ = {-1.f, -1.f};
         handStill_ = 0;
     }
@@ -315,7 +326,8 @@ void AutoplayBot::guidedStep(Makeup_Dressup_View& v) {
     const bool active = hand->getPositionX() < Hand_Indication::kPark / 2 && hand->getDisplayedOpacity() > 0;
     const bool moving = (at - handPrev_).length() > 0.5f;
     handPrev_ = at;
-    handStill_ = moving ? 0 : handStill_ + 1;
+    // Stillness counts only while the hand is shown: a slide waits unseen at its start.
+    handStill_ = moving || !active ? 0 : handStill_ + 1;
     if (!active) return;
     if (!moving) {
         // Tapping: a couple of still frames show it is a press in place, not a slide.
@@ -339,9 +351,10 @@ void AutoplayBot::styleStep(Makeup_Dressup_View& v) {
         if (v.Tool_Tray->getName() == "IN" && ready(v.Tool_Tray)) {
             paintPending_ = false;
             if (startPainting(v)) return;
-        } else if (v.Makeup_Phase) {
+        } else if (v.Makeup_Phase && frame_ < paintPendingUntil_) {
             return;
         }
+        // No tray came (nothing to paint for that choice): style on.
         paintPending_ = false;
     }
     const bool styled = styleDone_ >= styleGoal_;
@@ -368,36 +381,59 @@ void AutoplayBot::styleStep(Makeup_Dressup_View& v) {
     }
     if (v.Preview_Button->getTag() == 1) return;
 
-    const int roll = random_.uniformInt(1, 10);
-    // Now and then switch phase.
-    if (roll == 1 && ready(v.Phase_Button)) {
-        tap(centreOf(v.Phase_Button));
-        think(1.6);
-        return;
-    }
-    // Otherwise a category (when another one is wanted) or an item of the current one.
     eng::Button** buttons = v.Makeup_Phase ? v.Makeup_Category_Button : v.Dress_Category_Button;
     const int count =
         v.Makeup_Phase ? Makeup_Dressup_View::kMakeupCategories : Makeup_Dressup_View::kDressCategories;
     const int current = v.Makeup_Phase ? v.Makeup_Category : v.Dress_Category;
     eng::Node* strip = v.Makeup_Phase ? static_cast<eng::Node*>(v.Makeup_Bottom_Panel) : v.Dress_Bottom_Panel;
     const bool stripIn = strip && strip->getName() == "IN" && shown(strip) && !strip->isRunningAction();
-    if (roll <= 5 || !stripIn) {
-        std::vector<int> open;
-        for (int c = 1; c <= count; ++c) {
-            eng::Button* b = buttons[c];
-            const bool locked = v.Makeup_Phase ? v.isMakeupCategoryLocked(c) : v.isDressCategoryLocked(c);
-            if (!b || c == current || locked || !b->isInteractive()) continue;
-            if (!shown(b) || !onScreen(centreOf(b)) || !inStripWindow(b)) continue;
-            open.push_back(c);
+    auto used = [&](bool makeup, int c) { return makeup ? v.Makeup_Used[c] : v.Dress_Used[c]; };
+    auto open = [&](bool makeup, int c) {
+        return makeup ? !v.isMakeupCategoryLocked(c)
+                      : !v.isDressCategoryLocked(c) && v.Dress_Category_Button[c] &&
+                            v.Dress_Category_Button[c]->isVisible();
+    };
+
+    // A category just chosen gets an item; so does a current category not used yet.
+    if (stripIn && (wantItem_ || !used(v.Makeup_Phase, current))) {
+        wantItem_ = false;
+        if (tapItem(v)) {
+            ++styleDone_;
+            thinkSome(0.4, 0.8);
         }
-        // Now and then the strip is pushed to bring other categories into view.
-        if (!open.empty() && !(roll == 2 && stripIn)) {
-            tap(centreOf(buttons[open[random_.uniformInt(0, static_cast<int>(open.size()) - 1)]]));
-            think(1.4);
-            return;
+        return;
+    }
+    if (!stripIn) return;  // the strip is on its way
+
+    // Categories of this phase still to try; the other phase when there are none.
+    std::vector<int> fresh, shownFresh, shownAny;
+    for (int c = 1; c <= count; ++c) {
+        if (c == current || !open(v.Makeup_Phase, c)) continue;
+        eng::Button* b = buttons[c];
+        const bool visible = b && shown(b) && b->isInteractive() && onScreen(centreOf(b)) && inStripWindow(b);
+        if (!used(v.Makeup_Phase, c)) {
+            fresh.push_back(c);
+            if (visible) shownFresh.push_back(c);
         }
-        // The wanted buttons are scrolled away: drag the category strip.
+        if (visible) shownAny.push_back(c);
+    }
+    bool otherFresh = false;
+    const int otherCount =
+        v.Makeup_Phase ? Makeup_Dressup_View::kDressCategories : Makeup_Dressup_View::kMakeupCategories;
+    for (int c = 1; c <= otherCount; ++c)
+        if (open(!v.Makeup_Phase, c) && !used(!v.Makeup_Phase, c)) otherFresh = true;
+
+    const int roll = random_.uniformInt(1, 10);
+    if ((fresh.empty() && otherFresh) || roll == 1) {
+        if (ready(v.Phase_Button)) {
+            tap(centreOf(v.Phase_Button));
+            think(2.2);
+        }
+        return;
+    }
+    const std::vector<int>& pick = !shownFresh.empty() ? shownFresh : shownAny;
+    if (!fresh.empty() && shownFresh.empty()) {
+        // The categories still to try are scrolled away: drag the category strip.
         eng::Node* side = v.Makeup_Phase ? static_cast<eng::Node*>(v.Makeup_Side_Strip) : v.Dress_Side_Strip;
         if (side && shown(side)) {
             const eng::Vec2 mid = centreOf(side);
@@ -407,10 +443,17 @@ void AutoplayBot::styleStep(Makeup_Dressup_View& v) {
         }
         return;
     }
-    if (tapItem(v)) {
-        ++styleDone_;
-        thinkSome(0.4, 0.8);
+    if (roll <= 3 || pick.empty()) {
+        // Another item of the current category.
+        if (tapItem(v)) {
+            ++styleDone_;
+            thinkSome(0.4, 0.8);
+        }
+        return;
     }
+    tap(centreOf(buttons[pick[random_.uniformInt(0, static_cast<int>(pick.size()) - 1)]]));
+    wantItem_ = true;
+    think(1.2);
 }
 
 bool AutoplayBot::tapItem(Makeup_Dressup_View& v) {
@@ -439,7 +482,10 @@ bool AutoplayBot::tapItem(Makeup_Dressup_View& v) {
     const int item = choices[random_.uniformInt(0, static_cast<int>(choices.size()) - 1)];
     tap(centreOf(slots[item]));
     // A painted makeup item brings the tool tray; paint once it is in.
-    if (v.Makeup_Phase && category != 1 && category != 3) paintPending_ = true;
+    if (v.Makeup_Phase && category != 1 && category != 3) {
+        paintPending_ = true;
+        paintPendingUntil_ = frame_ + static_cast<uint64_t>(3.0 / kFrame);
+    }
     return true;
 }
 
@@ -457,10 +503,6 @@ bool AutoplayBot::startPainting(Makeup_Dressup_View& v) {
 
 void AutoplayBot::continuePainting(Makeup_Dressup_View& v) {
     // Wait for the press to be dispatched and the tool to be in the hand.
-    while (!planned_.empty() && planned_.front().frame <= frame_) {
-        eng::eventDispatcher().queue(planned_.front().event);
-        planned_.pop_front();
-    }
     if (!planned_.empty()) return;
     if (!v.Tool_Held) {
         if (++paint_.waitedFrames > 3) {
@@ -474,7 +516,9 @@ void AutoplayBot::continuePainting(Makeup_Dressup_View& v) {
         return;
     }
     // The tool hangs off the finger: aim its tip, not the finger, at each area of the face.
-    const eng::Vec2 tip = v.Tool_Sprite->getParent()->convertToWorldSpace(v.Tool_Sprite->getPosition());
+    // Its tip is the top of its picture.
+    const eng::Size toolSize = v.Tool_Sprite->getContentSize();
+    const eng::Vec2 tip = v.Tool_Sprite->convertToWorldSpace({toolSize.width / 2, toolSize.height});
     const eng::Vec2 offset = tip - paint_.press;
     std::vector<eng::Vec2> path{paint_.press};
     for (int k = 1; k <= Makeup_Dressup_View::kPaintAreas; ++k) {

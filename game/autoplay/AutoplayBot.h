@@ -54,6 +54,9 @@ private:
         int waitedFrames = 0;
     };
 
+    void flushDue();
+    void step(double gameTime);
+
     // --- gestures ---------------------------------------------------------------------------
     void tap(eng::Vec2 p);
     // A drag through `points` taking `seconds`, one move a frame, released at the last point.
@@ -100,7 +103,9 @@ private:
     double okTappedAt_ = 0.0;
     bool coinPopupDecided_ = false;
     double coinPopupSince_ = 0.0;
+    bool wantItem_ = false;      // a category was just chosen: an item of it comes next
     bool paintPending_ = false;  // a painted item was chosen: paint it once the tray is in
+    uint64_t paintPendingUntil_ = 0;
     PaintDrag paint_;
     eng::Vec2 handPrev_{-1.f, -1.f};
     int handStill_ = 0;
