@@ -42,6 +42,8 @@
       });
     },
     resume() { Module._rl_web_resume(); },
+    // Where the running scene shows a picture (see rl_web_find_picture): {x, y} in design units, or null.
+    find(file, nth = 0) { return page.ready && Module.rlFind ? Module.rlFind(file, nth) : null; },
   };
   window.rougeline = page;
 

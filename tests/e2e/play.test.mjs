@@ -15,7 +15,7 @@ import { promisify } from "node:util";
 import { PNG } from "pngjs";
 import {
   PHONE, STEP, program, launchBrowser, startServer, phonePage, firstFrame, sceneStart, gameTime,
-  holdAt, resume, traceLines, designToPage, tapAt, canvasAt, inputsToScript, until,
+  holdAt, resume, traceLines, designToPage, pictureAt, tapAt, canvasAt, inputsToScript, until,
 } from "./support.mjs";
 
 const SEED = 20261224;
@@ -97,23 +97,27 @@ test("a phone plays from the loading screen into the play scene, dresses an item
   // has run (the ad takes that tap; the game never sees it), then Play.
   await shot("level selection under its overlay ad", level + 1.5);
   await tapAt(page, level + 3.5, { x: 320, y: 560 });
-  await tapAt(page, level + 4.5, { x: 320, y: 100 });
+  // Taps go where the scene shows the button's picture (held at the tap's moment).
+  await holdAt(page, level + 4.5);
+  await tapAt(page, level + 4.5, await pictureAt(page, "LS_Button_Frame_*"));
   const modes = await sceneStart(page, "Categories_Selection");
   const audio = await page.evaluate(() => ({ state: Module.rlAudio.ctx.state, music: Module.rlAudio.musicGain.gain.value,
     resumes: window.audioResumes, playing: !!Module.rlAudio.music }));
   await shot("mode selection", modes + 4);
-  // Start shows once the carousel has stopped (about 9.5 s in); on this tall screen it sits
-  // higher than on a 640 x 1136 one.
-  await tapAt(page, modes + 11, { x: 320, y: 136 });
+  // Start shows once the carousel has stopped (about 9.5 s in).
+  await holdAt(page, modes + 11);
+  await tapAt(page, modes + 11, await pictureAt(page, "LS_Button_Frame_*"));
   const versus = await sceneStart(page, "Avtar_VS_Screen");
   await shot("versus intro", versus + 2.5);
   const play = await sceneStart(page, "Makeup_Dressup_View");
   assert.ok(Math.abs(play - versus - 5) < 0.1, `the versus intro lasts 5 s (${play - versus})`);
   await shot("play scene", play + 3);
-  // The guided first game: the hand points at the first dress-up category (tops, top right);
-  // its strip slides in at the bottom, and the second top goes on the model.
-  await tapAt(page, play + 4, { x: 580, y: 924 });
-  await tapAt(page, play + 7.5, { x: 152, y: 50 });
+  // The guided first game: the hand points at the first dress-up category (tops); its strip
+  // slides in, and the second item on it goes on the model.
+  await holdAt(page, play + 4);
+  await tapAt(page, play + 4, await pictureAt(page, "MV_D_1.png"));
+  await holdAt(page, play + 7.5);
+  await tapAt(page, play + 7.5, await pictureAt(page, "MV_Bottom_Box.png", 1));
   await shot("play scene, one item dressed", play + 9);
   const sparkles = (await traceLines(page)).filter((l) => /^sound Sparkle_\d\.mp3 at /.test(l)).map((l) => Number(l.split(" at ")[1]));
   assert.ok(sparkles.some((at) => at > play + 7.5 && at < play + 9), `the item lands on the model with its sparkle: ${sparkles}`);

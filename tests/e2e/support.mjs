@@ -113,6 +113,12 @@ export function designToPage({ x, y }) {
   return { x: (x / DESIGN.width) * PHONE.width, y: (1 - y / DESIGN.height) * PHONE.height };
 }
 
+// Where the running scene shows a picture ("NAME*" for a prefix; the nth on screen, from 0), in
+// design units: waits until it is there.
+export async function pictureAt(page, file, nth = 0) {
+  return until(page, ([f, n]) => window.rougeline.find(f, n), [file, nth], { what: `picture ${file} #${nth}` });
+}
+
 // A real tap (touch events) at game time t: the game is held at t, the finger lands and lifts,
 // and the game goes on, so the tap reaches it at t as a replayed one would.
 export async function tapAt(page, t, point) {

@@ -29,7 +29,6 @@ WebPlatform::WebPlatform() {
 }
 
 WebPlatform::~WebPlatform() {
-    renderer_.reset();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
     if (gPlatform == this) gPlatform = nullptr;
 }
@@ -53,15 +52,13 @@ bool WebPlatform::open(const WebOptions& options) {
     }
     emscripten_webgl_make_context_current(context_);
     readCanvasSize();
-    renderer_ = std::make_unique<GlRenderer>();
-    if (!renderer_->ok()) {
-        log("web: the renderer cannot start on WebGL");
-        renderer_.reset();
-        return false;
-    }
-    renderer_->setFrameSize(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
     sound_ = std::make_unique<WebAudioPlayer>();
     return true;
+}
+
+void WebPlatform::setRenderer(GlRenderer* renderer) {
+    renderer_ = renderer;
+    if (renderer_) renderer_->setFrameSize(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
 }
 
 void WebPlatform::readCanvasSize() {
@@ -74,7 +71,7 @@ void WebPlatform::readCanvasSize() {
 }
 
 Renderer* WebPlatform::renderer() {
-    return renderer_.get();
+    return renderer_;
 }
 
 AudioPlayer* WebPlatform::audio() {

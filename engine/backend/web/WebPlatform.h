@@ -1,4 +1,5 @@
-// The browser platform: the page's canvas with a WebGL 1 context drawn by the GLES 2 renderer,
+// The browser platform: the page's canvas with a WebGL 1 context for the GLES 2 renderer (which
+// the caller makes once the context is current, and wires in with setRenderer),
 // touches and the mouse as the game's touch (WebInputQueue), Escape/Backspace and the browser's
 // back as the back key, the page's visibility as background/foreground, WebAudio sound, and the
 // page's online state for the simulated Java side. Built with Emscripten only.
@@ -29,9 +30,11 @@ public:
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
-    // Creates the WebGL context, renderer and sound and starts listening to the page. False,
-    // with a log line, when WebGL cannot be had.
+    // Creates the WebGL context (left current) and the sound. False, with a log line, when WebGL
+    // cannot be had.
     bool open(const WebOptions& options);
+    // The renderer that draws into the context (not owned; it must go before the platform).
+    void setRenderer(GlRenderer* renderer);
 
     // The canvas's size in device pixels (the page keeps it at its CSS size × devicePixelRatio).
     Size frameSize() const override { return frame_; }
@@ -39,7 +42,7 @@ public:
     float frameTime() override { return 1.f / 60.f; }
     Renderer* renderer() override;
     AudioPlayer* audio() override;
-    GlRenderer* glRenderer() const { return renderer_.get(); }
+    GlRenderer* glRenderer() const { return renderer_; }
 
     // Draws the last frame onto the canvas.
     void present();
@@ -68,7 +71,7 @@ private:
     Size frame_{640.f, 1136.f};
     Size css_{640.f, 1136.f};
     int context_ = 0;
-    std::unique_ptr<GlRenderer> renderer_;
+    GlRenderer* renderer_ = nullptr;
     std::unique_ptr<WebAudioPlayer> sound_;
     WebInputQueue input_;
     bool hidden_ = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/backend/Runner.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
@@ -66,11 +67,10 @@ double WebRunner::gameTime() const {
 }
 
 bool WebRunner::step() {
-    Director& director = engine_.director;
     if (!platform_.pollEvents()) return false;
-    director.setFrameSize(platform_.frameSize());
-    director.mainLoop(static_cast<float>(kStep));
-    if (hooks_.afterStep) hooks_.afterStep(director.getTotalTime());
+    // The shared loop's step: the director's frame and the Java side's clock.
+    stepFrame(platform_, engine_);
+    if (hooks_.afterStep) hooks_.afterStep(engine_.director.getTotalTime());
     return true;
 }
 
@@ -94,8 +94,7 @@ void WebRunner::animationFrame(double nowMs) {
     }
     if (isHeld()) owed_ = 0.0;
     if (steps == 0) return;
-    Director& director = engine_.director;
-    if (director.isAnimating() && engine_.renderer) engine_.renderer->renderFrame(director.getDrawList());
+    drawFrame(engine_);
     if (hooks_.overlay) hooks_.overlay();
     platform_.present();
     if (!shown_) {

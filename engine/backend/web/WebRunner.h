@@ -1,5 +1,5 @@
 // The frame loop in the browser. A page cannot block in a loop of its own, so the shared loop's
-// steps (engine/backend/Runner.h: poll events, one director frame, draw) run from the page's
+// steps (engine/backend/Runner.h: poll events, stepFrame, drawFrame) run from the page's
 // animation frames instead: fixed 1/60 s game steps, as many as the real time since the last
 // animation frame calls for (at most four, so a stalled tab does not race to catch up), then
 // one drawing of the last step. The same seed and input thus give the same game as a headless

@@ -6,9 +6,11 @@
 // its tests.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,10 +21,11 @@
 #include "bridge/host/HostJava.h"
 #include "engine/backend/web/WebPlatform.h"
 #include "engine/backend/web/WebRunner.h"
-#include "engine/java/JavaGate.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Widget.h"
 
 namespace {
 
@@ -109,6 +112,7 @@ const char* kindName(eng::InputEvent::Kind k) {
 struct Page {
     AppDelegate app;
     eng::WebPlatform platform;
+    std::unique_ptr<eng::GlRenderer> gl;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<AdOverlay> ads;
     std::unique_ptr<eng::WebRunner> runner;
@@ -116,7 +120,75 @@ struct Page {
 
 Page* gPage = nullptr;
 
+// The picture a node draws: a sprite's, or a button's current one.
+const std::string* pictureOf(const eng::Node& node) {
+    if (auto* b = dynamic_cast<const eng::Button*>(&node)) return &b->getCurrentFile();
+    if (auto* sp = dynamic_cast<const eng::Sprite*>(&node)) return &sp->getTextureFile();
+    return nullptr;
+}
+
+bool pictureMatches(const std::string& picture, const std::string& pattern) {
+    if (!pattern.empty() && pattern.back() == '*')
+        return picture.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    return picture == pattern;
+}
+
+// Visits the shown nodes under `node` (itself and its ancestors visible) in the tree's order;
+// stops when `visit` returns true.
+bool visitShown(const eng::Node& node, const std::function<bool(const eng::Node&)>& visit) {
+    if (!node.isVisible()) return false;
+    if (visit(node)) return true;
+    for (const auto& child : node.getChildren())
+        if (visitShown(*child, visit)) return true;
+    return false;
+}
+
+eng::Vec2 gFound;
+
 }  // namespace
+
+extern "C" {
+
+// Where the running scene shows a picture, for the page's tests, which tap what a player sees:
+// the centre (design coordinates, in rl_web_found_x/y) of the `nth` node (from 0, in the scene
+// tree's order) that is shown, on screen and not shrunk to nothing, drawing `file` ("NAME*"
+// matches a prefix). Returns 0 when there is none.
+EMSCRIPTEN_KEEPALIVE int rl_web_find_picture(const char* file, int nth) {
+    if (!eng::Engine::instance() || !file) return 0;
+    const eng::Scene* scene = eng::director().getRunningScene();
+    if (!scene) return 0;
+    const std::string pattern = file;
+    const eng::Size design = eng::director().getWinSize();
+    int seen = 0;
+    return visitShown(
+               *scene,
+               [&](const eng::Node& node) {
+                   const std::string* picture = pictureOf(node);
+                   if (!picture || !pictureMatches(*picture, pattern)) return false;
+                   const eng::Size size = node.getContentSize();
+                   const eng::Vec2 a = node.convertToWorldSpace({0, 0});
+                   const eng::Vec2 b = node.convertToWorldSpace({size.width, size.height});
+                   const eng::Vec2 centre = node.convertToWorldSpace({size.width / 2, size.height / 2});
+                   const bool someSize = std::abs(b.x - a.x) > 1.f && std::abs(b.y - a.y) > 1.f;
+                   const bool onScreen = centre.x >= 0 && centre.x <= design.width && centre.y >= 0 &&
+                                         centre.y <= design.height;
+                   if (!someSize || !onScreen || seen++ < nth) return false;
+                   gFound = centre;
+                   return true;
+               })
+               ? 1
+               : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE float rl_web_found_x() {
+    return gFound.x;
+}
+
+EMSCRIPTEN_KEEPALIVE float rl_web_found_y() {
+    return gFound.y;
+}
+
+}  // extern "C"
 
 int main(int argc, char** argv) {
     const PageSettings settings = readArguments(argc, argv);
@@ -131,6 +203,13 @@ int main(int argc, char** argv) {
         rlPageFatal("This game needs WebGL, which this browser has turned off or does not offer.");
         return 0;
     }
+    page.gl = std::make_unique<eng::GlRenderer>();
+    if (!page.gl->ok()) {
+        eng::log("web: the renderer cannot start on WebGL");
+        rlPageFatal("This game could not start its drawing on this browser's WebGL.");
+        return 0;
+    }
+    page.platform.setRenderer(page.gl.get());
 
     eng::EngineConfig config;
     config.assetPaths = {"/assets"};
@@ -172,11 +251,8 @@ int main(int argc, char** argv) {
     hooks.afterLaunch = [&engine, &page] {
         page.platform.glRenderer()->setDesignSize(engine.director.getWinSize());
     };
-    // The simulated Java side keeps game time (its rewarded ad answers after a delay).
-    hooks.afterStep = [ads, &engine](double) {
-        if (engine.director.isAnimating()) eng::javaGate().tick(static_cast<float>(eng::WebRunner::kStep));
-        ads->update(engine.director.getTotalTime());
-    };
+    // The placeholders follow the simulated Java side every step (its clock is the shared step's).
+    hooks.afterStep = [ads](double gameTime) { ads->update(gameTime); };
     hooks.overlay = [ads, &engine] { ads->render(engine.director.getWinSize()); };
     hooks.firstFrame = [] { pageLine("first-frame at %.2f", eng::director().getTotalTime()); };
     hooks.ended = [] { pageLine("stopped"); };
