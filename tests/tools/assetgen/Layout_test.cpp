@@ -74,10 +74,11 @@ TEST(AssetLayout, SizesFitWhereTheGamePutsThem) {
          }},
         {"OK button lies inside the unlock popup (220 below its centre)",
          [&] { return h("LS_Unlock_Popup.png") / 2 - 220 - h("BT_Ok.png") / 2 >= 0; }},
-        {"settings popup holds its close button at (590, 600)",
+        {"settings popup's close button at (590, 600) sits on its top-right corner, over the card",
          [&] {
              return w("BT_Setting_Popup.png") >= 590 + w("BT_CLOSE.png") / 2 - 10 &&
-                    h("BT_Setting_Popup.png") >= 600;
+                    h("BT_Setting_Popup.png") >= 600 - h("BT_CLOSE.png") / 2 + 10 &&
+                    h("BT_Setting_Popup.png") <= 600 + h("BT_CLOSE.png") / 2;
          }},
         {"exit popup holds MORE at x 540",
          [&] { return w("BT_EXIT_POPUP.png") >= 540 + w("BT_MORE1.png") / 2; }},

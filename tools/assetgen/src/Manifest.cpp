@@ -117,11 +117,14 @@ void interfacePictures(Builder& b) {
     b.pic("BT_SETTING.png", 110, 110, "round settings button (gear)");
     b.pic("BT_Back_Button.png", 110, 110, "round back button (arrow left)");
     b.pic("Icon_Ad.png", 120, 120, "glowing frame marking where the icon ad sits, \"AD\" tag");
-    b.pic("BT_Setting_Popup.png", 640, 660, "settings popup: \"SETTINGS\", rows \"SOUND\" and \"MUSIC\"");
+    // Short enough that its controls, placed from its bottom edge, clear the box banner under it;
+    // the close button sits on the top-right corner.
+    b.pic("BT_Setting_Popup.png", 640, 568, "settings popup: \"SETTINGS\", rows \"SOUND\" and \"MUSIC\"");
     b.pic("BT_ON.png", 170, 80, "switch, on (teal, knob right, \"ON\")");
     b.pic("BT_OFF.png", 170, 80, "switch, off (grey, knob left, \"OFF\")");
     b.pic("BT_CLOSE.png", 90, 90, "round close button (white cross on pink)");
-    b.pic("BT_EXIT_POPUP.png", 660, 460, "exit popup: \"EXIT GAME?\" and a short question");
+    // Its buttons, 120 above its bottom edge, clear the box banner under it.
+    b.pic("BT_EXIT_POPUP.png", 660, 416, "exit popup: \"EXIT GAME?\" and a short question");
     b.pic("BT_YES.png", 190, 96, "button \"YES\" (pink)");
     b.pic("BT_NO.png", 190, 96, "button \"NO\" (teal)");
     b.pic("BT_MORE1.png", 100, 96, "small button \"MORE\" (gold)");
