@@ -141,6 +141,29 @@ bool KeyValueStore::open(const std::string& path) {
     return impl_->values.open(&impl_->area, path);
 }
 
+bool KeyValueStore::openExisting(const std::string& path, Access access, std::string* error) {
+    close();
+    if (!StorageAreaStore::hasSaved(impl_->area, path)) {
+        if (error) *error = "no saved progress under " + path + " in this browser's storage";
+        return false;
+    }
+    impl_->path = path;
+    if (!impl_->values.open(&impl_->area, path)) {
+        if (error) *error = "the browser's storage cannot be read";
+        return false;
+    }
+    impl_->values.setReadOnly(access == Access::ReadOnly);
+    return true;
+}
+
+bool KeyValueStore::isReadOnly() const {
+    return impl_->values.isReadOnly();
+}
+
+void KeyValueStore::checkpoint() {
+    // Nothing to fold: each flush is already in the browser's storage.
+}
+
 void KeyValueStore::openInMemory() {
     close();
     impl_->path.clear();

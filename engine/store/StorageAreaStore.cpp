@@ -121,6 +121,7 @@ void StorageAreaStore::close() {
     dirty_.clear();
     pending_ = 0;
     failing_ = false;
+    readOnly_ = false;
     open_ = false;
 }
 
@@ -145,7 +146,13 @@ void StorageAreaStore::remove(const std::string& key) {
     ++pending_;
 }
 
+bool StorageAreaStore::hasSaved(StorageArea& area, const std::string& name) {
+    std::string why;
+    return area.available(&why) && !area.items(name + "/").empty();
+}
+
 std::vector<std::string> StorageAreaStore::flush() {
+    if (readOnly_) return {};
     // In key order, so a run writes (and reports) the same way every time.
     std::vector<std::string> keys(dirty_.begin(), dirty_.end());
     std::sort(keys.begin(), keys.end());
@@ -178,6 +185,7 @@ std::vector<std::string> StorageAreaStore::flush() {
 }
 
 void StorageAreaStore::clearAll() {
+    if (readOnly_) return;
     values_.clear();
     dirty_.clear();
     pending_ = 0;

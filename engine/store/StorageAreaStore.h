@@ -36,6 +36,11 @@ public:
     bool isOpen() const { return open_; }
     // Whether values reach the area (false in memory, or while it is unusable).
     bool isPersistent() const { return area_ != nullptr; }
+    // Whether anything is saved under `name` in `area`.
+    static bool hasSaved(StorageArea& area, const std::string& name);
+    // Reads the area but leaves it as it is: flushes keep the changes in memory.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool isReadOnly() const { return readOnly_; }
     const std::string& name() const { return name_; }
 
     const Value* find(const std::string& key) const;
@@ -59,6 +64,7 @@ private:
     std::string name_;
     bool open_ = false;
     bool failing_ = false;  // log a failing flush once, not on every write
+    bool readOnly_ = false;
     std::unordered_map<std::string, Value> values_;
     std::unordered_set<std::string> dirty_;  // changed since the last flush (absent = deleted)
     size_t pending_ = 0;

@@ -179,6 +179,21 @@ TEST_F(StorageAreaStoreTest, AWriteThatFailsPartWayKeepsTheRestPending) {
     EXPECT_EQ(area.items_.at("rougeline/C"), "i:3");
 }
 
+TEST_F(StorageAreaStoreTest, AReadOnlyStoreReadsTheAreaAndNeverWritesIt) {
+    EXPECT_FALSE(StorageAreaStore::hasSaved(area, "rougeline"));
+    area.items_["rougeline/COIN_STORE"] = "i:40";
+    EXPECT_TRUE(StorageAreaStore::hasSaved(area, "rougeline"));
+    StorageAreaStore s;
+    ASSERT_TRUE(s.open(&area, "rougeline"));
+    s.setReadOnly(true);
+    s.set("COIN_STORE", 41);
+    EXPECT_TRUE(s.flush().empty());
+    s.clearAll();
+    EXPECT_EQ(std::get<int>(*s.find("COIN_STORE")), 41);
+    s.close();
+    EXPECT_EQ(area.items_.at("rougeline/COIN_STORE"), "i:40");
+}
+
 TEST_F(StorageAreaStoreTest, AnUnavailableAreaLogsOnceAndTheStoreWorksInMemory) {
     area.blocked = true;
     StorageAreaStore s;
