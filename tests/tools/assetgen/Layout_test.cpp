@@ -90,6 +90,19 @@ TEST(AssetLayout, SizesFitWhereTheGamePutsThem) {
              }
              return true;
          }},
+        {"play backdrops, centred at (320, 568) and squeezed with the scene, reach every screen edge "
+         "from 4:3 to 20:9",
+         [&] {
+             // 20:9 keeps 640 x 1136 at 0.78 of its height, from the bottom edge; 4:3 keeps 0.75
+             // of its width about the middle.
+             const double tall = 1080.0 * 1136.0 / (2400.0 * 640.0), wide = 1024.0 * 640.0 / (768.0 * 1136.0);
+             for (int n = 1; n <= 5; ++n) {
+                 const std::string f = "MV_BG_" + std::to_string(n) + ".png";
+                 if ((568 + h(f.c_str()) / 2.0) * tall < 1136 || (w(f.c_str()) / 2.0) * wide < 320)
+                     return false;
+             }
+             return true;
+         }},
         {"body picture holds the figure from the head (y 1000) to the feet (y -3050)",
          [&] {
              double half = h("MV_Body.png") * assetgen::win::kBody.scale / 2;

@@ -128,7 +128,7 @@ void interfacePictures(Builder& b) {
 
 void playInterfacePictures(Builder& b) {
     using std::string;
-    b.numbered("MV_BG_%d.png", 1, 5, 768, 1536, [](int n) {
+    b.numbered("MV_BG_%d.png", 1, 5, 900, 1800, [](int n) {
         static const char* kWhat[6] = {"",
                                        "boutique: shelves, mirror and spotlights on a pink floor",
                                        "beach: sea, sun, palm and sand",

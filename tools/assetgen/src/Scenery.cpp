@@ -1,5 +1,6 @@
 // Backgrounds for the menus and the five play settings, the level cards, the level path and
 // the faces of the player and the opponents.
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -412,7 +413,23 @@ void addSceneryDrawers(DrawerMap& m) {
         sky(cr, e.width, e.height, hex(0x7B2F6B), hex(0x4A1D45));
         bokeh(cr, e.width, e.height, 3, pal::kPink, 25);
     };
-    m["MV_BG_%d.png"] = [](cairo_t* cr, const Entry& e) { setting(cr, e.n1, e.width, e.height); };
+    // The play scene squeezes its backdrop with the whole scene (to 0.78 high on a 20:9 phone,
+    // 0.75 wide on a 4:3 tablet) and lifts nothing: the setting is drawn at 768 x 1536 in the
+    // middle and its edges are carried out to the picture's border, so the squeezed picture still
+    // reaches every edge of the screen.
+    m["MV_BG_%d.png"] = [](cairo_t* cr, const Entry& e) {
+        const int sw = std::min(e.width, 768), sh = std::min(e.height, 1536);
+        cairo_surface_t* core = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+        cairo_t* inner = cairo_create(core);
+        setting(inner, e.n1, sw, sh);
+        cairo_destroy(inner);
+        cairo_save(cr);
+        cairo_set_source_surface(cr, core, (e.width - sw) / 2.0, (e.height - sh) / 2.0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(core);
+    };
     m["CS_BG_%d.png"] = [](cairo_t* cr, const Entry& e) {
         double w = e.width, h = e.height;
         roundRect(cr, 8, 8, w - 16, h - 16, 40);
