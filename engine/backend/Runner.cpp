@@ -1,11 +1,34 @@
 // The shared frame loop (see Runner.h); built into the engine library, so every backend links it.
 #include "engine/backend/Runner.h"
 
+#include "engine/java/JavaGate.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 
 namespace eng {
+
+float stepFrame(Platform& platform, Engine& engine) {
+    Director& director = engine.director;
+    director.setFrameSize(platform.frameSize());
+    const float dt = platform.frameTime();
+    director.mainLoop(dt);
+    // The one place the Java side learns the game time; a stopped loop keeps it still.
+    javaGate().advanceTo(director.getTotalTime());
+    return dt;
+}
+
+void drawFrame(Engine& engine) {
+    const Director& director = engine.director;
+    if (!director.isEnded() && director.isAnimating() && engine.renderer)
+        engine.renderer->renderFrame(director.getDrawList());
+}
+
+float runFrame(Platform& platform, Engine& engine) {
+    const float dt = stepFrame(platform, engine);
+    drawFrame(engine);
+    return dt;
+}
 
 int runApplication(Application& app, Platform& platform, Engine& engine, const RunOptions& opts) {
     return runApplication(app, platform, engine, opts, RunHooks{});
@@ -41,12 +64,8 @@ int runApplication(Application& app, Platform& platform, Engine& engine, const R
         if (director.isEnded()) break;
         if (opts.seconds >= 0.0 && loopTime + 1e-9 >= opts.seconds) break;
         if (!platform.pollEvents()) break;
-        director.setFrameSize(platform.frameSize());
-        const float dt = platform.frameTime();
-        loopTime += dt;
-        director.mainLoop(dt);
+        loopTime += runFrame(platform, engine);
         if (director.isEnded()) break;
-        if (director.isAnimating() && engine.renderer) engine.renderer->renderFrame(director.getDrawList());
         ++frame;
         if (hooks.afterFrame && !hooks.afterFrame(director.getTotalTime(), frame)) break;
     }

@@ -24,6 +24,17 @@ struct RunHooks {
     std::function<void()> beforeExit;
 };
 
+// One frame as the loop runs it, once the platform's events have been polled: stepFrame, then
+// drawFrame. The test harness steps through here too. Returns the frame's length in seconds.
+float runFrame(Platform& platform, Engine& engine);
+// The frame's logic: the director takes the platform's frame size and steps by its frame time,
+// then the current Java gate's clock is brought to the game time (the host gate's delayed
+// answers run on it; this is the one place that feeds it). Returns the step in seconds.
+float stepFrame(Platform& platform, Engine& engine);
+// Hands the director's draw list to the engine's renderer, unless the loop is stopped or the
+// game has ended. Loops that step several times per shown frame (the browser's) draw once.
+void drawFrame(Engine& engine);
+
 // Runs `app` on `platform` with `engine`. Returns 0 (1 when the application failed to launch).
 int runApplication(Application& app, Platform& platform, Engine& engine, const RunOptions& opts);
 int runApplication(Application& app, Platform& platform, Engine& engine, const RunOptions& opts,

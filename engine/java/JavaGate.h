@@ -46,10 +46,10 @@ public:
     std::optional<bool> callBoolean(const JavaMethod& m);            // ()Z
 
     // Game time for gates that simulate delays (the host's rewarded ad); the JNI gate ignores
-    // both. advanceTo follows the game's clock: the bridge calls it once a frame with the
-    // director's total time, through an engine timer it sets up itself. tick adds a frame's
-    // length, for loops without that clock; once advanceTo has been called, tick no longer
-    // moves time (so a loop that also ticks does not make it run twice as fast).
+    // both. advanceTo follows the game's clock: the shared frame loop (runFrame) calls it once
+    // a frame with the director's total time. tick adds a frame's length, for callers without
+    // that clock; once advanceTo has been called, tick no longer moves time (so a loop that
+    // also ticks does not make it run twice as fast).
     virtual void advanceTo(double gameTime) {}
     virtual void tick(float dt) {}
 

@@ -43,6 +43,7 @@ enum class KeyCode : int {
     Menu = 15,
     Enter = 35,
     Space = 59,
+    P = 139,  // the window's photo key
 };
 
 class EventListener : public RefCounted {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/backend/Runner.h"
-#include "main/Options.h"
+#include "engine/backend/FrameLoop.h"
+#include "main/Play.h"
 
 namespace eng {
 class Engine;
@@ -19,13 +19,14 @@ public:
     HeadlessCapture(const HeadlessCapture&) = delete;
     HeadlessCapture& operator=(const HeadlessCapture&) = delete;
 
-    // Opens the offscreen view when the options ask for pictures. False (with a message on
-    // stderr) when they do and it cannot be had.
-    bool open(const Options& options);
+    // Opens the offscreen view when the settings ask for pictures or statistics. False (with a
+    // message on stderr) when they do and it cannot be had.
+    bool open(const PlaySettings& settings);
     // The renderer for the engine (null: none needed, the engine draws nothing).
     eng::Renderer* renderer() const;
-    // The run's hooks with screenshots and statistics added after `inner`.
-    eng::RunHooks hooks(eng::Engine& engine, const Options& options, eng::RunHooks inner);
+    // The hooks of the run: the ad placeholders in the pictures, and drawing only the frames
+    // that are captured (unless statistics count every one).
+    PlayHooks attach(eng::Engine& engine);
 
 private:
     struct View;

@@ -6,18 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
-#include "app/AppDelegate.h"
 #include "bridge/host/AdOverlay.h"
 #include "bridge/host/HostJava.h"
-#include "engine/backend/FrameLoop.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "main/Capture.h"
 #include "main/HeadlessRun.h"
-#include "main/Trace.h"
+#include "main/Play.h"
+#include "main/PlayExtras.h"
 
 namespace {
 
@@ -26,23 +26,19 @@ namespace fs = std::filesystem;
 // Placeholder texts use a plain system face; the game's own fonts are display faces.
 constexpr const char* kSystemFont = ROUGELINE_SYSTEM_FONT;
 
-eng::RunOptions runOptionsOf(const Options& options) {
-    eng::RunOptions run;
-    run.seconds = options.seconds;
-    run.screenshots = options.screenshots;
-    run.stats = options.stats;
-    return run;
-}
-
-eng::FrameHooks sceneShots(const Options& options) {
-    eng::FrameHooks hooks;
-    hooks.sceneShotDir = options.sceneShotDir;
-    return hooks;
-}
-
 std::string placeholderFont() {
     std::error_code ec;
     return fs::exists(kSystemFont, ec) ? kSystemFont : "MilkyNice-Clean.ttf";
+}
+
+// The key P: a photo of the look into the pictures folder, said on the terminal.
+void savePhotoForKey() {
+    const std::string file = photoFileForKey();
+    std::string error = file.empty() ? "no pictures folder: HOME and XDG_PICTURES_DIR are unset" : "";
+    if (!file.empty() && writeLookPhoto(file, error))
+        std::printf("photo %s\n", file.c_str());
+    else
+        std::fprintf(stderr, "rougeline: no photo: %s\n", error.c_str());
 }
 
 bool haveDisplay() {
@@ -51,12 +47,90 @@ bool haveDisplay() {
     return (x && *x) || (w && *w);
 }
 
+// An SDL surface (window or offscreen) with the GLES 2 renderer wired to it. The renderer goes
+// before the platform, whose GL context it lives in.
+struct GlView {
+    eng::SdlPlatform platform;
+    std::unique_ptr<eng::GlRenderer> gl;
+
+    bool open(const eng::SdlOptions& options) {
+        if (!platform.open(options)) return false;
+        gl = std::make_unique<eng::GlRenderer>();
+        if (!gl->ok()) {
+            eng::log("desktop: the renderer cannot start");
+            gl.reset();
+            return false;
+        }
+        platform.setRenderer(gl.get());
+        return true;
+    }
+    ~GlView() {
+        platform.setRenderer(nullptr);
+        gl.reset();
+    }
+};
+
+// The window: touches go to the ad placeholders first, which take them while a full-screen ad
+// is up.
+class WindowTarget final : public PlayTarget {
+public:
+    bool open(const PlaySettings& settings, const eng::SurfaceAttributes& surface) override {
+        eng::SdlOptions o;
+        o.frame = settings.frame;
+        o.title = "Rougeline";
+        o.surface = surface;
+        autoplay_ = settings.options.autoplay;
+        return view_.open(o);
+    }
+    eng::Platform& platform() override { return view_.platform; }
+    eng::Renderer* renderer() override { return view_.gl.get(); }
+    eng::AudioPlayer* audio() override { return view_.platform.audio(); }
+    bool quietAfterStart() const override { return false; }
+
+    PlayHooks attach(eng::Engine& engine) override {
+        engine.director.setView(true);
+        eng::SdlPlatform& p = view_.platform;
+        ads_ = std::make_unique<AdOverlay>(hostJava(), engine.text, *view_.gl, placeholderFont());
+        AdOverlay* ads = ads_.get();
+        // The bot cannot see the placeholders, so while it plays full-screen ads close by themselves.
+        ads->setAutoClose(autoplay_);
+        p.inputFilter = [ads](const eng::InputEvent& e) {
+            if (e.key == eng::KeyCode::P && e.kind == eng::InputEvent::Kind::KeyReleased) {
+                savePhotoForKey();
+                return true;
+            }
+            return e.key == eng::KeyCode::P || ads->consume(e);
+        };
+
+        PlayHooks hooks;
+        hooks.frame.overlay = [ads, &engine] {
+            ads->draw(engine.director.getTotalTime(), engine.director.getWinSize());
+        };
+        hooks.frame.present = [&p] { p.present(); };
+        hooks.frame.idle = [&p] { p.waitForEvent(50); };
+        // Captured frames are drawn at the full frame size even when the window is smaller.
+        hooks.frame.nextCapture = [&p, &engine](double next) {
+            p.setFullSizeNextFrame(engine.director.getTotalTime() + p.frameTime() + 1e-6 >= next);
+        };
+        return hooks;
+    }
+    void finished() override {
+        view_.platform.inputFilter = nullptr;
+        ads_.reset();
+    }
+
+private:
+    GlView view_;
+    std::unique_ptr<AdOverlay> ads_;
+    bool autoplay_ = false;
+};
+
 }  // namespace
 
 // --- headless pictures --------------------------------------------------------------------
 
 struct HeadlessCapture::View {
-    eng::SdlPlatform offscreen;
+    GlView offscreen;
     std::unique_ptr<eng::OnDemandRenderer> onDemand;
     std::unique_ptr<AdOverlay> ads;
 };
@@ -64,12 +138,14 @@ struct HeadlessCapture::View {
 HeadlessCapture::HeadlessCapture() = default;
 HeadlessCapture::~HeadlessCapture() = default;
 
-bool HeadlessCapture::open(const Options& options) {
+bool HeadlessCapture::open(const PlaySettings& settings) {
     // Statistics count the drawing too, so they also get the real renderer.
-    if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats) return true;
+    if (settings.loop.screenshots.empty() && settings.sceneShotDir.empty() && !settings.loop.stats &&
+        settings.options.photos.empty())
+        return true;
     view_ = std::make_unique<View>();
     eng::SdlOptions o;
-    o.frame = options.size;
+    o.frame = settings.frame;
     o.offscreen = true;
     o.sound = false;
     if (!view_->offscreen.open(o)) {
@@ -79,48 +155,40 @@ bool HeadlessCapture::open(const Options& options) {
         return false;
     }
     // Only the pictures need drawing, unless the statistics are to count the drawing too.
-    if (!options.stats)
-        view_->onDemand = std::make_unique<eng::OnDemandRenderer>(*view_->offscreen.renderer());
+    if (!settings.loop.stats) view_->onDemand = std::make_unique<eng::OnDemandRenderer>(*view_->offscreen.gl);
     return true;
 }
 
 eng::Renderer* HeadlessCapture::renderer() const {
     if (!view_) return nullptr;
     if (view_->onDemand) return view_->onDemand.get();
-    return view_->offscreen.renderer();
+    return view_->offscreen.gl.get();
 }
 
-eng::RunHooks HeadlessCapture::hooks(eng::Engine& engine, const Options& options, eng::RunHooks inner) {
-    eng::GlRenderer* gl = view_ ? view_->offscreen.glRenderer() : nullptr;
-    if (gl) {
-        // The design frame is known once the game has set it up at launch.
-        auto launched = inner.afterLaunch;
-        inner.afterLaunch = [gl, launched] {
-            gl->setDesignSize(eng::director().getWinSize());
-            if (launched) launched();
+PlayHooks HeadlessCapture::attach(eng::Engine& engine) {
+    PlayHooks hooks;
+    if (!view_) return hooks;
+    eng::GlRenderer* gl = view_->offscreen.gl.get();
+    // The design frame is known once the game has set it up at launch.
+    hooks.run.afterLaunch = [gl] { gl->setDesignSize(eng::director().getWinSize()); };
+    // The ad placeholders are part of the picture, as in the window. Input stays the script's
+    // (headless runs are driven, not played), so full-screen ads close by themselves.
+    view_->ads = std::make_unique<AdOverlay>(hostJava(), engine.text, *gl, placeholderFont());
+    AdOverlay* ads = view_->ads.get();
+    ads->setAutoClose(true);
+    eng::OnDemandRenderer* onDemand = view_->onDemand.get();
+    hooks.frame.overlay = [ads, onDemand, &engine] {
+        ads->update(engine.director.getTotalTime());
+        if (!onDemand || onDemand->isDrawing()) ads->render(engine.director.getWinSize());
+    };
+    if (onDemand) {
+        // Draw the frame that reaches the next picture's time, and no other.
+        const float step = view_->offscreen.platform.frameTime();
+        hooks.frame.nextCapture = [onDemand, step, &engine](double next) {
+            onDemand->setDrawing(engine.director.getTotalTime() + step + 1e-6 >= next);
         };
     }
-    eng::FrameHooks hooks = sceneShots(options);
-    if (gl) {
-        // The ad placeholders are part of the picture, as in the window. Input stays the
-        // script's (headless runs are driven, not played), so full-screen ads close by themselves.
-        view_->ads = std::make_unique<AdOverlay>(hostJava(), engine.text, *gl, placeholderFont());
-        AdOverlay* ads = view_->ads.get();
-        ads->setAutoClose(true);
-        eng::OnDemandRenderer* onDemand = view_->onDemand.get();
-        hooks.overlay = [ads, onDemand, &engine] {
-            ads->update(engine.director.getTotalTime());
-            if (!onDemand || onDemand->isDrawing()) ads->render(engine.director.getWinSize());
-        };
-        if (onDemand) {
-            // Draw the frame that reaches the next picture's time, and no other.
-            const float step = view_->offscreen.frameTime();
-            hooks.nextCapture = [onDemand, step, &engine](double next) {
-                onDemand->setDrawing(engine.director.getTotalTime() + step + 1e-6 >= next);
-            };
-        }
-    }
-    return eng::captureHooks(engine, runOptionsOf(options), hooks, std::move(inner));
+    return hooks;
 }
 
 // --- the window ---------------------------------------------------------------------------
@@ -136,74 +204,15 @@ int runDesktop(const Options& options) {
         std::fprintf(stderr, "rougeline: --script replays input headless only (add --headless)\n");
         return 2;
     }
-
-    eng::EngineConfig config;
+    PlaySettings settings;
     std::string error;
-    if (!engineConfigFromOptions(options, config, error)) {
+    if (!playSettingsFrom(options, settings, error)) {
         std::fprintf(stderr, "rougeline: %s\n", error.c_str());
         return 1;
     }
-
-    const int sink =
-        eng::addLogSink([trace = options.trace && options.traceWhat.log](const std::string& line) {
-            if (trace)
-                std::printf("log %s\n", line.c_str());
-            else
-                std::fprintf(stderr, "rougeline: %s\n", line.c_str());
-        });
-    if (options.trace) std::printf("seed %u\n", config.seed);
-
-    AppDelegate app;
-    int status = 0;
-    {
-        // The window (and its GL context) outlives the engine, whose textures live in it.
-        eng::SdlPlatform platform;
-        eng::SdlOptions o;
-        o.frame = options.size;
-        o.title = "Rougeline";
-        o.surface = app.surfaceAttributes();
-        if (!platform.open(o)) {
-            eng::removeLogSink(sink);
-            std::fprintf(stderr, "rougeline: the window cannot be opened; running headless instead\n");
-            return runHeadless(options);
-        }
-        config.renderer = platform.renderer();
-        config.audio = platform.audio();
-        eng::Engine engine(config);
-        engine.director.setView(true);
-        installHostJava(options.java);
-
-        installTrace(options, engine);
-        engine.director.onEnd = [trace = options.trace] {
-            if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
-        };
-
-        AdOverlay ads(hostJava(), engine.text, *platform.glRenderer(), placeholderFont());
-        platform.inputFilter = [&ads](const eng::InputEvent& e) { return ads.consume(e); };
-
-        eng::FrameHooks hooks = sceneShots(options);
-        hooks.overlay = [&ads, &engine] {
-            ads.draw(engine.director.getTotalTime(), engine.director.getWinSize());
-        };
-        hooks.present = [&platform] { platform.present(); };
-        hooks.idle = [&platform] { platform.waitForEvent(50); };
-        // Captured frames are drawn at the full frame size even when the window is smaller.
-        hooks.nextCapture = [&platform, &engine](double next) {
-            platform.setFullSizeNextFrame(engine.director.getTotalTime() + platform.frameTime() + 1e-6 >=
-                                          next);
-        };
-        eng::RunHooks inner;
-        // The simulated Java side keeps game time (its rewarded ad answers after a delay).
-        inner.afterFrame = [&platform, &engine](double, uint64_t) {
-            if (engine.director.isAnimating()) eng::javaGate().tick(platform.frameTime());
-            return true;
-        };
-        status = eng::runFrameLoop(app, platform, engine, runOptionsOf(options), hooks, inner);
-        platform.inputFilter = nullptr;
-        removeTrace(engine);
-        engine.director.onEnd = nullptr;
-    }
-    eng::removeLogSink(sink);
-    std::fflush(stdout);
-    return status;
+    // The window (and its GL context) outlives the engine, whose textures live in it.
+    WindowTarget window;
+    if (const std::optional<int> status = play(window, settings)) return *status;
+    std::fprintf(stderr, "rougeline: the window cannot be opened; running headless instead\n");
+    return runHeadless(settings);
 }

@@ -16,8 +16,10 @@ struct HeadlessCapture::View {};
 HeadlessCapture::HeadlessCapture() = default;
 HeadlessCapture::~HeadlessCapture() = default;
 
-bool HeadlessCapture::open(const Options& options) {
-    if (options.screenshots.empty() && options.sceneShotDir.empty() && !options.stats) return true;
+bool HeadlessCapture::open(const PlaySettings& settings) {
+    if (settings.loop.screenshots.empty() && settings.sceneShotDir.empty() && !settings.loop.stats &&
+        settings.options.photos.empty())
+        return true;
     std::fprintf(stderr,
                  "rougeline: screenshots and --stats need the desktop backend (SDL2 and OpenGL ES 2)\n");
     return false;
@@ -27,6 +29,6 @@ eng::Renderer* HeadlessCapture::renderer() const {
     return nullptr;
 }
 
-eng::RunHooks HeadlessCapture::hooks(eng::Engine&, const Options&, eng::RunHooks inner) {
-    return inner;
+PlayHooks HeadlessCapture::attach(eng::Engine&) {
+    return {};
 }

@@ -1,115 +1,48 @@
-// Headless runs: the engine on the 1/60 s virtual clock with the save store in the data folder.
+// Headless runs: the engine on the 1/60 s virtual clock with the save store in the data folder,
+// the replayed script as input, and pictures drawn offscreen when asked for.
 #include "main/HeadlessRun.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <memory>
 
-#include "app/AppDelegate.h"
-#include "bridge/host/HostJava.h"
-#include "engine/backend/Runner.h"
-#include "engine/java/JavaGate.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "main/Capture.h"
 #include "main/InputScript.h"
-#include "main/Trace.h"
+#include "main/Play.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+class HeadlessTarget final : public PlayTarget {
+public:
+    bool open(const PlaySettings& settings, const eng::SurfaceAttributes&) override {
+        // Pictures (and statistics, which count the drawing) need the offscreen renderer.
+        if (!capture_.open(settings)) return false;
+        platform_ = std::make_unique<ScriptedPlatform>(settings.frame, settings.input);
+        return true;
+    }
+    eng::Platform& platform() override { return *platform_; }
+    eng::Renderer* renderer() override { return capture_.renderer(); }
+    PlayHooks attach(eng::Engine& engine) override { return capture_.attach(engine); }
+    bool quietAfterStart() const override { return true; }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return false;
-    out = text.str();
-    return true;
-}
+private:
+    HeadlessCapture capture_;
+    std::unique_ptr<ScriptedPlatform> platform_;
+};
 
 }  // namespace
 
 int runHeadless(const Options& options) {
     // Everything the command line names is checked before the game starts.
-    std::vector<TimedInput> input;
-    if (!options.scriptFile.empty()) {
-        std::string text;
-        std::error_code ec;
-        if (fs::is_directory(options.scriptFile, ec) || !readFile(options.scriptFile, text)) {
-            std::fprintf(stderr, "rougeline: cannot read script '%s'\n", options.scriptFile.c_str());
-            return 1;
-        }
-        ScriptParse parsed = parseScript(text, options.scriptFile);
-        if (!parsed.error.empty()) {
-            std::fprintf(stderr, "rougeline: %s\n", parsed.error.c_str());
-            return 1;
-        }
-        input = expandScript(parsed.gestures);
-    }
-
-    eng::EngineConfig config;
+    PlaySettings settings;
     std::string error;
-    if (!engineConfigFromOptions(options, config, error)) {
+    if (!playSettingsFrom(options, settings, error)) {
         std::fprintf(stderr, "rougeline: %s\n", error.c_str());
         return 1;
     }
+    return runHeadless(settings);
+}
 
-    // With --trace every engine log line is printed; without it, what the engine says while
-    // opening (a damaged store set aside, say) still reaches stderr.
-    int sink = 0;
-    const bool traceLog = options.trace && options.traceWhat.log;
-    if (options.trace) std::printf("seed %u\n", config.seed);
-    if (traceLog) {
-        sink = eng::addLogSink([](const std::string& line) { std::printf("log %s\n", line.c_str()); });
-    } else {
-        sink = eng::addLogSink(
-            [](const std::string& line) { std::fprintf(stderr, "rougeline: %s\n", line.c_str()); });
-    }
-
-    // Pictures need a renderer: the desktop's, on an offscreen GL context.
-    HeadlessCapture capture;
-    if (!capture.open(options)) {
-        if (sink) eng::removeLogSink(sink);
-        return 1;
-    }
-    config.renderer = capture.renderer();
-
-    int status = 0;
-    {
-        eng::Engine engine(config);
-        if (!traceLog) {
-            // Past start-up, quiet runs keep the engine's chatter to themselves.
-            eng::removeLogSink(sink);
-            sink = 0;
-        }
-        installHostJava(options.java);
-
-        installTrace(options, engine);
-        engine.director.onEnd = [trace = options.trace] {
-            if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
-        };
-
-        ScriptedPlatform platform(options.size, std::move(input));
-        engine.director.setFrameSize(platform.frameSize());
-        AppDelegate app;
-        eng::RunOptions run;
-        run.seconds = options.seconds;
-        eng::RunHooks hooks;
-        // The simulated Java side keeps game time (its rewarded ad answers after a delay).
-        hooks.afterFrame = [&platform](double, uint64_t) {
-            eng::javaGate().tick(platform.frameTime());
-            return true;
-        };
-        status =
-            eng::runApplication(app, platform, engine, run, capture.hooks(engine, options, std::move(hooks)));
-        removeTrace(engine);
-        engine.director.onEnd = nullptr;
-    }
-    if (sink) eng::removeLogSink(sink);
-    std::fflush(stdout);
-    return status;
+int runHeadless(const PlaySettings& settings) {
+    HeadlessTarget target;
+    return play(target, settings).value_or(1);
 }

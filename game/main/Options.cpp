@@ -70,6 +70,11 @@ std::string usageText() {
            "  --screenshot-scenes DIR  a PNG of each scene shortly after it comes in, into DIR\n"
            "  --stats                on exit: frames, 95th-percentile CPU time per frame, peak memory\n"
            "                         and the median CPU time per frame\n"
+           "  --autoplay             a bot plays like a person, game after game (with --trace: a line\n"
+           "                         'game N win|loss trophies T coins C at S' per game)\n"
+           "  --photo-at T:FILE      write a PNG of the styled model alone at T seconds of game time\n"
+           "                         (repeatable; in the window the key P saves one to\n"
+           "                         $XDG_PICTURES_DIR/Rougeline or ~/Pictures/Rougeline)\n"
            "  --help                 this text\n";
 }
 
@@ -220,6 +225,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 colon + 1 == v.size())
                 return bad(a, v, "T:FILE, T in seconds of game time, e.g. 5:out/loading.png");
             o.screenshots.emplace_back(t, v.substr(colon + 1));
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--photo-at") {
+            if (!value(a, v)) return result;
+            const auto colon = v.find(':');
+            double t = 0.0;
+            if (colon == std::string::npos || !parseDouble(v.substr(0, colon), t) || t < 0.0 ||
+                colon + 1 == v.size())
+                return bad(a, v, "T:FILE, T in seconds of game time, e.g. 60:out/look.png");
+            o.photos.emplace_back(t, v.substr(colon + 1));
         } else if (a == "--screenshot-scenes") {
             if (!value(a, v)) return result;
             if (v.empty()) return bad(a, v, "a folder");

@@ -40,7 +40,10 @@ struct Options {
     // Screenshots: (game time in seconds, PNG file), and one per scene into a folder.
     std::vector<std::pair<double, std::string>> screenshots;
     std::string sceneShotDir;
-    bool stats = false;  // print frame statistics on exit
+    bool stats = false;     // print frame statistics on exit
+    bool autoplay = false;  // the autoplay bot plays, game after game
+    // Photos of the look: (game time in seconds, PNG file).
+    std::vector<std::pair<double, std::string>> photos;
 };
 
 struct ParseResult {

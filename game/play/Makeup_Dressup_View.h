@@ -153,6 +153,14 @@ public:
     // The competition's share of the every-frame routine (chat and emoji while judging).
     void competitionFrame();
 
+    // --- photo of the look (Photo.cpp) -------------------------------------------------------
+    // The styled model alone on a transparent background, drawn at the close view's scale (one
+    // unit a pixel, smaller only past kPhotoMaxSide) into an offscreen canvas: straight-alpha
+    // RGBA rows, top row first. False without a renderer that can read pictures back. The scene
+    // is left exactly as it was.
+    bool lookPhoto(std::vector<uint8_t>& rgba, int& width, int& height);
+    static constexpr float kPhotoMaxSide = 4096.f;
+
     // --- helpers of our own ------------------------------------------------------------------
     // The preview rule shared by makeup and dress-up: the preview button turns fully opaque
     // when exactly five categories (makeup and dress-up together) have been used.

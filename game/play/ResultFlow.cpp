@@ -78,7 +78,7 @@ void Makeup_Dressup_View::previewFlow() {
         if (Makeup_Phase) {
             Character_Layer->setName("OUT");
             Zoom_In_Out();
-        } else if (Dress_Category >= 6 && Dress_Category <= 8) {
+        } else if (zoomDressCategory() >= 6 && zoomDressCategory() <= 8) {
             Character_Layer->setName("OUT");
             Dressup_Zoom();
         }

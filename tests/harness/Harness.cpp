@@ -11,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "engine/backend/Runner.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Particles.h"
@@ -123,9 +124,7 @@ void Harness::runScene(Ref<Scene> scene) {
 void Harness::frames(int n) {
     for (int i = 0; i < n; ++i) {
         platform_.pollEvents();
-        engine_->director.setFrameSize(platform_.frameSize());
-        engine_->director.mainLoop(platform_.frameTime());
-        if (engine_->renderer) engine_->renderer->renderFrame(engine_->director.getDrawList());
+        runFrame(platform_, *engine_);
     }
 }
 

@@ -28,6 +28,8 @@ KeyCode keyFor(SDL_Scancode s) {
             return KeyCode::Enter;
         case SDL_SCANCODE_SPACE:
             return KeyCode::Space;
+        case SDL_SCANCODE_P:
+            return KeyCode::P;
         default:
             return KeyCode::None;
     }
@@ -38,8 +40,6 @@ KeyCode keyFor(SDL_Scancode s) {
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
-    if (context_) SDL_GL_MakeCurrent(window_, context_);
-    renderer_.reset();
     sound_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -110,15 +110,6 @@ bool SdlPlatform::open(const SdlOptions& options) {
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0);
 
-    renderer_ = std::make_unique<GlRenderer>();
-    if (!renderer_->ok()) {
-        log("desktop: the renderer cannot start");
-        renderer_.reset();
-        return false;
-    }
-    renderer_->setFrameSize(fw, fh);
-    renderer_->setFinishFrames(options.offscreen);
-
     if (options.sound) {
         sound_ = std::make_unique<SdlAudioPlayer>();
         if (!sound_->open()) sound_.reset();
@@ -127,8 +118,15 @@ bool SdlPlatform::open(const SdlOptions& options) {
     return true;
 }
 
+void SdlPlatform::setRenderer(GlRenderer* renderer) {
+    renderer_ = renderer;
+    if (!renderer_) return;
+    renderer_->setFrameSize(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
+    renderer_->setFinishFrames(options_.offscreen);
+}
+
 Renderer* SdlPlatform::renderer() {
-    return renderer_.get();
+    return renderer_;
 }
 AudioPlayer* SdlPlatform::audio() {
     return sound_.get();

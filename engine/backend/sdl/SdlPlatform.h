@@ -1,6 +1,7 @@
 // The desktop platform on SDL2: a portrait window with a GLES 2 context (or, with no display,
 // a hidden surface on SDL's offscreen driver), mouse and finger input as touches in design
-// coordinates, the back key, minimise/restore as background/foreground, SDL2_mixer sound.
+// coordinates, the back key, minimise/restore as background/foreground, SDL2_mixer sound. The
+// GLES 2 renderer is wired in by the caller (setRenderer), so other backends share it as is.
 #pragma once
 
 #include <cstdint>
@@ -39,16 +40,21 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // Creates the window, GL context, renderer and (optionally) sound. False, with a log line,
-    // when the display or the GL context cannot be had.
+    // Creates the window (or offscreen surface), its GL context, current on return, and
+    // (optionally) sound. False, with a log line, when the display or the GL context cannot be
+    // had. Drawing needs a renderer, which the caller makes and wires in with setRenderer.
     bool open(const SdlOptions& options);
+    // Draws and presents through `renderer` (not owned): made by the caller once open() has
+    // made the GL context current, kept until the engine drawing with it is gone, and destroyed
+    // before this platform. Null takes it away.
+    void setRenderer(GlRenderer* renderer);
 
     Size frameSize() const override { return frame_; }
     bool pollEvents() override;
     float frameTime() override { return 1.f / 60.f; }
     Renderer* renderer() override;
     AudioPlayer* audio() override;
-    GlRenderer* glRenderer() const { return renderer_.get(); }
+    GlRenderer* glRenderer() const { return renderer_; }
     SdlAudioPlayer* soundPlayer() const { return sound_.get(); }
 
     // Shows the last rendered frame in the window (swap; waits for vsync when on).
@@ -80,7 +86,7 @@ private:
     Size frame_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    std::unique_ptr<GlRenderer> renderer_;
+    GlRenderer* renderer_ = nullptr;
     std::unique_ptr<SdlAudioPlayer> sound_;
     bool mouseDown_ = false;
     bool fullSizeNext_ = false;

@@ -1,8 +1,10 @@
-// The shared frame loop: the game time it runs for, and how it stops.
+// The shared frame loop: the game time it runs for, how it stops, and the Java side's clock it
+// feeds.
 #include "engine/backend/Runner.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/java/HostJavaGate.h"
 #include "engine/scene/Layer.h"
 #include "harness/Harness.h"
 
@@ -88,4 +90,35 @@ TEST(Runner, StoppedLoopStillEndsAtTheTimeLimit) {
     hooks.afterLaunch = [&] { h.director().stopAnimation(); };
     EXPECT_EQ(runApplication(app, h.platform(), h.engine(), opts, hooks), 0);
     EXPECT_EQ(h.time(), 0.0);
+}
+
+// Every frame of the loop brings the current Java gate's clock to the game time (a stopped loop
+// keeps it still), so the host gate's delayed answers fall due on game time with nobody else
+// feeding it.
+TEST(Runner, EachFrameFeedsTheJavaSidesClock) {
+    test::Harness h;
+    HostJavaGate gate;
+    setJavaGate(&gate);
+    App app;
+    RunOptions opts;
+    opts.seconds = 1.0;
+    std::vector<double> seen;
+    RunHooks hooks;
+    hooks.afterFrame = [&](double gameTime, uint64_t f) {
+        EXPECT_DOUBLE_EQ(gate.gameTime(), gameTime);
+        if (f == 20) h.director().stopAnimation();
+        if (f == 20 || f == 40) seen.push_back(gate.gameTime());
+        if (f == 40) h.director().startAnimation();
+        return true;
+    };
+    EXPECT_EQ(runApplication(app, h.platform(), h.engine(), opts, hooks), 0);
+    setJavaGate(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_DOUBLE_EQ(seen[0], seen[1]);  // stopped from frame 20 to 40
+    EXPECT_DOUBLE_EQ(gate.gameTime(), h.time());
+    EXPECT_NEAR(h.time(), 40.0 / 60.0, 1e-4);
+
+    // The harness steps through the same frame, so tests see the same clock.
+    h.advance(0.5);
+    EXPECT_DOUBLE_EQ(hostJavaGate().gameTime(), h.time());
 }

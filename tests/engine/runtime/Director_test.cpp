@@ -23,10 +23,11 @@ struct Tracked : Node {
     ~Tracked() override { --alive; }
 };
 
+class DirectorTest : public test::HarnessTest {};
+
 }  // namespace
 
-TEST(Director, PushPausesTheSceneBeneathAndPopResumesIt) {
-    test::Harness h;
+TEST_F(DirectorTest, PushPausesTheSceneBeneathAndPopResumesIt) {
     Ref<Scene> a = named("A");
     int ticks = 0;
     a->schedule([&](float) { ++ticks; }, "tick", 0.f);
@@ -48,8 +49,7 @@ TEST(Director, PushPausesTheSceneBeneathAndPopResumesIt) {
     EXPECT_EQ(h.sceneHistory(), (std::vector<std::string>{"A", "B", "A"}));
 }
 
-TEST(Director, TransitionTiming) {
-    test::Harness h;
+TEST_F(DirectorTest, TransitionTiming) {
     Ref<Scene> a = named("A");
     int outTicks = 0;
     a->schedule([&](float) { ++outTicks; }, "t", 0.f);
@@ -87,8 +87,7 @@ TEST(Director, TransitionTiming) {
     EXPECT_EQ(outTicks, during + 24);  // it ran up to the last frame of the transition
 }
 
-TEST(Director, ZeroLengthTransitionCompletesAtOnce) {
-    test::Harness h;
+TEST_F(DirectorTest, ZeroLengthTransitionCompletesAtOnce) {
     h.runScene(named("A"));
     h.director().replaceScene(named("B"), Transition::fade(0));
     h.frames(1);
@@ -98,8 +97,7 @@ TEST(Director, ZeroLengthTransitionCompletesAtOnce) {
     EXPECT_EQ(h.director().getDrawList().scenes.size(), 1u);
 }
 
-TEST(Director, ReplaceFromInsideACallbackAppliesAtTheEndOfTheFrame) {
-    test::Harness h;
+TEST_F(DirectorTest, ReplaceFromInsideACallbackAppliesAtTheEndOfTheFrame) {
     Ref<Scene> a = named("A");
     Node* n = a->addChild(Node::create());
     int after = 0;
@@ -117,8 +115,7 @@ TEST(Director, ReplaceFromInsideACallbackAppliesAtTheEndOfTheFrame) {
     EXPECT_EQ(after, 1);
 }
 
-TEST(Director, EndStopsTheLoop) {
-    test::Harness h;
+TEST_F(DirectorTest, EndStopsTheLoop) {
     bool ended = false;
     h.director().onEnd = [&] { ended = true; };
     h.runScene(named("A"));
@@ -132,8 +129,7 @@ TEST(Director, EndStopsTheLoop) {
     EXPECT_EQ(h.frameCount(), frames);
 }
 
-TEST(Director, StopAnimationFreezesTime) {
-    test::Harness h;
+TEST_F(DirectorTest, StopAnimationFreezesTime) {
     h.runScene(named("A"));
     h.director().stopAnimation();
     h.frames(10);
@@ -143,8 +139,7 @@ TEST(Director, StopAnimationFreezesTime) {
     EXPECT_NEAR(h.time(), 0.1, 1e-6);
 }
 
-TEST(Director, UnattachedNodeIsFreed) {
-    test::Harness h;
+TEST_F(DirectorTest, UnattachedNodeIsFreed) {
     {
         Ref<Tracked> t = makeRef<Tracked>();
         t->runAction(act::moveBy(1, {1, 1}));
@@ -156,8 +151,7 @@ TEST(Director, UnattachedNodeIsFreed) {
     EXPECT_EQ(h.engine().scheduler.timerCount(), 0u);
 }
 
-TEST(Director, RemovalWithAndWithoutCleanup) {
-    test::Harness h;
+TEST_F(DirectorTest, RemovalWithAndWithoutCleanup) {
     h.runScene(named("A"));
     Scene* s = h.runningScene();
     int ticks = 0;
@@ -181,8 +175,7 @@ TEST(Director, RemovalWithAndWithoutCleanup) {
     EXPECT_EQ(ticks, 3);
 }
 
-TEST(Director, AudioCallsCarryGameTime) {
-    test::Harness h;
+TEST_F(DirectorTest, AudioCallsCarryGameTime) {
     h.runScene(named("A"));
     h.advance(0.5);
     audio().playEffect("Button_Scale.mp3", false, 1.f, 0.f, 1.f);
@@ -261,8 +254,7 @@ TEST(Director, InputComesBackAtTheLaterOfTheTransitionsEndAndTheIncomingScenesLo
     }
 }
 
-TEST(Director, SwitchingInputOnDuringATransitionWaitsForItsEnd) {
-    test::Harness h;
+TEST_F(DirectorTest, SwitchingInputOnDuringATransitionWaitsForItsEnd) {
     h.runScene(named("A"));
     h.director().replaceScene(named("B"), Transition::fade(0.5f));
     h.frames(1);

@@ -30,6 +30,8 @@ Ref<TouchOneByOneListener> listener(Recorder& r, const std::string& name, bool c
     return l;
 }
 
+// Two plain nodes on the running scene, `back` drawn beneath `front`. Table tests build one per
+// case; the others get theirs from the fixture.
 struct Stage {
     test::Harness h;
     Ref<Scene> scene = Scene::create();
@@ -41,6 +43,8 @@ struct Stage {
         h.runScene(scene);
     }
 };
+
+class InputTest : public ::testing::Test, protected Stage {};
 
 }  // namespace
 
@@ -70,30 +74,28 @@ TEST(Input, FrontToBackByDrawOrderWithClaimAndSwallow) {
     }
 }
 
-TEST(Input, ZOrderChangeReordersListeners) {
-    Stage s;
+TEST_F(InputTest, ZOrderChangeReordersListeners) {
     Recorder r;
-    s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "back", true, true), s.back);
-    s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "front", true, true), s.front);
-    s.back->setLocalZOrder(5);
-    s.h.tap({1, 1});
+    h.engine().events.addListenerWithSceneGraphPriority(listener(r, "back", true, true), back);
+    h.engine().events.addListenerWithSceneGraphPriority(listener(r, "front", true, true), front);
+    back->setLocalZOrder(5);
+    h.tap({1, 1});
     EXPECT_EQ(r.events, (std::vector<std::string>{"back:began", "back:ended"}));
 }
 
-TEST(Input, AllAtOnceHearsWhatIsNotSwallowed) {
-    Stage s;
+TEST_F(InputTest, AllAtOnceHearsWhatIsNotSwallowed) {
     Recorder r;
     Ref<TouchAllAtOnceListener> all = TouchAllAtOnceListener::create();
     all->onTouchesBegan = [&](const std::vector<Touch*>& t) {
         r.events.push_back("all:began" + std::to_string(t.size()));
     };
     all->onTouchesEnded = [&](const std::vector<Touch*>&) { r.events.push_back("all:ended"); };
-    s.h.engine().events.addListenerWithSceneGraphPriority(all, s.back);
-    s.h.tap({1, 1});
+    h.engine().events.addListenerWithSceneGraphPriority(all, back);
+    h.tap({1, 1});
     EXPECT_EQ(r.events, (std::vector<std::string>{"all:began1", "all:ended"}));
     r.events.clear();
-    s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "front", true, true), s.front);
-    s.h.tap({1, 1});
+    h.engine().events.addListenerWithSceneGraphPriority(listener(r, "front", true, true), front);
+    h.tap({1, 1});
     EXPECT_EQ(r.events, (std::vector<std::string>{"front:began", "front:ended"}));
 }
 
@@ -111,48 +113,45 @@ TEST(Input, NodeListenersHearOnlyInTheRunningScene) {
     EXPECT_EQ(r.events, (std::vector<std::string>{"n:began", "n:ended"}));
 }
 
-TEST(Input, InputOffBlocksTouchesAndKeysUntilOn) {
-    Stage s;
+TEST_F(InputTest, InputOffBlocksTouchesAndKeysUntilOn) {
     Recorder r;
-    s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "t", true, true), s.front);
+    h.engine().events.addListenerWithSceneGraphPriority(listener(r, "t", true, true), front);
     Ref<KeyboardListener> k = KeyboardListener::create();
     k->onKeyReleased = [&](KeyCode c) { r.events.push_back("key" + std::to_string(int(c))); };
-    s.h.engine().events.addListenerWithSceneGraphPriority(k, s.back);
-    s.h.director().setInputEnabled(false);
-    s.h.tap({1, 1});
-    s.h.key(KeyCode::Back);
+    h.engine().events.addListenerWithSceneGraphPriority(k, back);
+    h.director().setInputEnabled(false);
+    h.tap({1, 1});
+    h.key(KeyCode::Back);
     EXPECT_TRUE(r.events.empty());
-    s.h.director().setInputEnabled(true);
-    s.h.tap({1, 1});
-    s.h.key(KeyCode::Back);
+    h.director().setInputEnabled(true);
+    h.tap({1, 1});
+    h.key(KeyCode::Back);
     EXPECT_EQ(r.events, (std::vector<std::string>{"t:began", "t:ended", "key6"}));
 }
 
-TEST(Input, ATouchClaimedBeforeInputOffEndsAsCancelled) {
-    Stage s;
+TEST_F(InputTest, ATouchClaimedBeforeInputOffEndsAsCancelled) {
     Recorder r;
-    s.h.engine().events.addListenerWithSceneGraphPriority(listener(r, "t", true, true), s.front);
-    s.h.press({1, 1});
-    s.h.director().setInputEnabled(false);
-    s.h.move({2, 2});
-    s.h.release({2, 2});
+    h.engine().events.addListenerWithSceneGraphPriority(listener(r, "t", true, true), front);
+    h.press({1, 1});
+    h.director().setInputEnabled(false);
+    h.move({2, 2});
+    h.release({2, 2});
     EXPECT_EQ(r.events, (std::vector<std::string>{"t:began", "t:cancelled"}));
 }
 
-TEST(Input, ListenerRemovedInsideItsCallback) {
-    Stage s;
+TEST_F(InputTest, ListenerRemovedInsideItsCallback) {
     Recorder r;
     Ref<TouchOneByOneListener> l = listener(r, "a", true, false);
     TouchOneByOneListener* raw = l.get();
     l->onTouchBegan = [&, raw](Touch*) {
         r.events.push_back("a:began");
-        s.h.engine().events.removeListener(raw);
+        h.engine().events.removeListener(raw);
         return true;
     };
-    s.h.engine().events.addListenerWithSceneGraphPriority(l, s.front);
+    h.engine().events.addListenerWithSceneGraphPriority(l, front);
     l.reset();
-    s.h.tap({1, 1});
-    s.h.tap({1, 1});
+    h.tap({1, 1});
+    h.tap({1, 1});
     EXPECT_EQ(r.events, (std::vector<std::string>{"a:began"}));
 }
 

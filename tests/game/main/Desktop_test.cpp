@@ -113,3 +113,21 @@ TEST_F(ProgramTest, TheLoadingBarIsAboutHalfFullAtFiveSecondsAndTheHeadlessPictu
 }
 
 }  // namespace
+
+TEST_F(ProgramTest, TheBotReachesThePlaySceneAndThePhotoShowsTheModelAlone) {
+    const fs::path photo = dir_ / "look.png";
+    // Headless: the bot plays from the loading screen into the guided game's dress-up.
+    ASSERT_EQ(run("--headless --autoplay --seconds 60 --trace --photo-at 50:'" + photo.string() + "'", "bot"),
+              0);
+    EXPECT_FALSE(fs::exists(photo)) << "no game fits in 60 s, so the bot has not begun one";
+    ASSERT_EQ(
+        run("--headless --autoplay --seconds 130 --trace --photo-at 46:'" + photo.string() + "'", "bot2"), 0);
+    const Picture p = load(photo);
+    ASSERT_GT(p.w, 0) << "no photo written";
+    EXPECT_GT(p.h, 2 * p.w);
+    EXPECT_EQ(p.at(0, 0).a, 0);
+    EXPECT_EQ(p.at(p.w - 1, p.h - 1).a, 0);
+    int opaque = 0;
+    for (int y = 0; y < p.h; y += 16) opaque += p.at(p.w / 2, y).a == 255;
+    EXPECT_GT(opaque, p.h / 16 / 2) << "the model is solid down its middle";
+}

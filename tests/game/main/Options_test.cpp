@@ -9,10 +9,13 @@
 namespace {
 
 TEST(ProgramOptions, ReadsEveryPlayOption) {
-    const auto r = parseOptions(
-        {"--headless", "--seconds",       "12.5",    "--size",     "1080x2400", "--data",           "/tmp/d",
-         "--seed",     "4294967295",      "--trace", "--script",   "s.txt",     "--assets",         "a",
-         "--offline",  "--banner-height", "90",      "--rewarded", "fail",      "--rewarded-delay", "0.5"});
+    const auto r = parseOptions({"--headless", "--seconds",   "12.5",       "--size",
+                                 "1080x2400",  "--data",      "/tmp/d",     "--seed",
+                                 "4294967295", "--trace",     "--script",   "s.txt",
+                                 "--assets",   "a",           "--offline",  "--banner-height",
+                                 "90",         "--rewarded",  "fail",       "--rewarded-delay",
+                                 "0.5",        "--autoplay",  "--photo-at", "60:a.png",
+                                 "--photo-at", "75.5:b/c.png"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_EQ(o.command, Options::Command::Play);
@@ -29,6 +32,9 @@ TEST(ProgramOptions, ReadsEveryPlayOption) {
     EXPECT_EQ(o.java.bannerHeight, 90);
     EXPECT_EQ(o.java.rewarded, HostJavaOptions::Rewarded::Fail);
     EXPECT_FLOAT_EQ(o.java.rewardedDelay, 0.5f);
+    EXPECT_TRUE(o.autoplay);
+    const std::vector<std::pair<double, std::string>> photos{{60.0, "a.png"}, {75.5, "b/c.png"}};
+    EXPECT_EQ(o.photos, photos);
 }
 
 TEST(ProgramOptions, DefaultsRunUntilTheGameEndsOnTheDesignFrame) {
@@ -103,6 +109,10 @@ TEST(ProgramOptions, MistakesAreNamed) {
         {{"--banner-height", "tall"}, "bad value 'tall' for --banner-height"},
         {{"--rewarded-delay", "-2"}, "bad value '-2' for --rewarded-delay"},
         {{"--data", ""}, "bad value '' for --data"},
+        {{"--photo-at", "60"}, "bad value '60' for --photo-at"},
+        {{"--photo-at", "x:look.png"}, "bad value 'x:look.png' for --photo-at"},
+        {{"--photo-at", "5:"}, "bad value '5:' for --photo-at"},
+        {{"store", "dump", "--autoplay"}, "option --autoplay does not apply to 'store'"},
         {{"--yes"}, "unknown option '--yes'"},
         {{"store"}, "'store' needs a command"},
         {{"store", "wipe"}, "unknown store command 'wipe'"},

@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "bridge/Pelorin.h"
+#include "bridge/host/AdOverlay.h"
 #include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
+#include "harness/game/MenuTest.h"
 #include "harness/game/OverlayWorld.h"
 #include "scenes/Categories_Selection.h"
 #include "scenes/LevelScreen.h"
@@ -578,3 +582,49 @@ TEST_F(OverlayInGameTest, BackKeyOnTheModeSelectionThenYesReturnsToTheLevelSelec
 }
 
 }  // namespace
+
+namespace {
+
+// The lowest edge of a node's box on screen (design units).
+float screenBottom(const eng::Node* n) {
+    const eng::Rect b = n->getBoundingBox();
+    const eng::Node* parent = n->getParent();
+    const float y0 = parent->convertToWorldSpace({b.getMinX(), b.getMinY()}).y;
+    const float y1 = parent->convertToWorldSpace({b.getMaxX(), b.getMaxY()}).y;
+    return std::min(y0, y1);
+}
+
+}  // namespace
+
+// Both popups ask for the box banner. With the game's own pictures on a 640 x 1136 screen the
+// box (drawn where the simulated SDK shows it) lies wholly below each popup's last control, so a
+// real box ad there takes none of their taps.
+TEST_F(MenuTest, TheBoxBannerSitsBelowTheLastControlOfEachPopup) {
+    start(LevelScreen::createScene, [](eng::KeyValueStore& s) { s.setBool(key::First_Time_Hint, true); });
+    h.advance(1.0);
+    ASSERT_NE(LS_STN, nullptr);
+    const eng::Rect box = AdOverlay::boxBannerRect(h.director().getWinSize());
+    struct Popup {
+        const char* name;
+        std::function<void()> open, close;
+        std::vector<const eng::Node*> controls;
+    } popups[] = {
+        {"settings",
+         [] { LS_STN->Open_Setting_Popup(); },
+         [] { LS_STN->Close_Setting_Popup(); },
+         {LS_STN->soundSwitch, LS_STN->musicSwitch, LS_STN->closeButton}},
+        {"exit",
+         [] { LS_STN->Open_Exit_Popup(); },
+         [] { LS_STN->Close_Exit_Popup(); },
+         {LS_STN->yesItem, LS_STN->noItem, LS_STN->moreItem}},
+    };
+    for (const auto& p : popups) {
+        p.open();
+        h.advance(0.8);
+        EXPECT_TRUE(hostJava().state().boxShown) << p.name;
+        for (const eng::Node* c : p.controls) EXPECT_GT(screenBottom(c), box.getMaxY()) << p.name;
+        p.close();
+        h.advance(1.0);
+        EXPECT_FALSE(PopupOpen) << p.name;
+    }
+}

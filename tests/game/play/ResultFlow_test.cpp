@@ -8,10 +8,19 @@ TEST_F(ResultTest, ThePreviewSendsThePanelsAwayAndBringsThemBack) {
     struct Case {
         const char* name;
         bool makeupPhase;
+        int dressCategory;  // chosen first in the dress-up phase (0: none)
     };
-    for (const Case& c : {Case{"dress-up phase", false}}) {
+    for (const Case& c : {Case{"dress-up phase, far view", false, 0},
+                          Case{"dress-up phase, necklace close view", false, 6}}) {
         SCOPED_TRACE(c.name);
         Open(1, true);
+        if (c.dressCategory) {
+            TapNode(view->Dress_Category_Button[c.dressCategory]);
+            Advance(1.8);
+            ASSERT_EQ(view->Dress_Category, c.dressCategory);
+        }
+        const bool closeView = c.makeupPhase || c.dressCategory == 6;
+        const float closeScale = c.makeupPhase ? 1.f : 0.75f;
         if (c.makeupPhase) {
             TapNode(view->Phase_Button);
             Advance(2.5);
@@ -48,8 +57,8 @@ TEST_F(ResultTest, ThePreviewSendsThePanelsAwayAndBringsThemBack) {
         EXPECT_EQ(view->Coin_Panel->getPosition(), coinAt);
         EXPECT_EQ(view->Phase_Button->getPosition(), phaseAt);
         // Back in the view the phase had.
-        EXPECT_EQ(view->Character_Layer->getName(), c.makeupPhase ? "IN" : "OUT");
-        EXPECT_FLOAT_EQ(view->Character_Layer->getScale(), c.makeupPhase ? 1.f : 0.23f);
+        EXPECT_EQ(view->Character_Layer->getName(), closeView ? "IN" : "OUT");
+        EXPECT_FLOAT_EQ(view->Character_Layer->getScale(), closeView ? closeScale : 0.23f);
     }
 }
 

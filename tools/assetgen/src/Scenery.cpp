@@ -7,6 +7,7 @@
 
 #include "Drawers.h"
 #include "Figure.h"
+#include "Geometry.h"
 
 namespace assetgen {
 namespace {
@@ -397,39 +398,48 @@ void avatar(cairo_t* cr, const Entry& e) {
     if (n == 1) caption(cr, "YOU", w / 2, y, 46, Font::Round, pal::kWhite);
 }
 
+// A full-screen backdrop: `art` is drawn on the backdrop's art frame, centred, and the rest of
+// the picture continues it mirrored at its edges. The design frame shows exactly the art; the
+// bleed that only very tall or wide screens show has no seam.
+DrawFn onBackdrop(DrawFn art) {
+    return [art](cairo_t* cr, const Entry& e) {
+        Entry frame = e;
+        frame.width = kBackdrop.artW;
+        frame.height = kBackdrop.artH;
+        Surface s(frame.width, frame.height);
+        cairo_save(s.cr);
+        art(s.cr, frame);
+        cairo_restore(s.cr);
+        cairo_surface_flush(s.surface);
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(s.surface);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_REFLECT);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, -(e.width - frame.width) / 2, -(e.height - frame.height) / 2);
+        cairo_pattern_set_matrix(p, &m);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    };
+}
+
 }  // namespace
 
 void addSceneryDrawers(DrawerMap& m) {
-    m["LD_BG.png"] = [](cairo_t* cr, const Entry& e) {
+    m["LD_BG.png"] = onBackdrop([](cairo_t* cr, const Entry& e) {
         sky(cr, e.width, e.height, hex(0xF7A1C4), hex(0x7B2F6B));
         bokeh(cr, e.width, e.height, 1, pal::kWhite, 40);
-    };
-    m["LS_BG.png"] = [](cairo_t* cr, const Entry& e) {
+    });
+    m["LS_BG.png"] = onBackdrop([](cairo_t* cr, const Entry& e) {
         sky(cr, e.width, e.height, hex(0xFFF3E2), hex(0xF7C6D9));
         bokeh(cr, e.width, e.height, 2, pal::kPink, 30);
         curtains(cr, e.width, e.height, pal::kHotPink);
-    };
-    m["LSA_BG.png"] = [](cairo_t* cr, const Entry& e) {
+    });
+    m["LSA_BG.png"] = onBackdrop([](cairo_t* cr, const Entry& e) {
         sky(cr, e.width, e.height, hex(0x7B2F6B), hex(0x4A1D45));
         bokeh(cr, e.width, e.height, 3, pal::kPink, 25);
-    };
-    // The play scene squeezes its backdrop with the whole scene (to 0.78 high on a 20:9 phone,
-    // 0.75 wide on a 4:3 tablet) and lifts nothing: the setting is drawn at 768 x 1536 in the
-    // middle and its edges are carried out to the picture's border, so the squeezed picture still
-    // reaches every edge of the screen.
-    m["MV_BG_%d.png"] = [](cairo_t* cr, const Entry& e) {
-        const int sw = std::min(e.width, 768), sh = std::min(e.height, 1536);
-        cairo_surface_t* core = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
-        cairo_t* inner = cairo_create(core);
-        setting(inner, e.n1, sw, sh);
-        cairo_destroy(inner);
-        cairo_save(cr);
-        cairo_set_source_surface(cr, core, (e.width - sw) / 2.0, (e.height - sh) / 2.0);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_surface_destroy(core);
-    };
+    });
+    m["MV_BG_%d.png"] = onBackdrop([](cairo_t* cr, const Entry& e) { setting(cr, e.n1, e.width, e.height); });
     m["CS_BG_%d.png"] = [](cairo_t* cr, const Entry& e) {
         double w = e.width, h = e.height;
         roundRect(cr, 8, 8, w - 16, h - 16, 40);
@@ -509,8 +519,9 @@ void addSceneryDrawers(DrawerMap& m) {
         cairo_rectangle(cr, 0, 0, w, h);
         gradientV(cr, 0, h, hex(0xF9D7E6), hex(0xCDEFD8));
         cairo_fill(cr);
-        for (int k = 0; k < 10; ++k) {
-            double y = h - k * 440 - 60;
+        // Hills every 440 px, placed from the centre (where the road is), out to both ends.
+        for (int k = -1; k < 12; ++k) {
+            double y = h / 2 + 1988 - k * 440;
             Rgb hill = k % 3 == 0 ? hex(0xB9E4C4) : k % 3 == 1 ? hex(0xF5C9DA) : hex(0xFBE7C6);
             ellipsePath(cr, (k % 2) ? w * 0.15 : w * 0.85, y, w * 0.75, 300);
             setColor(cr, hill);
@@ -521,8 +532,16 @@ void addSceneryDrawers(DrawerMap& m) {
         }
         std::mt19937 rng(21);
         std::uniform_real_distribution<double> u(0, 1);
-        for (int k = 0; k < 160; ++k) {
-            double x = u(rng) * w, y = u(rng) * h, r = 10 + 10 * u(rng);
+        // 160 flowers over the 4096 px around the centre, then as many again per 4096 px of the
+        // picture's ends.
+        const double core = std::min(h, 4096.0), ends = h - core;
+        const int extra = int(160 * ends / 4096);
+        for (int k = 0; k < 160 + extra; ++k) {
+            double x = u(rng) * w, y = (h - core) / 2 + u(rng) * core, r = 10 + 10 * u(rng);
+            if (k >= 160) {
+                const double t = u(rng) * ends;
+                y = t < ends / 2 ? t : core + t;
+            }
             int kind = int(u(rng) * 3);
             if (kind == 0) {
                 for (int p = 0; p < 5; ++p) {

@@ -130,6 +130,10 @@ protected:
         o.maxWindow = maxWindow;
         SdlPlatform platform;
         ASSERT_TRUE(platform.open(o)) << SDL_GetError();
+        // The caller wires the renderer in, once the platform's GL context is current.
+        GlRenderer gl;
+        ASSERT_TRUE(gl.ok());
+        platform.setRenderer(&gl);
         window_ = platform.windowSize();
         EngineConfig config;
         config.assetPaths = {dir_.string()};

@@ -1,0 +1,108 @@
+// The one play path of the program (see Play.h).
+#include "main/Play.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "app/AppDelegate.h"
+#include "bridge/host/HostJava.h"
+#include "engine/runtime/Log.h"
+#include "main/PlayExtras.h"
+#include "main/Trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return false;
+    out = text.str();
+    return true;
+}
+
+}  // namespace
+
+bool playSettingsFrom(const Options& options, PlaySettings& settings, std::string& error) {
+    settings = PlaySettings{};
+    settings.options = options;
+    if (!options.scriptFile.empty()) {
+        std::string text;
+        std::error_code ec;
+        if (fs::is_directory(options.scriptFile, ec) || !readFile(options.scriptFile, text)) {
+            error = "cannot read script '" + options.scriptFile + "'";
+            return false;
+        }
+        ScriptParse parsed = parseScript(text, options.scriptFile);
+        if (!parsed.error.empty()) {
+            error = parsed.error;
+            return false;
+        }
+        settings.input = expandScript(parsed.gestures);
+    }
+    if (!engineConfigFromOptions(options, settings.engine, error)) return false;
+    settings.java = options.java;
+    settings.loop.seconds = options.seconds;
+    settings.loop.screenshots = options.screenshots;
+    settings.loop.stats = options.stats;
+    settings.sceneShotDir = options.sceneShotDir;
+    settings.frame = options.size;
+    settings.trace = options.trace;
+    return true;
+}
+
+std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
+    // With --trace every engine log line is printed; without it, what the engine says while
+    // opening (a damaged store set aside, a window that cannot open) still reaches stderr.
+    const bool traceLog = settings.trace && settings.options.traceWhat.log;
+    int sink = 0;
+    if (traceLog) {
+        sink = eng::addLogSink([](const std::string& line) { std::printf("log %s\n", line.c_str()); });
+    } else {
+        sink = eng::addLogSink(
+            [](const std::string& line) { std::fprintf(stderr, "rougeline: %s\n", line.c_str()); });
+    }
+    AppDelegate app;
+    if (!target.open(settings, app.surfaceAttributes())) {
+        eng::removeLogSink(sink);
+        return std::nullopt;
+    }
+    // Said once the run is sure to go ahead (a window that cannot open falls back to headless).
+    if (settings.trace) std::printf("seed %u\n", settings.engine.seed);
+
+    eng::EngineConfig config = settings.engine;
+    config.renderer = target.renderer();
+    config.audio = target.audio();
+    int status = 0;
+    {
+        eng::Engine engine(config);
+        if (!traceLog && target.quietAfterStart()) {
+            // Past start-up, quiet runs keep the engine's chatter to themselves.
+            eng::removeLogSink(sink);
+            sink = 0;
+        }
+        installHostJava(settings.java);
+        installTrace(settings.options, engine);
+        engine.director.onEnd = [trace = settings.trace] {
+            if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
+        };
+
+        PlayHooks hooks = target.attach(engine);
+        hooks.frame.sceneShotDir = settings.sceneShotDir;
+        // The bot and the timed photos come after the target's own hooks.
+        hooks.run = playExtrasHooks(settings.options, settings.engine.seed, std::move(hooks.run));
+        status = eng::runFrameLoop(app, target.platform(), engine, settings.loop, hooks.frame, hooks.run);
+        target.finished();
+        removeTrace(engine);
+        engine.director.onEnd = nullptr;
+    }
+    if (sink) eng::removeLogSink(sink);
+    std::fflush(stdout);
+    return status;
+}

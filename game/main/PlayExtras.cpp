@@ -1,0 +1,124 @@
+// The autoplay bot and the photos of the look, as hooks of the shared frame loop.
+#include "main/PlayExtras.h"
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "autoplay/AutoplayBot.h"
+#include "engine/runtime/Engine.h"
+#include "play/Makeup_Dressup_View.h"
+
+// PNG encoding, private to this file (the window backend has its own copy).
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Makeup_Dressup_View* runningPlayScene() {
+    eng::Scene* scene = eng::director().getRunningScene();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->getChildren())
+        if (auto* view = dynamic_cast<Makeup_Dressup_View*>(child.get())) return view;
+    return nullptr;
+}
+
+double peakMemoryMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+
+}  // namespace
+
+bool writeLookPhoto(const std::string& file, std::string& error) {
+    Makeup_Dressup_View* view = runningPlayScene();
+    if (!view) {
+        error = "no styled model on screen (the play scene is not running)";
+        return false;
+    }
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!view->lookPhoto(rgba, w, h)) {
+        error =
+            "the photo needs a renderer that can read pictures back (the window, or headless with an "
+            "offscreen OpenGL ES context)";
+        return false;
+    }
+    std::error_code ec;
+    const fs::path parent = fs::path(file).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (!stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        error = "cannot write '" + file + "'";
+        return false;
+    }
+    return true;
+}
+
+std::string photoFileForKey() {
+    fs::path folder;
+    const char* pictures = std::getenv("XDG_PICTURES_DIR");
+    const char* home = std::getenv("HOME");
+    if (pictures && *pictures && fs::path(pictures).is_absolute())
+        folder = fs::path(pictures) / "Rougeline";
+    else if (home && *home)
+        folder = fs::path(home) / "Pictures" / "Rougeline";
+    else
+        return {};
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "look-%Y%m%d-%H%M%S", &local);
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        fs::path candidate = folder / (std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png");
+        if (!fs::exists(candidate, ec)) return candidate.string();
+    }
+    return {};
+}
+
+eng::RunHooks playExtrasHooks(const Options& options, uint32_t seed, eng::RunHooks inner) {
+    if (!options.autoplay && options.photos.empty()) return inner;
+    std::shared_ptr<AutoplayBot> bot;
+    if (options.autoplay) {
+        bot = std::make_shared<AutoplayBot>(seed);
+        if (options.seconds >= 0.0) bot->setDeadline(options.seconds);
+        bot->onGame = [trace = options.trace, stats = options.stats](const std::string& line) {
+            if (trace) std::printf("%s\n", line.c_str());
+            if (stats)
+                std::printf("memory after %s: peak %.1f MB\n", line.substr(0, line.find(' ', 5)).c_str(),
+                            peakMemoryMb());
+        };
+    }
+    auto photos = std::make_shared<std::vector<std::pair<double, std::string>>>(options.photos);
+    auto previous = inner.afterFrame;
+    inner.afterFrame = [bot, photos, previous, trace = options.trace](double gameTime, uint64_t frame) {
+        if (previous && !previous(gameTime, frame)) return false;
+        for (auto it = photos->begin(); it != photos->end();) {
+            if (gameTime + 1e-9 < it->first) {
+                ++it;
+                continue;
+            }
+            std::string error;
+            if (writeLookPhoto(it->second, error)) {
+                if (trace) std::printf("photo %s at %.2f\n", it->second.c_str(), gameTime);
+            } else {
+                std::fprintf(stderr, "rougeline: no photo at %.2f: %s\n", gameTime, error.c_str());
+            }
+            it = photos->erase(it);
+        }
+        if (bot) bot->afterFrame(gameTime);
+        return true;
+    };
+    return inner;
+}
