@@ -16,7 +16,6 @@
 #include "engine/runtime/Engine.h"
 #include "play/Makeup_Dressup_View.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;

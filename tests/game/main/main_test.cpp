@@ -166,4 +166,3 @@ TEST_F(Program, PicturesThatCannotBeWrittenFailTheRun) {
 }
 
 }  // namespace
-
