@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -19,6 +20,7 @@
 #include "harness/Harness.h"
 #include "harness/game/MenuTest.h"
 #include "harness/game/OverlayWorld.h"
+#include "scenes/Avtar_VS_Screen.h"
 #include "scenes/Categories_Selection.h"
 #include "scenes/LevelScreen.h"
 
@@ -626,5 +628,31 @@ TEST_F(MenuTest, TheBoxBannerSitsBelowTheLastControlOfEachPopup) {
         p.close();
         h.advance(1.0);
         EXPECT_FALSE(PopupOpen) << p.name;
+    }
+}
+
+// The back button tapped in the versus intro's last 0.3 s: its bounce ends while the intro hands
+// over to the play scene. The leaving overlay opens no popup, so the play scene starts with
+// PopupOpen false and its own buttons work (a phone browser has no back key to undo it).
+TEST_F(MenuTest, ABackTapAsTheVersusIntroEndsLeavesThePlaySceneItsButtons) {
+    for (const double tapAt : {4.72, 4.8, 4.9, 4.98}) {
+        SCOPED_TRACE("tap at " + std::to_string(tapAt) + " s");
+        start(Avtar_VS_Screen::createScene, [](eng::KeyValueStore& store) {
+            store.setBool(key::First_Time_Hint, true);  // the play scene shows its corner buttons
+        });
+        h.advance(tapAt);
+        ASSERT_NE(AS_STN, nullptr);
+        ASSERT_TRUE(AS_STN->backButton->isVisible());
+        h.tap(eng::test::Harness::worldCentre(AS_STN->backButton));
+        ASSERT_TRUE(runUntilScene("Makeup_Dressup_View", 1.0));
+        h.advance(1.0);  // the hand-over and the bounce are over
+        EXPECT_FALSE(PopupOpen);
+
+        h.advance(2.0);  // past the play scene's opening lock
+        ASSERT_NE(MDV_STN, nullptr);
+        h.tap(eng::test::Harness::worldCentre(MDV_STN->settingButton));
+        h.advance(0.6);
+        EXPECT_TRUE(PopupOpen) << "the play scene's settings button works";
+        EXPECT_EQ(MDV_STN->settingOpen, 1);
     }
 }
