@@ -47,7 +47,8 @@ std::string pictureOf(const eng::Node* n) {
 int weightOf(const eng::Node* n, const std::string& picture) {
     if (dynamic_cast<const eng::Button*>(n) || dynamic_cast<const eng::MenuItemImage*>(n)) return 6;
     if (picture.empty()) return 0;
-    if (picture.rfind("BT_", 0) == 0) return 6;
+    // The pack names its buttons BT_...
+    if (picture.rfind("BT", 0) == 0 && picture.size() > 2 && picture[2] == '_') return 6;
     for (const char* part : {"Button", "Start", "_M_", "_D_", "Lock", "Item", "Gift", "Watch", "Reward",
                              "New_Game", "Selected", "Makeup", "Dress", "Coin", "Icon"})
         if (picture.find(part) != std::string::npos) return 3;
