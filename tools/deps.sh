@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build needs are installed: installs them when run as root,
 # otherwise prints the one apt-get line to run and fails.
+# `tools/deps.sh web` also sets up the browser build and its test: Emscripten, Chromium and Node
+# from Debian, tinyxml2's Debian source (the browser build compiles it itself) and the e2e test's
+# npm packages, both into project-local folders.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake pkg-config git clang-format
@@ -13,6 +17,10 @@ PACKAGES=(
   openjdk-17-jdk-headless
   xvfb xauth
 )
+if [ "${1:-}" = web ]; then
+  # Debian's emcc runs on Debian's node and finds acorn through NODE_PATH (/usr/share/nodejs).
+  PACKAGES+=(emscripten node-acorn binaryen nodejs npm chromium python3 xz-utils dpkg-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -21,17 +29,19 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing missing packages: ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+  else
+    echo "Missing packages. Run:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
 fi
 
-if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing missing packages: ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-else
-  echo "Missing packages. Run:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
-  exit 1
+if [ "${1:-}" = web ]; then
+  tools/web-deps.sh
 fi

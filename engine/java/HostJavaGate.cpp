@@ -183,7 +183,9 @@ void HostJavaGate::releaseDueLocked() {
             ++it;
         }
     }
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)any;  // no worker to wake: the frame's thread delivers them
+#else
     if (any && !worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     if (any) workCv_.notify_all();
 #endif

@@ -124,7 +124,8 @@ private:
     unsigned generation_ = 0;
     bool inFlight_ = false;
     bool stop_ = false;
-    bool warnedStuck_ = false;
+    // Unused where there is no worker thread (the browser).
+    [[maybe_unused]] bool warnedStuck_ = false;
     bool followsClock_ = false;  // advanceTo has been called since reset
     std::thread worker_;
 };

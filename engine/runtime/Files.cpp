@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/runtime/Log.h"
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -16,16 +18,16 @@ bool isRegularFile(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
-// Names that reach outside the search folders are taken as given, never joined to them.
-bool lookedUpAsGiven(const std::string& name) {
-    const fs::path p(name);
-    if (p.is_absolute()) return true;
-    for (const auto& part : p)
-        if (part == "..") return true;
-    return false;
-}
-
 }  // namespace
+
+bool Files::isPlainName(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) return false;
+    const fs::path p(name);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
 
 void Files::addSearchPath(const std::string& dir) {
     for (const auto& p : paths_)
@@ -35,7 +37,13 @@ void Files::addSearchPath(const std::string& dir) {
 
 std::string Files::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
-    if (lookedUpAsGiven(name)) return isRegularFile(name) ? name : std::string();
+    if (!isPlainName(name)) {
+        if (refused_.insert(name).second)
+            log("Files: asset name \"%s\" is refused: only plain names inside the asset folders are looked "
+                "up",
+                name.c_str());
+        return {};
+    }
     for (const auto& dir : paths_) {
         fs::path p = fs::path(dir) / name;
         if (isRegularFile(p)) return p.string();

@@ -34,7 +34,8 @@ void Canvas::drawNode(Node* node) {
     if (!node) return;
     const bool auto_ = !drawing_;
     if (auto_) begin();
-    pending_.closeBatch();
+    // Consecutive nodes of one picture and blend (a brush's stamps) share one draw command:
+    // within a pass they are drawn in order either way.
     DrawContext ctx{&pending_, nullptr};
     // The node's own transform only: the canvas origin stands in for its parent's origin.
     node->visit(ctx, Affine2D::identity(), 255);

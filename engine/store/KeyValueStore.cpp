@@ -9,8 +9,11 @@
 // - locking_mode=EXCLUSIVE: the store is ours alone while open, so the WAL index lives in heap
 //   memory and commits take no shared-memory or file locks.
 // - The connection is opened without SQLite's mutexes: the store is used from the main thread only.
-// - Automatic checkpoints are off: a checkpoint fsyncs twice, far too slow for a flush on the
-//   main thread. We checkpoint at open and close, and during a flush only once the WAL grows large.
+// - Automatic checkpoints are off: a checkpoint fsyncs twice, too slow for every flush on the
+//   main thread. We checkpoint at open and close, after bursts (checkpoint()), and during a flush
+//   once the WAL passes a small bound, so the WAL never needs much more disk than the store.
+// - secure_delete: freed pages hold zeros, so a salvage of a damaged file never revives a
+//   deleted row.
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
@@ -22,23 +25,20 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
-#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
-#include <variant>
 
 #include "engine/runtime/Log.h"
+#include "engine/store/Salvage.h"
+#include "engine/store/StoreFile.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Stored type codes in the `type` column.
-enum TypeCode : int { kBool = 0, kInt = 1, kFloat = 2 };
-
-using Value = std::variant<bool, int, float>;
+using storage::Failure;
+using storage::Value;
 
 bool sameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) return false;
@@ -47,36 +47,15 @@ bool sameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
-// Frames the WAL may hold before a flush checkpoints it (about 4 MB at the 1 KB page size):
-// far above what the first-run seeding writes, so that seeding never pays for a checkpoint.
-constexpr int kCheckpointFrames = 4000;
+// Frames the WAL may hold before a flush folds it back (about 1 MB at the 1 KB page size); once
+// folded, the next commit starts the WAL again and cuts its file to 512 KB. The first-run seeding
+// (about 2,600 frames) passes the bound twice and folds once more at its end: the fsyncs write
+// what the seeding wrote, a few ms in all, within its one-frame budget.
+constexpr int kCheckpointFrames = 1000;
 
 // Page size of new files. A flush of one key appends one page to the WAL; small pages make that
 // write cheap (measured: 1 KB pages seed about a third faster than the 4 KB default).
 constexpr const char* kPageSizePragma = "PRAGMA page_size=1024";
-
-// Why an attempt to open the file failed.
-enum class OpenFailure { None, Damaged, Busy, Other };
-
-OpenFailure classify(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_OK:
-            return OpenFailure::None;
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_FORMAT:
-        case SQLITE_SCHEMA:
-            return OpenFailure::Damaged;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return OpenFailure::Busy;
-        default:
-            return OpenFailure::Other;
-    }
-}
 
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
@@ -109,7 +88,9 @@ struct KeyValueStore::Impl {
     size_t pending = 0;
     std::string path;
     bool open = false;
-    bool flushFailing = false;  // log a failing flush once, not on every write
+    bool readOnly = false;
+    bool flushFailing = false;       // log a failing flush once, not on every write
+    bool checkpointFailing = false;  // the same for folding the WAL back
     FlushObserver observer;
 
     // Tells the observer about the keys a flush has just made durable, in key order.
@@ -174,54 +155,55 @@ struct KeyValueStore::Impl {
         return SQLITE_OK;
     }
 
-    // Opens the file at `path`, checks it is a store and loads every value. On failure the
-    // connection is closed and `why` says what went wrong.
-    OpenFailure openFile(std::string* why) {
+    // Opens the file read-write (`create`: a new one if missing), checks it is a store and
+    // loads every value. On failure the connection is closed and `why` says what went wrong.
+    Failure openFile(bool create, std::string* why) {
         // Memory statistics cost a global mutex on every allocation; the store has no use for them.
         // (Only effective before SQLite's first use in the process; harmless otherwise.)
         static const bool statsOff = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
         (void)statsOff;
-        int rc = sqlite3_open_v2(path.c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        values.clear();
+        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+        int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
         auto fail = [&](int code, std::string text) {
+            const Failure f = storage::classify(code, db ? sqlite3_system_errno(db) : 0, path);
             *why = std::move(text);
             closeDb(false);
-            OpenFailure f = classify(code);
-            return f == OpenFailure::None ? OpenFailure::Damaged : f;
+            values.clear();
+            return f == Failure::None ? Failure::Other : f;
         };
-        if (rc != SQLITE_OK) {
-            // The path exists but cannot be opened as a file (a folder, no permission): set it aside.
-            std::error_code ec;
-            if (rc == SQLITE_CANTOPEN && !fs::exists(path, ec)) return fail(SQLITE_IOERR, lastError());
-            return fail(rc, lastError());
-        }
+        if (rc != SQLITE_OK) return fail(rc, lastError());
+        // SQLite falls back to reading a file it may not write.
+        if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 200);
         // Exclusive locking before WAL keeps the WAL index in heap memory (no -shm file).
         if ((rc = exec(kPageSizePragma)) != SQLITE_OK) return fail(rc, lastError());
         if ((rc = exec("PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return fail(rc, lastError());
 
-        // Only read until we know the file is a sound store: a file we set aside stays as it was.
-        if (!pragmaIs("PRAGMA quick_check", "ok")) {
-            rc = sqlite3_errcode(db);
-            return fail(rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_CORRUPT : rc,
-                        "integrity check failed: " + lastError());
+        bool empty = false;
+        if (Failure f = storage::checkStore(db, &empty, why); f != Failure::None) {
+            closeDb(false);
+            return f;
         }
-        int schema = checkSchema(&rc);
-        if (rc != SQLITE_OK) return fail(rc, lastError());
-        if (schema < 0) return fail(SQLITE_FORMAT, "not a store (unexpected tables or columns)");
 
         if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, lastError());
-        if (!pragmaIs("PRAGMA journal_mode", "wal"))
-            return fail(SQLITE_IOERR, "cannot switch to WAL: " + lastError());
-        if ((rc = exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
-                       "PRAGMA journal_size_limit=4194304")) != SQLITE_OK)
+        if ((rc = exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA secure_delete=ON; "
+                       "PRAGMA journal_size_limit=524288")) != SQLITE_OK)
             return fail(rc, lastError());
-        if (schema == 0 && (rc = exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                                      "value) WITHOUT ROWID")) != SQLITE_OK)
+        if (empty && (rc = exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                                "value) WITHOUT ROWID")) != SQLITE_OK)
             return fail(rc, lastError());
-        if ((rc = loadValues()) != SQLITE_OK) return fail(rc, lastError());
-        if ((rc = exec("PRAGMA wal_checkpoint(TRUNCATE)")) != SQLITE_OK) return fail(rc, lastError());
+        storage::Rows rows;
+        if ((rc = storage::loadRows(db, &rows)) != SQLITE_OK) return fail(rc, lastError());
+        values.insert(rows.begin(), rows.end());
+        // Folding the WAL needs disk space for the file to grow: without it the values are still
+        // all read (from the WAL), so the store opens and folds later.
+        if (exec("PRAGMA wal_checkpoint(TRUNCATE)") != SQLITE_OK) {
+            eng::log("KeyValueStore: cannot fold the journal of %s back into it (%s); will try again",
+                     path.c_str(), lastError().c_str());
+            checkpointFailing = true;
+        }
 
         if ((rc = prepare("BEGIN", &begin)) != SQLITE_OK || (rc = prepare("COMMIT", &commit)) != SQLITE_OK ||
             (rc = prepare("ROLLBACK", &rollback)) != SQLITE_OK ||
@@ -231,103 +213,12 @@ struct KeyValueStore::Impl {
             (rc = prepare("DELETE FROM kv", &eraseAll)) != SQLITE_OK)
             return fail(rc, lastError());
         sqlite3_wal_hook(db, &Impl::onWalCommit, this);
-        return OpenFailure::None;
-    }
-
-    // True when the single-value pragma answers `expected`.
-    bool pragmaIs(const char* sql, const char* expected) {
-        sqlite3_stmt* stmt = nullptr;
-        bool ok = false;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            ok = text && std::string(text) == expected;
-        }
-        sqlite3_finalize(stmt);
-        return ok;
-    }
-
-    // 1 = our table is there, 0 = an empty database (create it), -1 = some other database.
-    int checkSchema(int* rc) {
-        sqlite3_stmt* stmt = nullptr;
-        *rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'", -1,
-                                 &stmt, nullptr);
-        if (*rc != SQLITE_OK) return -1;
-        std::vector<std::string> names;
-        int step;
-        while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
-            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        if (step != SQLITE_DONE) {
-            *rc = step;
-            return -1;
-        }
-        if (names.empty()) return 0;
-        if (names.size() != 1 || names[0] != "kv") return -1;
-
-        *rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1, &stmt,
-                                 nullptr);
-        if (*rc != SQLITE_OK) return -1;
-        std::vector<std::string> columns;
-        while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
-            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        if (step != SQLITE_DONE) {
-            *rc = step;
-            return -1;
-        }
-        return columns == std::vector<std::string>{"key", "type", "value"} ? 1 : -1;
-    }
-
-    int loadValues() {
-        values.clear();
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv", -1, &stmt, nullptr);
-        if (rc != SQLITE_OK) return rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            if (!keyText) continue;
-            std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-            if (auto v = readValue(stmt))
-                values.emplace(std::move(key), *v);
-            else
-                eng::log("KeyValueStore: key \"%s\" holds a value of the wrong type; reading it as missing",
-                         key.c_str());
-        }
-        sqlite3_finalize(stmt);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-
-    // The value of one row, or nothing when its type code and stored value do not agree.
-    static std::optional<Value> readValue(sqlite3_stmt* stmt) {
-        if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return std::nullopt;
-        const sqlite3_int64 type = sqlite3_column_int64(stmt, 1);
-        const int storage = sqlite3_column_type(stmt, 2);
-        switch (type) {
-            case kBool: {
-                if (storage != SQLITE_INTEGER) return std::nullopt;
-                const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-                if (v != 0 && v != 1) return std::nullopt;
-                return Value(v != 0);
-            }
-            case kInt: {
-                if (storage != SQLITE_INTEGER) return std::nullopt;
-                const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-                if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-                    return std::nullopt;
-                return Value(static_cast<int>(v));
-            }
-            case kFloat: {
-                if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
-                return Value(static_cast<float>(sqlite3_column_double(stmt, 2)));
-            }
-            default:
-                return std::nullopt;
-        }
+        return Failure::None;
     }
 
     // Renames the file (and its journals) to "<name>.damaged-<timestamp>" so nothing is lost.
-    bool setAside(const std::string& why) {
+    // Returns the new name, or "" (logged) when the file cannot be moved.
+    std::string setAside() {
         std::error_code ec;
         std::string aside = path + ".damaged-" + timestamp();
         for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n)
@@ -336,7 +227,7 @@ struct KeyValueStore::Impl {
         if (ec) {
             eng::log("KeyValueStore: cannot set the damaged store %s aside: %s", path.c_str(),
                      ec.message().c_str());
-            return false;
+            return {};
         }
         // Journals go along with it; an empty one holds nothing (our failed open may have made it).
         for (const char* suffix : {"-wal", "-journal"}) {
@@ -349,10 +240,72 @@ struct KeyValueStore::Impl {
                 fs::rename(journal, aside + suffix, ignored);
         }
         fs::remove(path + "-shm", ec);
-        eng::log(
-            "KeyValueStore: store file %s is damaged or unreadable (%s); set aside as %s, starting empty",
-            path.c_str(), why.c_str(), aside.c_str());
+        return aside;
+    }
+
+    // A damaged (or foreign) file: salvage what it still holds, set it aside, start a new store
+    // with the salvaged rows.
+    bool replaceDamaged(Failure f, const std::string& why) {
+        storage::Rows kept;
+        if (f == Failure::Damaged) storage::salvageRows(path, &kept);
+        const std::string aside = setAside();
+        std::string again;
+        if (aside.empty() || openFile(true, &again) != Failure::None) {
+            // The salvage stays in memory for this run; the file is left as it is.
+            values.insert(kept.begin(), kept.end());
+            eng::log(
+                "KeyValueStore: store file %s is damaged (%s)%s; keeping %zu readable keys in memory only",
+                path.c_str(), why.c_str(),
+                aside.empty() ? "" : (" and no new store can be made: " + again).c_str(), kept.size());
+            return false;
+        }
+        for (const auto& [key, value] : kept) set(key, value);
+        flush();
+        if (kept.empty())
+            eng::log(
+                "KeyValueStore: store file %s is damaged or unreadable (%s); set aside as %s, starting empty",
+                path.c_str(), why.c_str(), aside.c_str());
+        else
+            eng::log(
+                "KeyValueStore: store file %s is damaged (%s); set aside as %s, kept the %zu keys it still "
+                "held",
+                path.c_str(), why.c_str(), aside.c_str(), kept.size());
         return true;
+    }
+
+    // A file this process may read but not write: its values, kept unchanged.
+    bool openReadOnly(const std::string& cause) {
+        storage::Rows rows;
+        std::string why;
+        const Failure f = storage::readWithoutWriting(path, &rows, &why);
+        values.insert(rows.begin(), rows.end());
+        if (f == Failure::None) {
+            readOnly = true;
+            eng::log(
+                "KeyValueStore: store file %s is read-only (%s); progress is shown but changes will not be "
+                "kept",
+                path.c_str(), cause.c_str());
+            return true;
+        }
+        if (f == Failure::Busy) return inUse();
+        if (f == Failure::Damaged) {
+            storage::salvageRows(path, &rows);
+            values.insert(rows.begin(), rows.end());
+        }
+        eng::log(
+            "KeyValueStore: store file %s is read-only (%s) and cannot be read (%s); it is left as it is, "
+            "%zu keys kept in memory only",
+            path.c_str(), cause.c_str(), why.c_str(), values.size());
+        return false;
+    }
+
+    bool inUse() {
+        eng::log(
+            "KeyValueStore: store file %s is in use by another process; it is left as it is, keeping values "
+            "in "
+            "memory only",
+            path.c_str());
+        return false;
     }
 
     int bindAndWrite(const std::string& key) {
@@ -364,13 +317,13 @@ struct KeyValueStore::Impl {
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         const Value& v = it->second;
         if (auto b = std::get_if<bool>(&v)) {
-            sqlite3_bind_int(upsert, 2, kBool);
+            sqlite3_bind_int(upsert, 2, storage::kBool);
             sqlite3_bind_int(upsert, 3, *b ? 1 : 0);
         } else if (auto i = std::get_if<int>(&v)) {
-            sqlite3_bind_int(upsert, 2, kInt);
+            sqlite3_bind_int(upsert, 2, storage::kInt);
             sqlite3_bind_int(upsert, 3, *i);
         } else {
-            sqlite3_bind_int(upsert, 2, kFloat);
+            sqlite3_bind_int(upsert, 2, storage::kFloat);
             sqlite3_bind_double(upsert, 3, static_cast<double>(std::get<float>(v)));
         }
         return run(upsert);
@@ -395,6 +348,24 @@ struct KeyValueStore::Impl {
         return SQLITE_OK;
     }
 
+    // Folds the WAL into the file. A failure (no disk space for the file to grow) is said once;
+    // the WAL keeps every frame and the next fold tries again.
+    void fold(int mode) {
+        int logFrames = 0, folded = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logFrames, &folded);
+        if (rc == SQLITE_OK) {
+            if (checkpointFailing)
+                eng::log("KeyValueStore: the journal of %s is folded back into it again", path.c_str());
+            checkpointFailing = false;
+            walFrames = 0;
+            return;
+        }
+        if (!checkpointFailing)
+            eng::log("KeyValueStore: cannot fold the journal of %s back into it (%s); will try again",
+                     path.c_str(), lastError().c_str());
+        checkpointFailing = true;
+    }
+
     void set(const std::string& key, Value v) {
         auto [it, inserted] = values.try_emplace(key, v);
         if (!inserted) {
@@ -403,6 +374,39 @@ struct KeyValueStore::Impl {
         }
         dirty.insert(key);
         ++pending;
+    }
+
+    void flush() {
+        if (dirty.empty()) {
+            pending = 0;
+            return;
+        }
+        if (!db) {
+            // In memory only (or a read-only file): nothing to write to; the log said so at open.
+            std::unordered_set<std::string> flushed;
+            flushed.swap(dirty);
+            pending = 0;
+            reportFlushed(flushed);
+            return;
+        }
+        if (const int rc = writeDirty(); rc != SQLITE_OK) {
+            // Keep the changes; the next flush tries again.
+            if (!flushFailing)
+                eng::log(
+                    "KeyValueStore: flush of %s failed (%s); changes kept in memory, trying again at the "
+                    "next flush",
+                    path.c_str(), sqlite3_errstr(rc));
+            flushFailing = true;
+            return;
+        }
+        if (flushFailing)
+            eng::log("KeyValueStore: flush of %s works again; every kept change is written", path.c_str());
+        flushFailing = false;
+        std::unordered_set<std::string> flushed;
+        flushed.swap(dirty);
+        pending = 0;
+        if (walFrames > kCheckpointFrames || checkpointFailing) fold(SQLITE_CHECKPOINT_PASSIVE);
+        reportFlushed(flushed);
     }
 
     const Value* find(const std::string& key) const {
@@ -427,18 +431,83 @@ bool KeyValueStore::open(const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
 
+    // A file this user cannot read is not damaged: it is left exactly as it is.
+    const bool regular = fs::is_regular_file(path, ec);
+    if (regular) {
+        if (std::string blocker = storage::readBlocker(path); !blocker.empty()) {
+            eng::log(
+                "KeyValueStore: cannot read store file %s: %s; it is left as it is, keeping values in memory "
+                "only",
+                path.c_str(), blocker.c_str());
+            return false;
+        }
+        if (std::string blocker = storage::writeBlocker(path); !blocker.empty())
+            return s.openReadOnly(blocker);
+    }
+
     std::string why;
-    OpenFailure f = s.openFile(&why);
-    if (f == OpenFailure::Damaged && s.setAside(why)) f = s.openFile(&why);
-    if (f == OpenFailure::None) return true;
-    s.values.clear();
-    if (f == OpenFailure::Busy)
-        eng::log("KeyValueStore: store file %s is in use by another process; keeping values in memory only",
-                 path.c_str());
-    else
-        eng::log("KeyValueStore: cannot open store file %s (%s); keeping values in memory only", path.c_str(),
-                 why.c_str());
+    const Failure f = s.openFile(true, &why);
+    switch (f) {
+        case Failure::None:
+            return true;
+        case Failure::Damaged:
+        case Failure::Foreign:
+            return s.replaceDamaged(f, why);
+        case Failure::Denied:
+            if (regular) return s.openReadOnly(why);
+            if (std::string blocker = storage::writeBlocker(path); !blocker.empty()) why = blocker;
+            break;
+        case Failure::Busy:
+            return s.inUse();
+        case Failure::Other:
+            break;
+    }
+    eng::log("KeyValueStore: cannot open store file %s (%s); keeping values in memory only", path.c_str(),
+             why.c_str());
     return false;
+}
+
+bool KeyValueStore::openExisting(const std::string& path, Access access, std::string* error) {
+    close();
+    Impl& s = *impl_;
+    std::string why;
+    auto refuse = [&](std::string text) {
+        if (error) *error = std::move(text);
+        s.closeDb(false);
+        s.values.clear();
+        return false;
+    };
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return refuse("there is no store file " + path);
+    if (!fs::is_regular_file(path, ec)) return refuse(path + " is not a store file");
+    s.path = path;
+    if (std::string blocker = storage::readBlocker(path); !blocker.empty()) return refuse(blocker);
+
+    // Checked on a private copy first, so a file that fails is left exactly as it was found.
+    storage::Rows rows;
+    Failure f = storage::readWithoutWriting(path, &rows, &why);
+    if (f == Failure::None && access == Access::ReadOnly) {
+        s.values.insert(rows.begin(), rows.end());
+        s.readOnly = true;
+    } else if (f == Failure::None) {
+        if (std::string blocker = storage::writeBlocker(path); !blocker.empty()) return refuse(blocker);
+        f = s.openFile(false, &why);
+    }
+    switch (f) {
+        case Failure::None:
+            s.open = true;
+            return true;
+        case Failure::Damaged:
+            return refuse(path + " is damaged (" + why + ")");
+        case Failure::Foreign:
+            return refuse(path + " is not a store (" + why + ")");
+        case Failure::Busy:
+            return refuse(path + " is in use by another process (close the game first)");
+        case Failure::Denied:
+        case Failure::Other:
+            break;
+    }
+    return refuse("cannot open " + path + " (" + why + ")");
 }
 
 void KeyValueStore::openInMemory() {
@@ -450,17 +519,22 @@ void KeyValueStore::openInMemory() {
 void KeyValueStore::close() {
     Impl& s = *impl_;
     if (!s.open) return;
-    flush();
-    s.closeDb();
+    s.flush();
+    s.closeDb(!s.readOnly);
     s.values.clear();
     s.dirty.clear();
     s.pending = 0;
     s.flushFailing = false;
+    s.checkpointFailing = false;
+    s.readOnly = false;
     s.open = false;
 }
 
 bool KeyValueStore::isOpen() const {
     return impl_->open;
+}
+bool KeyValueStore::isReadOnly() const {
+    return impl_->readOnly;
 }
 const std::string& KeyValueStore::path() const {
     return impl_->path;
@@ -506,36 +580,13 @@ bool KeyValueStore::contains(const std::string& key) const {
 }
 
 void KeyValueStore::flush() {
+    impl_->flush();
+}
+
+void KeyValueStore::checkpoint() {
     Impl& s = *impl_;
-    if (s.dirty.empty()) {
-        s.pending = 0;
-        return;
-    }
-    if (!s.db) {
-        // In memory only: nothing to write to.
-        std::unordered_set<std::string> flushed;
-        flushed.swap(s.dirty);
-        s.pending = 0;
-        s.reportFlushed(flushed);
-        return;
-    }
-    if (s.writeDirty() != SQLITE_OK) {
-        // Keep the changes; the next flush tries again.
-        if (!s.flushFailing)
-            eng::log("KeyValueStore: flush of %s failed (%s); changes kept in memory", s.path.c_str(),
-                     s.lastError().c_str());
-        s.flushFailing = true;
-        return;
-    }
-    s.flushFailing = false;
-    std::unordered_set<std::string> flushed;
-    flushed.swap(s.dirty);
-    s.pending = 0;
-    if (s.walFrames > kCheckpointFrames) {
-        s.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-        s.walFrames = 0;
-    }
-    s.reportFlushed(flushed);
+    s.flush();
+    if (s.db) s.fold(SQLITE_CHECKPOINT_TRUNCATE);
 }
 
 void KeyValueStore::setFlushObserver(FlushObserver observer) {

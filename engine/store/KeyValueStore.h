@@ -1,7 +1,9 @@
 // Persistent key-value store on SQLite (WAL). Values are booleans, 32-bit ints or floats by
 // text key; missing keys read false / 0 / 0.0. flush() makes every write before it durable
-// against a killed process. A damaged or unreadable file is set aside (renamed) and the store
-// starts empty, saying so in the log; it never crashes the game.
+// against a killed process. A damaged file is set aside (renamed) and the rows that can still be
+// read start the new store; a file this user may read but not write is read and kept unchanged;
+// a file that cannot be read at all is left as it is. Each case says so in the log; none crashes
+// the game.
 #pragma once
 
 #include <functional>
@@ -19,13 +21,23 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // Opens (creating) the store file. Returns false only when no store can be made at all (the
-    // store then works in memory and says so in the log).
+    // Opens (creating) the store file for the game. Returns false when the file's values could
+    // not be had, or only as a salvage the file cannot take: the store then works in memory and
+    // says so in the log. A read-only file opens (true) with isReadOnly() set.
     bool open(const std::string& path);
+
+    enum class Access { ReadOnly, ReadWrite };
+    // Opens an existing store file as it is, for a tool: nothing is created, moved, repaired or
+    // (ReadOnly) written next to it. False, with `error` saying why, when the file is missing,
+    // damaged, not a store, cannot be read (or with ReadWrite written), or is in use by another
+    // process.
+    bool openExisting(const std::string& path, Access access, std::string* error);
     // An in-memory store (tests that need no file).
     void openInMemory();
     void close();
     bool isOpen() const;
+    // The file was read but cannot be written: changes stay in memory.
+    bool isReadOnly() const;
     const std::string& path() const;
 
     bool getBool(const std::string& key, bool fallback = false) const;
@@ -35,8 +47,12 @@ public:
     void setInt(const std::string& key, int v);
     void setFloat(const std::string& key, float v);
     bool contains(const std::string& key) const;
-    // Makes every earlier write durable against a killed process.
+    // Makes every earlier write durable against a killed process. A flush that fails (a full
+    // disk) keeps the changes, says so once, and the next flush tries again.
     void flush();
+    // Folds the WAL back into the file: after a burst of writes such as the first-run seeding, so
+    // the WAL never holds more than a few hundred KB (flush() also folds it past that).
+    void checkpoint();
     // Drops a key (written at the next flush).
     void remove(const std::string& key);
     // Every key with its value as text ("true"/"false", an int, or a float), sorted by key.

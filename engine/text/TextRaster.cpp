@@ -175,13 +175,17 @@ TextRaster::Font* TextRaster::font(const std::string& file) {
     // Failures are cached too, so a missing font is reported once, not on every label change.
     auto f = std::make_unique<Font>();
     f->file = file;
-    // Fonts are found like every other asset; without a search path only as given.
+    // Fonts are found like every other asset. A full path is taken as given: only code names one
+    // (the ad placeholders' system face); names from asset files go through the asset lookup.
     std::string path;
     std::error_code ec;
-    if (files_)
+    const std::filesystem::path given(file);
+    if (given.is_absolute() || !files_) {
+        if (Files::isPlainName(given.relative_path().string()) && std::filesystem::is_regular_file(given, ec))
+            path = file;
+    } else {
         path = files_->fullPathForFilename(file);
-    else if (std::filesystem::is_regular_file(file, ec))
-        path = file;
+    }
     if (path.empty()) {
         eng::log("TextRaster: font \"%s\" not found", file.c_str());
     } else {

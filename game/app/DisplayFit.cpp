@@ -31,9 +31,10 @@ void computeDisplayFit(float W, float H) {
     Max_Gap_HEIGHT = 0.f;
 }
 
-void prepareDisplayFit(eng::Node* sceneLayer) {
+void prepareDisplayFit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root) {
     sceneLayer->setAnchorPoint({0.5f, 0.f});
     sceneLayer->setScaleX(Max_ScaleX);
+    applyDisplayFit(sceneLayer, overlay, root);
 }
 
 void applyDisplayFit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root) {

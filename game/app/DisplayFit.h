@@ -13,8 +13,10 @@ void computeDisplayFit(float W, float H);
 // Set-up of a scene that runs the per-frame fit, at its creation: anchor (0.5, 0), so the
 // vertical scale shrinks towards the bottom edge, and the x scale Max_ScaleX, which undoes the
 // exact-fit stretch on screens wider than the design frame (the overlay's corner inset,
-// Max_Gap_WIDTH, counts on it; the per-frame fit only ever sets the y scale).
-void prepareDisplayFit(eng::Node* sceneLayer);
+// Max_Gap_WIDTH, counts on it; the per-frame fit only ever sets the y scale). Then the fit once
+// (applyDisplayFit with the same overlay and root): a scene entered during a frame is drawn at
+// its end, before its first update, and must not show one frame unfitted.
+void prepareDisplayFit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root = nullptr);
 // Per-frame fit: the scene layer's y scale from BridgeClass::scaleMyView(), the overlay's y to
 // Device_Height, and (when given) the root node's y to Device_Height.
 void applyDisplayFit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root = nullptr);

@@ -69,4 +69,7 @@ void writeUnlockSeeding(eng::KeyValueStore& store, int avatarNameNo) {
         }
     }
     putBool(store, key::Unlock_Seeded, true);
+    // The burst of writes leaves a long WAL: fold it back now, so a first run never needs much
+    // more free disk than the store itself.
+    store.checkpoint();
 }

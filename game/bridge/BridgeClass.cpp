@@ -51,8 +51,12 @@ void BridgeClass::Hide_Banner_Ad() {
 
 void BridgeClass::Show_Icon_Ad(float x, float y, float w, float h) {
     const float bannerHeight = static_cast<float>(Pelorin::getBannerHeight());
-    // Lower the icon by the banner's share of its height, as the banner squeezes the scene.
-    Pelorin::showIconAd(x, y - bannerHeight * y / designHeight(), w, h);
+    // Lower the icon by the banner's share of its height, as the banner squeezes the scene. A
+    // squeezed scene also keeps the display fit's scale (scaleMyView), which is 1 on a 640 x 1136
+    // screen: on a tall one the icon must follow it to stay on its placeholder.
+    float lowered = y - bannerHeight * y / designHeight();
+    if (bannerHeight > kBannerShownAbove) lowered *= Max_ScaleY;
+    Pelorin::showIconAd(x, lowered, w, h);
 }
 
 void BridgeClass::Hide_Icon_Ad() {
@@ -81,9 +85,13 @@ float BridgeClass::scaleMyView() {
     if (Pelorin::getBannerHeight() > kBannerShownAbove && isConnected()) {
         const float bannerHeight = static_cast<float>(Pelorin::getBannerHeight());
         Max_Gap_HEIGHT = 0.f;
-        Device_Height = Store_scale;
+        // The display fit, squeezed by the banner's share: the design frame keeps the shape it
+        // has on a 640 x 1136 screen and, at the fit's offset, sits centred in the space below
+        // the banner. On a 640 x 1136 screen this is 1 - h / 1136 at offset 0; a bare
+        // 1 - h / 1136 would stretch a tall screen's frame and push its top above the screen.
+        Device_Height = Store_Height;
         IS_NET_ON = true;
-        return 1.f - bannerHeight / designHeight();
+        return Max_ScaleY * (1.f - bannerHeight / designHeight());
     }
     if (!isConnected() && IS_NET_ON) {
         // Offline this only takes the box away; the banner goes next.

@@ -16,7 +16,9 @@ public:
     static void Show_Overlay_Ad();
     static void Show_Reward_Ad();
     static void MoreGame();
-    // The scene's vertical scale for this frame; sets Device_Height (and IS_NET_ON).
+    // The scene's vertical scale for this frame; sets Device_Height (and IS_NET_ON). With a
+    // banner above 20 while online: Max_ScaleY * (1 - h / 1136), offset Store_Height (the frame
+    // centred below the banner); otherwise Max_ScaleY at Store_Height.
     static float scaleMyView();
     static void Screen_Name(const std::string& name);
     // "isConnectedToInternet" through the gate; logs "is connected: %d" when resolvable.

@@ -214,5 +214,5 @@ int runDesktop(const Options& options) {
     WindowTarget window;
     if (const std::optional<int> status = play(window, settings)) return *status;
     std::fprintf(stderr, "rougeline: the window cannot be opened; running headless instead\n");
-    return runHeadless(options);
+    return runHeadless(settings);
 }

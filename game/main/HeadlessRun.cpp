@@ -16,7 +16,7 @@ public:
     bool open(const PlaySettings& settings, const eng::SurfaceAttributes&) override {
         // Pictures (and statistics, which count the drawing) need the offscreen renderer.
         if (!capture_.open(settings)) return false;
-        platform_ = std::make_unique<ScriptedPlatform>(settings.frame, settings.input);
+        platform_ = std::make_unique<ScriptedPlatform>(settings.frame, settings.script);
         return true;
     }
     eng::Platform& platform() override { return *platform_; }
@@ -39,6 +39,10 @@ int runHeadless(const Options& options) {
         std::fprintf(stderr, "rougeline: %s\n", error.c_str());
         return 1;
     }
+    return runHeadless(settings);
+}
+
+int runHeadless(const PlaySettings& settings) {
     HeadlessTarget target;
     return play(target, settings).value_or(1);
 }

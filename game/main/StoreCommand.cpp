@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/SavedProgress.h"
-#include "engine/runtime/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -124,14 +123,22 @@ int runStoreCommand(const Options& options, std::istream& in, std::ostream& out,
         return 0;
     }
 
-    // What the store says while opening (a damaged file set aside, a busy file) is shown.
-    const int sink =
-        eng::addLogSink([&err](const std::string& line) { err << "rougeline: " << line << "\n"; });
+    // The file is used as it is: a damaged, foreign or unreadable store is reported, never set
+    // aside, repaired or replaced (the game does that on its next start, keeping what it can).
     eng::KeyValueStore store;
-    const bool opened = store.open(file);
-    eng::removeLogSink(sink);
-    if (!opened) {
-        err << "rougeline: cannot open the saved progress in " << file << "\n";
+    std::string why;
+    if (setting && !std::filesystem::exists(file, ec)) {
+        // No store yet: a new one (nothing there to lose).
+        if (!store.open(file)) {
+            err << "rougeline: cannot create the saved progress in " << file << "\n";
+            return 1;
+        }
+    } else if (!store.openExisting(
+                   file,
+                   setting ? eng::KeyValueStore::Access::ReadWrite : eng::KeyValueStore::Access::ReadOnly,
+                   &why)) {
+        err << "rougeline: cannot " << (setting ? "change" : "read") << " the saved progress: " << why
+            << "\n";
         return 1;
     }
 
@@ -158,6 +165,7 @@ int runStoreCommand(const Options& options, std::istream& in, std::ostream& out,
     }
 
     const size_t keys = store.dump().size();
+    store.close();
     if (!options.yes) {
         out << "Delete the saved progress in " << file << " (" << keys << " keys)? [y/N] " << std::flush;
         std::string answer;
@@ -166,8 +174,13 @@ int runStoreCommand(const Options& options, std::istream& in, std::ostream& out,
             return 0;
         }
     }
-    store.clearAll();
-    store.close();
+    eng::KeyValueStore writable;
+    if (!writable.openExisting(file, eng::KeyValueStore::Access::ReadWrite, &why)) {
+        err << "rougeline: cannot delete the saved progress: " << why << "\n";
+        return 1;
+    }
+    writable.clearAll();
+    writable.close();
     out << "Saved progress deleted (" << keys << " keys).\n";
     return 0;
 }

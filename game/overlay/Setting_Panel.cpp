@@ -190,8 +190,16 @@ void Setting_Panel::Touch_Disable() {
 
 // --- popups ----------------------------------------------------------------------------------
 
+// True while the scene holding this overlay is going out in a transition: a popup opened now (by
+// a bounce that began just before) would set PopupOpen over the incoming scene, which then ignores
+// its own buttons.
+bool Setting_Panel::sceneLeaving() const {
+    const eng::Scene* mine = getScene();
+    return mine && eng::director().getOutgoingScene() == mine;
+}
+
 void Setting_Panel::Open_Setting_Popup() {
-    if (settingPopup->isRunningAction()) return;
+    if (settingPopup->isRunningAction() || sceneLeaving()) return;
     using namespace eng::act;
     settingOpen = 1;
     PopupOpen = true;
@@ -222,7 +230,7 @@ void Setting_Panel::Close_Setting_Popup() {
 }
 
 void Setting_Panel::Open_Exit_Popup() {
-    if (exitPopup->isRunningAction()) return;
+    if (exitPopup->isRunningAction() || sceneLeaving()) return;
     using namespace eng::act;
     exitOpen = 1;
     PopupOpen = true;

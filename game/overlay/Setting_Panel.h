@@ -66,6 +66,8 @@ private:
     void morePressed();
     // The exit items act only while their popup is up and settled.
     bool exitItemsReady() const;
+    // The overlay's scene is going out: no popup opens any more.
+    bool sceneLeaving() const;
     // Shows the icon ad and its placeholder when the icon may be shown and a banner is up.
     void showIconIfAllowed();
     void toggleMusic();

@@ -269,7 +269,7 @@ bool Makeup_Dressup_View::init() {
     listener->onTouchCancelled = [this](eng::Touch* t) { onTouchCancelled(t); };
     Touch_Listener = listener.get();
     eng::eventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
-    prepareDisplayFit(this);
+    prepareDisplayFit(this, MDV_STN, Coin_Layer);
 
     Coin_Target_Y = Coin_Panel->getPositionY();
     if (!hintsDone) Disable_Scroll_Method();

@@ -71,7 +71,7 @@ bool Avtar_VS_Screen::init() {
     starParticle = addParticles(rootLayer, "CS_Star_Particle.plist", kDesignCentre);
     starParticle->stopSystem();
 
-    prepareDisplayFit(this);
+    prepareDisplayFit(this, AS_STN, rootLayer);
     scheduleUpdate();
     scheduleOnce([this](float) { Enter_Effect(); }, "Enter_Effect", 1.0f);
     scheduleOnce([this](float) { Replace_Scene(); }, "Replace_Scene", 5.0f);

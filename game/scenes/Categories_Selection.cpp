@@ -93,7 +93,7 @@ bool Categories_Selection::init() {
     schedule([this](float) { Avtar_Character_Action(); }, "Avtar_Character_Action", 0.22f, kNameSteps - 1,
              0.5f);
 
-    prepareDisplayFit(this);
+    prepareDisplayFit(this, CS_STN, rootLayer);
     scheduleUpdate();
     return true;
 }

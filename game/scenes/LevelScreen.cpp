@@ -89,7 +89,7 @@ bool LevelScreen::init() {
     }
 
     scheduleOnce([this](float) { Enable_Unlock_Popup(); }, "Enable_Unlock_Popup", 1.0f);
-    prepareDisplayFit(this);
+    prepareDisplayFit(this, LS_STN, rootLayer);
     scheduleUpdate();
     scheduleOnce([this](float) { Overlay_AD_Show(); }, "Overlay_AD_Show", 0.5f);
     return true;

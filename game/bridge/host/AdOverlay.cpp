@@ -113,6 +113,10 @@ void AdOverlay::draw(double gameTime, Size design) {
     render(design);
 }
 
+Rect AdOverlay::boxBannerRect(Size design) {
+    return {design.width * 0.5f - 150.f, 0.f, 300.f, 250.f};
+}
+
 void AdOverlay::render(Size design) {
     list_.clear();
     const float W = design.width, H = design.height;
@@ -125,9 +129,8 @@ void AdOverlay::render(Size design) {
         box({0, H - h, W, h}, pm(40, 40, 60, 235), edge, "AD  top banner", h >= 40.f ? detail : "");
     }
     if (state_.boxShown) {
-        // The box banner (position 1): a medium rectangle above the bottom edge.
         std::snprintf(detail, sizeof detail, "position %d", state_.boxPosition);
-        box({W * 0.5f - 150.f, 40.f, 300.f, 250.f}, pm(40, 40, 60, 235), edge, "AD  box banner", detail);
+        box(boxBannerRect(design), pm(40, 40, 60, 235), edge, "AD  box banner", detail);
     }
     if (state_.iconShown && Engine::instance()) {
         // The icon's box is in device pixels, origin top-left.

@@ -26,6 +26,10 @@ public:
     static constexpr double kCloseAfter = 3.0;
     // Seconds the "more apps" notice stays.
     static constexpr double kNoticeFor = 2.0;
+    // Where the box banner (position 1) shows, in design units: a 300 x 250 rectangle centred
+    // on the bottom edge, under the last control of the settings and exit popups that ask for
+    // it (a real one there takes the taps it covers).
+    static eng::Rect boxBannerRect(eng::Size design);
 
     // `renderer` draws the placeholders over each frame (renderOverlay).
     AdOverlay(HostJava& java, eng::TextRaster& text, eng::Renderer& renderer, std::string fontFile);

@@ -67,3 +67,37 @@ TEST(Canvas, RecordsPassesAndRendersAtEnd) {
     EXPECT_NEAR(fv[0].x, 0, 1e-3);
     EXPECT_NEAR(fv[0].y, 0, 1e-3);
 }
+
+TEST(Canvas, ConsecutiveStampsOfOnePictureAndBlendShareOneCommand) {
+    RecordingRenderer r;
+    test::HarnessOptions o;
+    o.renderer = &r;
+    test::Harness h(o);
+    h.writePicture("stamp.png", 10, 10);
+    h.writePicture("other.png", 10, 10);
+    h.runScene(Scene::create());
+    Canvas* c = h.runningScene()->addChild(Canvas::create(640, 1136));
+    Ref<Sprite> stamp = Sprite::create("stamp.png");
+    stamp->setBlendFunc(BlendFunc::erase());
+    Ref<Sprite> other = Sprite::create("other.png");
+    c->begin();
+    for (int k = 0; k < 5; ++k) {
+        stamp->setPosition(100.f + float(k), 200);
+        c->drawNode(stamp.get());
+    }
+    c->drawNode(other.get());
+    stamp->setPosition(300, 300);
+    c->drawNode(stamp.get());
+    c->end();
+    ASSERT_EQ(r.canvasLists.size(), 1u);
+    const DrawList& dl = r.canvasLists[0];
+    // Five stamps in one command, in order; a different picture breaks the run.
+    ASSERT_EQ(dl.commands.size(), 3u);
+    EXPECT_EQ(dl.commands[0].vertexCount, 5u * 6u);
+    EXPECT_NEAR(dl.vertices[0].x, 95, 1e-3);
+    EXPECT_NEAR(dl.vertices[4 * 6].x, 99, 1e-3);
+    EXPECT_EQ(dl.commands[1].vertexCount, 6u);
+    EXPECT_EQ(dl.commands[2].vertexCount, 6u);
+    EXPECT_EQ(dl.canvasPasses[0].commandCount, 3u);
+    EXPECT_EQ(c->drawCount(), 7u);
+}

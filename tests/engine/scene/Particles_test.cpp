@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/scene/Layer.h"
 #include "harness/Harness.h"
 
@@ -91,4 +94,21 @@ TEST_F(ParticlesTest, MissingOrMalformedFileEmitsNothing) {
     EXPECT_EQ(b->getParticleCount(), 0u);
     EXPECT_EQ(h.logCount("none.plist"), 1u);
     EXPECT_EQ(h.logCount("bad.plist"), 1u);
+}
+
+// A particle file is asset data: the picture it names is looked up inside the asset folders only.
+TEST_F(ParticlesTest, APictureNamedOutsideTheAssetFoldersIsNotOpened) {
+    // A real picture just outside the asset folder, and a file naming it by a way up.
+    h.writePicture("dot.png", 4, 4);
+    std::filesystem::rename(h.assetDir() + "/dot.png", h.tempDir() + "/outside.png");
+    std::string plist = kBurst;
+    plist.replace(plist.find("dot.png"), 7, "../outside.png");
+    h.writeFile("escape.plist", plist);
+
+    Particles* p = h.runningScene()->addChild(Particles::create("escape.plist"));
+    p->setPosition(100, 100);
+    h.advance(0.25);
+    EXPECT_GT(p->getParticleCount(), 0u);
+    EXPECT_TRUE(h.director().getDrawList().commands.empty()) << "nothing drawn with the outside picture";
+    EXPECT_EQ(h.logCount("\"../outside.png\" is refused"), 1u);
 }

@@ -275,11 +275,13 @@ TEST_F(KeyValueStoreTest, WalIsFoldedBackOnceItGrowsLarge) {
     EXPECT_EQ(store.getInt("Trophy_Progress"), 11999);
 }
 
-// A store file that is not a usable store is renamed aside, the store starts empty and says so once.
+// A store file that is not a usable store is renamed aside and says so once; the new store holds
+// what could still be read from a damaged store (nothing from a file that is not one).
 TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
     struct Case {
         const char* name;
         void (*make)(KeyValueStoreTest& t, const std::string& path);
+        bool salvage;  // rows can still be read from it
     };
     const Case cases[] = {
         {"garbage bytes",
@@ -287,8 +289,10 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
              std::string junk;
              for (int i = 0; i < 5000; ++i) junk.push_back(static_cast<char>((i * 131 + 7) & 0xff));
              writeAll(p, junk);
-         }},
-        {"text file", [](KeyValueStoreTest&, const std::string& p) { writeAll(p, "COIN_STORE=100\n"); }},
+         },
+         false},
+        {"text file", [](KeyValueStoreTest&, const std::string& p) { writeAll(p, "COIN_STORE=100\n"); },
+         false},
         {"truncated store",
          [](KeyValueStoreTest&, const std::string& p) {
              {
@@ -298,15 +302,38 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
                  s.flush();
              }
              fs::resize_file(p, fs::file_size(p) / 2);
-         }},
+         },
+         true},
         {"another program's database",
          [](KeyValueStoreTest&, const std::string& p) {
              sql(p, "CREATE TABLE scores(name TEXT, points INT)");
-         }},
+         },
+         false},
         {"wrong columns",
-         [](KeyValueStoreTest&, const std::string& p) { sql(p, "CREATE TABLE kv(k TEXT, v TEXT)"); }},
+         [](KeyValueStoreTest&, const std::string& p) { sql(p, "CREATE TABLE kv(k TEXT, v TEXT)"); }, false},
+        // Our column names, but not our table: many rows of one key, or every value text.
+        {"table without its primary key",
+         [](KeyValueStoreTest&, const std::string& p) {
+             sql(p,
+                 "CREATE TABLE kv(key TEXT NOT NULL, type INTEGER NOT NULL, value);"
+                 "INSERT INTO kv VALUES('COIN_STORE', 1, 5), ('COIN_STORE', 1, 900)");
+         },
+         false},
+        {"TEXT value column",
+         [](KeyValueStoreTest&, const std::string& p) {
+             sql(p,
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT) WITHOUT "
+                 "ROWID;"
+                 "INSERT INTO kv VALUES('COIN_STORE', 1, 900)");
+         },
+         false},
+        {"numbered key column",
+         [](KeyValueStoreTest&, const std::string& p) {
+             sql(p, "CREATE TABLE kv(key INTEGER PRIMARY KEY, type INTEGER NOT NULL, value)");
+         },
+         false},
         {"folder in its place",
-         [](KeyValueStoreTest&, const std::string& p) { fs::create_directories(p + "/x"); }},
+         [](KeyValueStoreTest&, const std::string& p) { fs::create_directories(p + "/x"); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +345,16 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
 
         eng::KeyValueStore store;
         EXPECT_TRUE(store.open(file()));
-        EXPECT_TRUE(store.dump().empty());
+        const auto kept = store.dump();
+        if (c.salvage) {
+            // Some rows, each with the value it was written with.
+            EXPECT_GT(kept.size(), 0u);
+            EXPECT_LT(kept.size(), 2000u);
+            for (const auto& [key, value] : kept) EXPECT_EQ(key, "Top_unlock_" + value);
+            EXPECT_EQ(logLinesWith("kept the " + std::to_string(kept.size()) + " keys").size(), 1u);
+        } else {
+            EXPECT_TRUE(kept.empty());
+        }
         EXPECT_EQ(logLinesWith("damaged").size(), 1u);
         const auto aside = filesWith(".damaged-");
         ASSERT_EQ(aside.size(), 1u);
@@ -333,11 +369,12 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
         store.close();
         ASSERT_TRUE(store.open(file()));
         EXPECT_EQ(store.getInt("COIN_STORE"), 5);
+        EXPECT_EQ(store.dump().size(), kept.size() + 1) << "the salvage lasts too";
     }
 }
 
 // A damaged file whose WAL still holds commits: both are set aside as found (no checkpoint
-// writes into the evidence).
+// writes into the evidence), and what they still hold, the WAL's newer values included, is kept.
 TEST_F(KeyValueStoreTest, DamagedStoreAndItsWalAreSetAsideUntouched) {
     {
         eng::KeyValueStore live;
@@ -357,7 +394,12 @@ TEST_F(KeyValueStoreTest, DamagedStoreAndItsWalAreSetAsideUntouched) {
 
     eng::KeyValueStore store;
     EXPECT_TRUE(store.open(file()));
-    EXPECT_TRUE(store.dump().empty());
+    EXPECT_EQ(store.getInt("COIN_STORE"), 77);
+    for (const auto& [key, value] : store.dump()) {
+        if (key == "COIN_STORE") continue;
+        EXPECT_EQ(key, "Dress_unlock_" + value);
+    }
+    EXPECT_LT(store.dump().size(), 3001u);
     std::vector<fs::path> aside;
     for (const auto& p : filesWith("store.db.damaged-"))
         if (p.filename().string().find("-wal") == std::string::npos) aside.push_back(p);

@@ -3,11 +3,13 @@
 // overlay and the root layer that holds a menu's content sit at Device_Height.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
 
 #include "bridge/BridgeClass.h"
+#include "bridge/Pelorin.h"
 #include "harness/game/MenuTest.h"
 #include "overlay/Setting_Panel.h"
 #include "play/Makeup_Dressup_View.h"
@@ -74,6 +76,81 @@ TEST_P(DisplayFitTest, SceneLayerAndOverlayFollowTheFitEveryFrame) {
     EXPECT_GT(bottom, 1.f);
     EXPECT_NEAR(bottom, 1136.f - top, 1e-2f);
     EXPECT_NEAR(top - bottom, 1136.f * Max_ScaleY, 1e-2f);
+}
+
+// With a top banner up (online) the scene is squeezed relative to the display fit: the whole
+// design frame sits below the banner, centred in the space left, with the same shape as on a
+// 640 x 1136 screen (a vertical squeeze of the banner's share only), and the corner buttons are
+// below the banner too, where a real banner would take their taps.
+TEST_P(DisplayFitTest, WithTheBannerUpTheWholeFrameSitsBelowItInProportion) {
+    const auto& c = GetParam();
+    start(c.make);
+    h.advance(0.5);
+    ASSERT_EQ(h.runningSceneName(), c.name);
+    auto* layer = h.runningScene()->getChildren().front().get();
+    const float banner = static_cast<float>(Pelorin::getBannerHeight());
+    ASSERT_GT(banner, 20.f);
+    const float squeeze = 1.f - banner / 1136.f;
+    EXPECT_NEAR(layer->getScaleY(), Max_ScaleY * squeeze, 1e-6f);
+    EXPECT_FLOAT_EQ(Device_Height, Store_Height);
+
+    // The settings button, top edge included, is below the banner.
+    auto* settings = (*c.overlay)->settingButton;
+    const eng::Rect box = settings->getBoundingBox();
+    const float buttonTop = settings->getParent()->convertToWorldSpace({box.getMidX(), box.getMaxY()}).y;
+    EXPECT_LT(buttonTop, 1136.f - banner);
+
+    eng::Node* root = rootOf(layer);
+    if (!root) return;
+    const float bottom = root->convertToWorldSpace({0.f, 0.f}).y;
+    const float top = root->convertToWorldSpace({0.f, 1136.f}).y;
+    EXPECT_GT(bottom, 0.f);
+    EXPECT_LE(top, 1136.f - banner + 1e-3f);
+    EXPECT_NEAR(bottom, 1136.f - banner - top, 1e-2f) << "centred below the banner";
+    EXPECT_NEAR(top - bottom, 1136.f * Max_ScaleY * squeeze, 1e-2f);
+}
+
+// The icon ad is placed in screen pixels from the placeholder's scene position: it must follow
+// the same squeeze as the scene, or on a tall screen it floats off its placeholder.
+TEST_F(TallScreenTest, TheIconAdSitsOnItsPlaceholderWithTheBannerUp) {
+    start(LevelScreen::createScene);
+    h.advance(1.0);  // the level selection asks for the icon 0.5 s in
+    const auto icons = eng::hostJavaGate().callsTo("showIconAd");
+    ASSERT_FALSE(icons.empty());
+    int left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(icons.back().args.c_str(), "%d, %d, %d, %d", &left, &top, &width, &height), 4);
+    ASSERT_GT(width, 0);
+    const eng::Size frame = h.director().getFrameSize();
+    const float px = frame.width / 640.f, py = frame.height / 1136.f;
+    const eng::Vec2 ad{(left + width * 0.5f) / px, 1136.f - (top + height * 0.5f) / py};
+
+    auto* icon = LS_STN->iconPlaceholder;
+    ASSERT_TRUE(icon->isVisible());
+    const eng::Vec2 placeholder = icon->getParent()->convertToWorldSpace(icon->getPosition());
+    const float scale = h.runningScene()->getChildren().front()->getScaleY();
+    EXPECT_NEAR(ad.x, placeholder.x, 1.5f);
+    // The ad is asked 10 scene units above the placeholder's centre.
+    EXPECT_NEAR(ad.y, placeholder.y + 10.f * scale, 1.5f);
+}
+
+// The fit is applied at creation too: a scene entered during a frame is drawn at the end of that
+// frame, before its first update, and must not flash unfitted (y scale 1, root at 0).
+TEST_P(DisplayFitTest, TheFirstFrameIsDrawnFitted) {
+    const auto& c = GetParam();
+    start(c.make);
+    h.advance(0.5);
+    const float fitted = h.runningScene()->getChildren().front()->getScaleY();
+    h.director().replaceScene(c.make());
+    h.frames(1);
+    ASSERT_EQ(h.runningSceneName(), c.name);
+    auto* layer = h.runningScene()->getChildren().front().get();
+    EXPECT_FLOAT_EQ(layer->getScaleY(), fitted);
+    EXPECT_LT(layer->getScaleY(), 1.f);
+    EXPECT_FLOAT_EQ((*c.overlay)->getPositionY(), Device_Height);
+    if (eng::Node* root = rootOf(layer)) {
+        EXPECT_FLOAT_EQ(root->getPositionY(), Device_Height);
+    }
+    EXPECT_GT(Device_Height, 0.f);
 }
 
 // On a wide screen the exact-fit stretch in x is undone about the centre, so the design frame

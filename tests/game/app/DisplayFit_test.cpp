@@ -79,7 +79,8 @@ TEST(DisplayFit, UnusableWindowSizeKeepsThePlainStretch) {
 namespace {
 
 // The per-frame fit, through the simulated Java side: the display-fit scale and offset without a
-// banner, the banner's squeeze and the smaller offset while one is up and the device is online.
+// banner; while one is up and the device is online, the display fit squeezed by the banner's
+// share at the same offset (the frame centred below the banner).
 TEST(DisplayFitPerFrame, FollowsTheTopBanner) {
     eng::test::HarnessOptions options;
     options.frame = {1080.f, 2400.f};
@@ -106,10 +107,11 @@ TEST(DisplayFitPerFrame, FollowsTheTopBanner) {
     EXPECT_FLOAT_EQ(root->getPositionY(), Store_Height);
 
     BridgeClass::Show_Top_Banner_Ad();  // online: the banner comes up, 50 units high
+    root->setPositionY(-7.f);
     applyDisplayFit(layer.get(), overlay.get());
-    EXPECT_FLOAT_EQ(layer->getScaleY(), 1.f - 50.f / 1136.f);
-    EXPECT_FLOAT_EQ(overlay->getPositionY(), Store_scale);
-    EXPECT_FLOAT_EQ(root->getPositionY(), Store_Height) << "no root given: it stays";
+    EXPECT_FLOAT_EQ(layer->getScaleY(), Max_ScaleY * (1.f - 50.f / 1136.f));
+    EXPECT_FLOAT_EQ(overlay->getPositionY(), Store_Height);
+    EXPECT_FLOAT_EQ(root->getPositionY(), -7.f) << "no root given: it stays";
     EXPECT_TRUE(IS_NET_ON);
 }
 

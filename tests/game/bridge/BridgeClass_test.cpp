@@ -129,13 +129,14 @@ TEST_F(BridgeFrame, IconMovesDownByTheBannersShareOfItsHeight) {
     HostGateScope host({.bannerHeight = 50});
     // No banner: y passes unchanged.
     BridgeClass::Show_Icon_Ad(560, 1040, 80, 80);
-    // Banner of 50: y = 1040 - 50 * 1040 / 1136 = 994.23, so top = 568 - (994.23 + 40 - 568).
+    // Banner of 50: y = 1040 - 50 * 1040 / 1136 = 994.23, taken with the scene to the fit's
+    // scale 0.8: 795.38, so top = 568 - (795.38 + 40 - 568).
     BridgeClass::Show_Top_Banner_Ad();
     BridgeClass::Show_Icon_Ad(560, 1040, 80, 80);
     std::vector<eng::JavaCall> icons = host.gate.callsTo("showIconAd");
     ASSERT_EQ(icons.size(), 2u);
     EXPECT_EQ(icons[0].args, "520, 56, 80, 80");
-    EXPECT_EQ(icons[1].args, "520, 101, 80, 80");
+    EXPECT_EQ(icons[1].args, "520, 300, 80, 80");
 }
 
 TEST_F(BridgeFrame, HeightOfTwentyIsNoBanner) {
@@ -157,8 +158,9 @@ TEST_F(BridgeFrame, BannerAboveTwentyOnlineSqueezesByTheSecondAnswer) {
     gate.bannerHeights = {std::string("21"), std::string("40")};
     const float scale = BridgeClass::scaleMyView();
     eng::setJavaGate(nullptr);
-    EXPECT_FLOAT_EQ(scale, 1.f - 40.f / 1136.f);
-    EXPECT_FLOAT_EQ(Device_Height, 71.f);
+    // The display fit squeezed by the banner's share, at the fit's offset.
+    EXPECT_FLOAT_EQ(scale, 0.8f * (1.f - 40.f / 1136.f));
+    EXPECT_FLOAT_EQ(Device_Height, 142.f);
     EXPECT_FLOAT_EQ(Max_Gap_HEIGHT, 0.f);
     EXPECT_TRUE(IS_NET_ON);
     EXPECT_EQ(gate.calls, (lines{"bannerHeight", "isConnectedToInternet", "bannerHeight"}));
@@ -183,9 +185,9 @@ TEST_F(BridgeFrame, GoingOfflineLeavesTheBannerLayoutOnce) {
     HostGateScope host({.bannerHeight = 50});
     BridgeClass::Show_Top_Banner_Ad();
     Pelorin::showRectangleBanner(1);
-    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 1.f - 50.f / 1136.f);
+    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f * (1.f - 50.f / 1136.f));
     EXPECT_TRUE(IS_NET_ON);
-    EXPECT_FLOAT_EQ(Device_Height, 71.f);
+    EXPECT_FLOAT_EQ(Device_Height, 142.f);
 
     host.java.setOnline(false);
     host.gate.clearCalls();
@@ -212,7 +214,7 @@ TEST_F(BridgeFrame, GoingOfflineLeavesTheBannerLayoutOnce) {
 TEST_F(BridgeFrame, WithoutAConnectivityClassTheDeviceCountsAsOffline) {
     HostGateScope host({.bannerHeight = 50});
     BridgeClass::Show_Top_Banner_Ad();
-    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 1.f - 50.f / 1136.f);
+    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f * (1.f - 50.f / 1136.f));
     host.gate.setResolvable("com/rougeline/app/Connectivity", "isConnectedToInternet", false);
     eng::clearCapturedLog();
     EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 0.8f);

@@ -181,7 +181,7 @@ TEST_F(JniTest, BannerSqueezeThroughJava) {
     eng::clearCapturedLog();
     EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 1.f - 50.f / 1136.f);
     EXPECT_TRUE(IS_NET_ON);
-    EXPECT_FLOAT_EQ(Device_Height, 71.f);
+    EXPECT_FLOAT_EQ(Device_Height, 142.f);
     EXPECT_EQ(takeJavaCalls(), (lines{"bannerHeight", "isConnectedToInternet", "bannerHeight"}));
     EXPECT_EQ(logCount("is connected: 1"), 1u);
 

@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -16,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class StoreCommand : public ::testing::Test {
-protected:
+public:  // the case table's set-up steps use the folder
     void SetUp() override {
         dir = fs::temp_directory_path() / ("rougeline_store_cmd_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -99,6 +103,69 @@ TEST_F(StoreCommand, ResetWithYesDoesNotAsk) {
     ASSERT_EQ(run(Options::Command::StoreReset, "", true), 0);
     EXPECT_EQ(out.str().find("[y/N]"), std::string::npos);
     EXPECT_EQ(keysLeft(), 0u);
+}
+
+// Every file in the data folder with its bytes.
+std::map<std::string, std::string> folderState(const fs::path& d) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(d)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().filename().string()] =
+            e.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "<folder>";
+    }
+    return out;
+}
+
+// A store the commands cannot read is an error for each of them, and the folder stays exactly as it was:
+// nothing set aside, no new store, no answer asked for.
+TEST_F(StoreCommand, AStoreThatCannotBeReadIsAnErrorAndIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(StoreCommand&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"garbage",
+         [](StoreCommand& t) { std::ofstream(storeFile(t.dir.string())) << std::string(5000, 'x'); },
+         "is damaged"},
+        {"cut in half",
+         [](StoreCommand& t) {
+             {
+                 eng::KeyValueStore store;
+                 ASSERT_TRUE(store.open(storeFile(t.dir.string())));
+                 for (int i = 0; i < 500; ++i) store.setInt("Top_unlock_" + std::to_string(i), i);
+             }
+             fs::resize_file(storeFile(t.dir.string()), fs::file_size(storeFile(t.dir.string())) / 2);
+         },
+         "is damaged"},
+        {"a folder in its place", [](StoreCommand& t) { fs::create_directories(storeFile(t.dir.string())); },
+         "is not a store file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make(*this);
+        const auto before = folderState(dir);
+        for (auto command :
+             {Options::Command::StoreDump, Options::Command::StoreReset, Options::Command::StoreSet}) {
+            for (bool yes : {false, true}) {
+                EXPECT_EQ(run(command, "n\n", yes, "COIN_STORE", "7"), 1);
+                EXPECT_EQ(out.str(), "") << "no keys, no question, no 'Nothing deleted'";
+                EXPECT_NE(err.str().find(c.why), std::string::npos) << err.str();
+                EXPECT_EQ(folderState(dir), before);
+            }
+        }
+    }
+}
+
+// Looking does not write: a dump leaves the store, its WAL and the folder as they were.
+TEST_F(StoreCommand, DumpWritesNothing) {
+    save();
+    const auto before = folderState(dir);
+    ASSERT_EQ(run(Options::Command::StoreDump, ""), 0);
+    EXPECT_NE(out.str().find("COIN_STORE = 2500"), std::string::npos);
+    EXPECT_EQ(folderState(dir), before);
 }
 
 }  // namespace

@@ -7,14 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "bridge/Pelorin.h"
+#include "bridge/host/AdOverlay.h"
 #include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
+#include "harness/game/MenuTest.h"
 #include "harness/game/OverlayWorld.h"
+#include "scenes/Avtar_VS_Screen.h"
 #include "scenes/Categories_Selection.h"
 #include "scenes/LevelScreen.h"
 
@@ -578,3 +584,75 @@ TEST_F(OverlayInGameTest, BackKeyOnTheModeSelectionThenYesReturnsToTheLevelSelec
 }
 
 }  // namespace
+
+namespace {
+
+// The lowest edge of a node's box on screen (design units).
+float screenBottom(const eng::Node* n) {
+    const eng::Rect b = n->getBoundingBox();
+    const eng::Node* parent = n->getParent();
+    const float y0 = parent->convertToWorldSpace({b.getMinX(), b.getMinY()}).y;
+    const float y1 = parent->convertToWorldSpace({b.getMaxX(), b.getMaxY()}).y;
+    return std::min(y0, y1);
+}
+
+}  // namespace
+
+// Both popups ask for the box banner. With the game's own pictures on a 640 x 1136 screen the
+// box (drawn where the simulated SDK shows it) lies wholly below each popup's last control, so a
+// real box ad there takes none of their taps.
+TEST_F(MenuTest, TheBoxBannerSitsBelowTheLastControlOfEachPopup) {
+    start(LevelScreen::createScene, [](eng::KeyValueStore& s) { s.setBool(key::First_Time_Hint, true); });
+    h.advance(1.0);
+    ASSERT_NE(LS_STN, nullptr);
+    const eng::Rect box = AdOverlay::boxBannerRect(h.director().getWinSize());
+    struct Popup {
+        const char* name;
+        std::function<void()> open, close;
+        std::vector<const eng::Node*> controls;
+    } popups[] = {
+        {"settings",
+         [] { LS_STN->Open_Setting_Popup(); },
+         [] { LS_STN->Close_Setting_Popup(); },
+         {LS_STN->soundSwitch, LS_STN->musicSwitch, LS_STN->closeButton}},
+        {"exit",
+         [] { LS_STN->Open_Exit_Popup(); },
+         [] { LS_STN->Close_Exit_Popup(); },
+         {LS_STN->yesItem, LS_STN->noItem, LS_STN->moreItem}},
+    };
+    for (const auto& p : popups) {
+        p.open();
+        h.advance(0.8);
+        EXPECT_TRUE(hostJava().state().boxShown) << p.name;
+        for (const eng::Node* c : p.controls) EXPECT_GT(screenBottom(c), box.getMaxY()) << p.name;
+        p.close();
+        h.advance(1.0);
+        EXPECT_FALSE(PopupOpen) << p.name;
+    }
+}
+
+// The back button tapped in the versus intro's last 0.3 s: its bounce ends while the intro hands
+// over to the play scene. The leaving overlay opens no popup, so the play scene starts with
+// PopupOpen false and its own buttons work (a phone browser has no back key to undo it).
+TEST_F(MenuTest, ABackTapAsTheVersusIntroEndsLeavesThePlaySceneItsButtons) {
+    for (const double tapAt : {4.72, 4.8, 4.9, 4.98}) {
+        SCOPED_TRACE("tap at " + std::to_string(tapAt) + " s");
+        start(Avtar_VS_Screen::createScene, [](eng::KeyValueStore& store) {
+            store.setBool(key::First_Time_Hint, true);  // the play scene shows its corner buttons
+        });
+        h.advance(tapAt);
+        ASSERT_NE(AS_STN, nullptr);
+        ASSERT_TRUE(AS_STN->backButton->isVisible());
+        h.tap(eng::test::Harness::worldCentre(AS_STN->backButton));
+        ASSERT_TRUE(runUntilScene("Makeup_Dressup_View", 1.0));
+        h.advance(1.0);  // the hand-over and the bounce are over
+        EXPECT_FALSE(PopupOpen);
+
+        h.advance(2.0);  // past the play scene's opening lock
+        ASSERT_NE(MDV_STN, nullptr);
+        h.tap(eng::test::Harness::worldCentre(MDV_STN->settingButton));
+        h.advance(0.6);
+        EXPECT_TRUE(PopupOpen) << "the play scene's settings button works";
+        EXPECT_EQ(MDV_STN->settingOpen, 1);
+    }
+}

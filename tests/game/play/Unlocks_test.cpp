@@ -139,16 +139,24 @@ TEST_F(UnlockTest, ARewardUnlocksItsItemAfterAPhaseSwitch) {
     hostJava().setRewarded(Rewarded::Pay, 3.f);
     Ask(0);
     TapNode(view->Watch_AD_Button);
-    // The switch's own bookkeeping: the makeup phase with its first category.
-    view->Makeup_Phase = true;
-    view->Makeup_Category = 1;
-    view->Coin_Popup->setScale(0.f);
-    view->Coin_Popup->setVisible(false);
+    h.frames(30);  // the watch button's pulse is over
+    TapNode(view->Phase_Button);
+    ASSERT_TRUE(view->Makeup_Phase);
+    EXPECT_FALSE(view->Coin_Popup->isVisible());
     h.advance(3.2);
+    // The top asked for is owned; nothing of the makeup phase is.
     EXPECT_EQ(TopKey(3), 1);
     EXPECT_EQ(h.store().getInt("Other_Item_unlock_1_3"), 0);
     EXPECT_FALSE(view->Dress_Lock[3]->isVisible());
     EXPECT_EQ(Pelorin::rewardListener(), nullptr);
+    // Back in dress-up the top strip shows it owned.
+    h.advance(1.0);
+    TapNode(view->Phase_Button);
+    h.advance(2.0);
+    ASSERT_FALSE(view->Makeup_Phase);
+    EXPECT_EQ(view->Dress_Bottom_Panel->getName(), "IN");
+    EXPECT_FALSE(view->Dress_Lock[3]->isVisible());
+    EXPECT_TRUE(view->Dress_Lock[5]->isVisible());
 }
 
 TEST_F(UnlockTest, ClosingThePopupEndsTheWaitSoALateRewardUnlocksNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -53,10 +54,17 @@ TEST(AssetLayout, SizesFitWhereTheGamePutsThem) {
              double half = h("LS_Level_Page.png") * 0.5 / 2;
              return 1168 - half <= 390 - 60 && 1168 + half >= 2065 + 60;
          }},
-        {"line progress is the same window as the page",
+        {"line progress spans the page's width on the same centre, so its road lies on the page's",
+         [&] { return w("LS_Level_Line_Progress.png") == w("LS_Level_Page.png"); }},
+        {"the gold line, filled from its bottom at 4 % a win, reaches level n as it unlocks (3 n wins)",
          [&] {
-             return w("LS_Level_Line_Progress.png") == w("LS_Level_Page.png") &&
-                    h("LS_Level_Line_Progress.png") == h("LS_Level_Page.png");
+             const double levelY[8] = {390, 625, 893, 1145, 1390, 1630, 1870, 2065};
+             const double line = h("LS_Level_Line_Progress.png") * 0.5;  // units at scale 0.5
+             for (int n = 1; n <= 8; ++n) {
+                 const double reached = 1168 - line / 2 + 0.12 * n * line;
+                 if (std::abs(reached - levelY[n - 1]) > 50) return false;
+             }
+             return true;
          }},
         {"bar fills share their trough's frame",
          [&] {
@@ -66,10 +74,11 @@ TEST(AssetLayout, SizesFitWhereTheGamePutsThem) {
          }},
         {"OK button lies inside the unlock popup (220 below its centre)",
          [&] { return h("LS_Unlock_Popup.png") / 2 - 220 - h("BT_Ok.png") / 2 >= 0; }},
-        {"settings popup holds its close button at (590, 600)",
+        {"settings popup's close button at (590, 600) sits on its top-right corner, over the card",
          [&] {
              return w("BT_Setting_Popup.png") >= 590 + w("BT_CLOSE.png") / 2 - 10 &&
-                    h("BT_Setting_Popup.png") >= 600;
+                    h("BT_Setting_Popup.png") >= 600 - h("BT_CLOSE.png") / 2 + 10 &&
+                    h("BT_Setting_Popup.png") <= 600 + h("BT_CLOSE.png") / 2;
          }},
         {"exit popup holds MORE at x 540",
          [&] { return w("BT_EXIT_POPUP.png") >= 540 + w("BT_MORE1.png") / 2; }},
@@ -90,6 +99,32 @@ TEST(AssetLayout, SizesFitWhereTheGamePutsThem) {
              }
              return true;
          }},
+        // A 4:3 screen (768 x 1024): the display fit scales scenes by 0.751 in x about the
+        // centre, so a full-screen picture needs 640 / 0.751 = 852 units across.
+        {"backgrounds and the dimmer fill a 4:3 screen",
+         [&] {
+             const double scaleX = (1024.0 * 640.0) / (768.0 * 1136.0);
+             for (const char* n :
+                  {"LD_BG.png", "LS_BG.png", "LSA_BG.png", "MV_BG_1.png", "MV_BG_5.png", "Black_Screen.png",
+                   "MDV_Face_Black_Clip.png", "MDV_Face_Black_Clip_1.png", "AS_BG_1.png", "AS_BG_2.png"}) {
+                 if (w(n) * scaleX < 640) return false;
+             }
+             return true;
+         }},
+        // A 20:9 screen (1080 x 2400) with a 50-unit banner: the scene layer is squeezed to
+        // (640 / 1080) / (1136 / 2400) x (1 - 50 / 1136) about its bottom edge, so a picture at
+        // (320, 568) on it (the level selection's guided-run dimmer, the play backdrops) must
+        // reach from layer y 0 up to 1136 divided by that.
+        {"backgrounds and the dimmer fill a 20:9 screen with the banner up",
+         [&] {
+             const double scaleY = (1080.0 * 1136.0) / (2400.0 * 640.0) * (1 - 50.0 / 1136.0);
+             for (const char* n :
+                  {"LD_BG.png", "LS_BG.png", "LSA_BG.png", "MV_BG_1.png", "MV_BG_5.png", "Black_Screen.png",
+                   "MDV_Face_Black_Clip.png", "MDV_Face_Black_Clip_1.png", "AS_BG_1.png", "AS_BG_2.png"}) {
+                 if (568 - h(n) / 2 > 0 || 568 + h(n) / 2 < 1136 / scaleY) return false;
+             }
+             return true;
+         }},
         {"body picture holds the figure from the head (y 1000) to the feet (y -3050)",
          [&] {
              double half = h("MV_Body.png") * assetgen::win::kBody.scale / 2;
@@ -97,6 +132,66 @@ TEST(AssetLayout, SizesFitWhereTheGamePutsThem) {
          }},
     };
     for (const Rule& r : rules) EXPECT_TRUE(r.holds()) << r.what;
+}
+
+// The level path scrolled to its top: the strip (view 640 x 1036, content 2300) shows content y
+// c at 1036 - (2300 - c). The path page must reach up to the top panel's lower edge (the panel
+// sits at y 1136 at scale 0.6 on the root layer; its art ends where its last opaque row is), or
+// the room's backdrop shows through between them.
+TEST(AssetLayout, ScrolledToTheTopThePathPageMeetsTheTopPanel) {
+    auto panel = packtest::loadPng(pack("LS_Panel.png"));
+    ASSERT_TRUE(panel.has_value());
+    int lowest = -1;
+    for (int y = panel->height - 1; y >= 0 && lowest < 0; --y)
+        if (panel->alpha(panel->width / 2, y) > 128) lowest = y;
+    ASSERT_GE(lowest, 0) << "the panel has no art down its middle";
+    const double panelBottom = 1136 + 0.6 * (panel->height / 2.0 - (lowest + 1));
+    const double pageTop = 1168 + entry("LS_Level_Page.png").height * 0.5 / 2;
+    EXPECT_GE(1036 - (2300 - pageTop), panelBottom);
+    // Scrolled to the bottom it reaches the strip's bottom edge too.
+    EXPECT_LE(1168 - entry("LS_Level_Page.png").height * 0.5 / 2, 0);
+}
+
+// The level selection's top bar (y 1136 at scale 0.6 on the root layer) seen on each screen
+// shape: its plum reaches the screen's top edge and spans the screen from side to side, so the
+// level path never shows above or beside it. The display fit scales the scene layer by sx about
+// x 320 and by sy about its bottom edge, and lifts the root layer by `lift`.
+TEST(AssetLayout, TheTopPanelReachesTheTopAndSidesOfEveryScreen) {
+    auto panel = packtest::loadPng(pack("LS_Panel.png"));
+    ASSERT_TRUE(panel.has_value());
+    struct Screen {
+        const char* name;
+        double width, height;  // pixels
+        double banner;         // design units of a top banner, 0 when none is up
+    };
+    const Screen screens[] = {
+        {"640 x 1136", 640, 1136, 0},          {"640 x 1136, banner up", 640, 1136, 50},
+        {"20:9 (1080 x 2400)", 1080, 2400, 0}, {"20:9 (1080 x 2400), banner up", 1080, 2400, 50},
+        {"4:3 (768 x 1024)", 768, 1024, 0},    {"4:3 (768 x 1024), banner up", 768, 1024, 50},
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        const double r = (s.height * 640) / (s.width * 1136);
+        const double sx = r > 1 ? 1 : r, fitY = r > 1 ? 1 / r : 1;
+        const double sy = fitY * (1 - s.banner / 1136);
+        const double lift = (1 / fitY - 1) * 1136 * 0.5;
+        // The screen's top edge and its sides in the root layer's units, then in the picture's
+        // pixels (x right from its left edge, y down from its top edge).
+        const double topY = 1136 / sy - lift;
+        const double leftX = 320 - 320 / sx, rightX = 320 + 320 / sx;
+        auto px = [&](double x) { return panel->width / 2.0 + (x - 320) / 0.6; };
+        const double py = panel->height / 2.0 - (topY - 1136) / 0.6;
+        const bool reaches = py >= 0, spans = px(leftX) >= 0 && px(rightX) <= panel->width;
+        EXPECT_TRUE(reaches) << "the picture ends " << -py * 0.6 << " units below the screen's top";
+        EXPECT_TRUE(spans) << "the picture is " << 640 / sx - panel->width * 0.6
+                           << " units narrower than the screen";
+        if (!reaches || !spans) continue;
+        const int row = static_cast<int>(py), mid = panel->height / 2 - 20;
+        for (int x : {static_cast<int>(px(leftX)), panel->width / 2, static_cast<int>(px(rightX)) - 1}) {
+            EXPECT_GT(panel->alpha(x, row), 128) << "plum at the screen's top, picture x " << x;
+            EXPECT_GT(panel->alpha(x, mid), 128) << "plum above the hem, picture x " << x;
+        }
+    }
 }
 
 // Alpha of a picture at a model-space point through its window.

@@ -66,6 +66,24 @@ TEST(AssetPack, ParticleFilesAreEmitterPropertyLists) {
     }
 }
 
+// Emitters the game restarts but never stops or times must end by themselves, within the moment
+// they mark (the buy flight's coin trail lasts its 1 s flight).
+TEST(AssetPack, EmittersNothingStopsEndOnTheirOwn) {
+    struct Case {
+        const char* file;
+        double seconds;
+    } cases[] = {{"CoinFollower.plist", 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string why;
+        auto dict = packtest::readPlist(pack(c.file), &why);
+        ASSERT_TRUE(dict.has_value()) << why;
+        const double duration = std::stod((*dict)["duration"]);
+        EXPECT_GT(duration, 0.0) << "emits forever";
+        EXPECT_LE(duration, c.seconds);
+    }
+}
+
 TEST(AssetPack, FontsRenderWithStbTruetype) {
     int fonts = 0;
     for (const Entry& e : assetgen::manifest()) {

@@ -60,7 +60,8 @@ const int kDressTrophies[10] = {0, 0, 0, 0, 216, 180, 0, 72, 252, 288};
 void interfacePictures(Builder& b) {
     using std::string;
     // Loading screen.
-    b.pic("LD_BG.png", 768, 1536, "loading backdrop: pink-to-plum sky with soft bokeh, with bleed");
+    b.pic("LD_BG.png", kBackdrop.w, kBackdrop.h,
+          "loading backdrop: pink-to-plum sky with soft bokeh, with bleed");
     b.pic("LD_Character_Rays.png", 1000, 1000, "gold sunburst rays swept in by the radial bar");
     b.pic("LD_Character.png", 600, 900, "the styled model from the waist up, smiling");
     b.pic("LD_Title.png", 900, 320, "title logo \"ROUGELINE\" with a lipstick swash");
@@ -68,11 +69,14 @@ void interfacePictures(Builder& b) {
     b.pic("LD_Progress_Up.png", 800, 90, "loading bar fill (pink-gold), same frame as the trough");
     b.pic("BT_MORE.png", 150, 150, "round button \"MORE\" with a grid of four squares");
     // Level selection.
-    b.pic("LS_BG.png", 768, 1536, "menu backdrop: cream room with pink curtains, with bleed");
-    b.pic("LS_Panel.png", 1100, 300, "top bar across the screen edge (plum ribbon)");
+    b.pic("LS_BG.png", kBackdrop.w, kBackdrop.h, "menu backdrop: cream room with pink curtains, with bleed");
+    // Centred on the design frame's top edge at scale 0.6; its plum runs on up and out to the
+    // sides so that it still reaches the screen's edges where the display fit shrinks the scene.
+    b.pic("LS_Panel.png", kTopPanel.w, kTopPanel.h,
+          "top bar across the screen edge (plum ribbon), with bleed");
     b.pic("LS_Trophy_Panel.png", 260, 96, "trophy counter pill with a trophy on the left");
     b.pic("LS_Coin_Panel.png", 260, 96, "coin counter pill with a coin on the left");
-    b.pic("LS_Level_Page.png", 1280, 4096, "level path: winding pale road over hills and flowers");
+    b.pic("LS_Level_Page.png", 1280, 4880, "level path: winding pale road over hills and flowers");
     b.pic("LS_Level_Line_Progress.png", 1280, 4096, "the same road drawn in gold, revealed from the bottom");
     b.pic("LS_Unlock.png", 200, 200, "level button: round pink medallion");
     b.numbered("LS_Lock_Item_%d.png", 1, 8, 130, 130,
@@ -90,7 +94,7 @@ void interfacePictures(Builder& b) {
         return "level " + num(n) + " prize card: " + kLevelPrize[n] + " icon, \"LEVEL " + num(n) + "\"";
     });
     b.pic("BT_Ok.png", 240, 104, "button \"OK\" (teal)");
-    b.pic("Black_Screen.png", 768, 1536, "semi-opaque black dimmer (62 %) with bleed");
+    b.pic("Black_Screen.png", kBackdrop.w, kBackdrop.h, "semi-opaque black dimmer (62 %) with bleed");
     // Mode and opponent selection.
     b.pic("CS_New_Game.png", 800, 200, "header ribbon \"NEW GAME\"");
     b.pic("CS_VS.png", 280, 280, "round \"VS\" badge with a lightning edge");
@@ -103,24 +107,29 @@ void interfacePictures(Builder& b) {
         return "level category card " + num(n) + ": the " + kLevelSetting[n] + " setting with its title";
     });
     // Versus intro.
-    b.pic("AS_BG_1.png", 768, 1536, "versus backdrop, player half (pink, upper left of a diagonal)");
-    b.pic("AS_BG_2.png", 768, 1536, "versus backdrop, opponent half (teal, lower right of a diagonal)");
+    b.pic("AS_BG_1.png", kBackdrop.w, kBackdrop.h,
+          "versus backdrop, player half (pink, upper left of a diagonal), with bleed");
+    b.pic("AS_BG_2.png", kBackdrop.w, kBackdrop.h,
+          "versus backdrop, opponent half (teal, lower right of a diagonal), with bleed");
     b.pic("AS_Text_S.png", 240, 300, "big letter \"S\" of VS (gold with plum outline)");
     b.pic("AS_Text_V.png", 260, 300, "big letter \"V\" of VS (gold with plum outline)");
     b.pic("AS_Effects.png", 760, 760, "comic burst star behind the VS letters");
     // Ad break.
-    b.pic("LSA_BG.png", 768, 1536, "ad-break backdrop (plum wash, shown at partial opacity)");
+    b.pic("LSA_BG.png", kBackdrop.w, kBackdrop.h, "ad-break backdrop (plum wash, shown at partial opacity)");
     b.numbered("LSA_Loading_Ad_%d.png", 1, 4, 240, 240,
                [](int n) { return "loading spinner frame " + num(n) + " of 4: three bouncing hearts"; });
     // Scene overlay.
     b.pic("BT_SETTING.png", 110, 110, "round settings button (gear)");
     b.pic("BT_Back_Button.png", 110, 110, "round back button (arrow left)");
     b.pic("Icon_Ad.png", 120, 120, "glowing frame marking where the icon ad sits, \"AD\" tag");
-    b.pic("BT_Setting_Popup.png", 640, 660, "settings popup: \"SETTINGS\", rows \"SOUND\" and \"MUSIC\"");
+    // Short enough that its controls, placed from its bottom edge, clear the box banner under it;
+    // the close button sits on the top-right corner.
+    b.pic("BT_Setting_Popup.png", 640, 568, "settings popup: \"SETTINGS\", rows \"SOUND\" and \"MUSIC\"");
     b.pic("BT_ON.png", 170, 80, "switch, on (teal, knob right, \"ON\")");
     b.pic("BT_OFF.png", 170, 80, "switch, off (grey, knob left, \"OFF\")");
     b.pic("BT_CLOSE.png", 90, 90, "round close button (white cross on pink)");
-    b.pic("BT_EXIT_POPUP.png", 660, 460, "exit popup: \"EXIT GAME?\" and a short question");
+    // Its buttons, 120 above its bottom edge, clear the box banner under it.
+    b.pic("BT_EXIT_POPUP.png", 660, 416, "exit popup: \"EXIT GAME?\" and a short question");
     b.pic("BT_YES.png", 190, 96, "button \"YES\" (pink)");
     b.pic("BT_NO.png", 190, 96, "button \"NO\" (teal)");
     b.pic("BT_MORE1.png", 100, 96, "small button \"MORE\" (gold)");
@@ -128,7 +137,7 @@ void interfacePictures(Builder& b) {
 
 void playInterfacePictures(Builder& b) {
     using std::string;
-    b.numbered("MV_BG_%d.png", 1, 5, 768, 1536, [](int n) {
+    b.numbered("MV_BG_%d.png", 1, 5, kBackdrop.w, kBackdrop.h, [](int n) {
         static const char* kWhat[6] = {"",
                                        "boutique: shelves, mirror and spotlights on a pink floor",
                                        "beach: sea, sun, palm and sand",
@@ -225,8 +234,9 @@ void playInterfacePictures(Builder& b) {
     b.pic("Blush_Dotline.png", win::kBlushDots, "dotted outlines of both cheeks (paint here)");
     b.pic("Eyelash_Dotline.png", win::kEyelashDots, "dotted outlines of both upper eyelids (paint here)");
     b.pic("Eyebrow_Dotline.png", win::kEyebrowDots, "dotted outlines of both brows (paint here)");
-    b.pic("MDV_Face_Black_Clip.png", 768, 1536, "dimmer with a clear soft hole over the lips");
-    b.pic("MDV_Face_Black_Clip_1.png", 768, 1536, "dimmer with a clear soft hole over the face (y 450-730)");
+    b.pic("MDV_Face_Black_Clip.png", kBackdrop.w, kBackdrop.h, "dimmer with a clear soft hole over the lips");
+    b.pic("MDV_Face_Black_Clip_1.png", kBackdrop.w, kBackdrop.h,
+          "dimmer with a clear soft hole over the face (y 450-730)");
     b.pic("Hand_indication.png", 150, 190, "pointing hand, fingertip at the top edge 60 % across");
     b.pic("Round_Indication.png", 160, 160, "pulsing ring indicator");
     b.pic("Arrow_Indication.png", 100, 140, "arrow indicator pointing up (anchored at its foot)");

@@ -222,7 +222,8 @@ std::map<std::string, Emitter> emitters() {
     {
         Emitter e;
         e.texture = "Coin.png";
-        e.duration = -1;
+        // The buy flight lasts 1 s and nothing stops the emitter after it: it must end itself.
+        e.duration = 1.0;
         e.maxParticles = 40;
         e.life = 0.6;
         e.lifeVar = 0.15;

@@ -1,11 +1,13 @@
 // Backgrounds for the menus and the five play settings, the level cards, the level path and
 // the faces of the player and the opponents.
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
 
 #include "Drawers.h"
 #include "Figure.h"
+#include "Geometry.h"
 
 namespace assetgen {
 namespace {
@@ -396,23 +398,82 @@ void avatar(cairo_t* cr, const Entry& e) {
     if (n == 1) caption(cr, "YOU", w / 2, y, 46, Font::Round, pal::kWhite);
 }
 
+// A full-screen backdrop: `art` is drawn on the backdrop's art frame, centred, and the rest of
+// the picture continues it mirrored at its edges. The design frame shows exactly the art; the
+// bleed that only very tall or wide screens show has no seam.
+DrawFn onBackdrop(DrawFn art) {
+    return [art](cairo_t* cr, const Entry& e) {
+        Entry frame = e;
+        frame.width = kBackdrop.artW;
+        frame.height = kBackdrop.artH;
+        Surface s(frame.width, frame.height);
+        cairo_save(s.cr);
+        art(s.cr, frame);
+        cairo_restore(s.cr);
+        cairo_surface_flush(s.surface);
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(s.surface);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_REFLECT);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, -(e.width - frame.width) / 2, -(e.height - frame.height) / 2);
+        cairo_pattern_set_matrix(p, &m);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    };
+}
+
+// One half of the versus backdrop, pink above the diagonal or teal below it with a gold seam.
+// Both halves end up centred on the design frame, so they bleed like the other backdrops: the
+// diagonal crosses the art frame as it always did and runs straight on into the bleed (a
+// mirrored bleed would fold it).
+void versusHalf(cairo_t* cr, const Entry& e, bool upper) {
+    const double w = kBackdrop.artW, h = kBackdrop.artH;
+    const double ox = (e.width - w) / 2, oy = (e.height - h) / 2;
+    const double left = upper ? 0.62 : 0.64, right = upper ? 0.38 : 0.40;
+    auto diagonal = [&](double x) { return h * (left + (right - left) * x / w); };
+    const double x0 = -ox, x1 = w + ox, edge = upper ? -oy : h + oy;
+    cairo_save(cr);
+    cairo_translate(cr, ox, oy);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, edge);
+    cairo_line_to(cr, x1, edge);
+    cairo_line_to(cr, x1, diagonal(x1));
+    cairo_line_to(cr, x0, diagonal(x0));
+    cairo_close_path(cr);
+    if (upper) {
+        gradientV(cr, 0, h * 0.62, pal::kPink, pal::kHotPink);
+        cairo_fill(cr);
+        bokeh(cr, w, h * 0.45, 4, pal::kWhite, 20);
+    } else {
+        gradientV(cr, h * 0.4, h, pal::kTeal, pal::kDarkTeal);
+        cairo_fill(cr);
+        cairo_move_to(cr, x0, diagonal(x0));
+        cairo_line_to(cr, x1, diagonal(x1));
+        setColor(cr, pal::kGold);
+        cairo_set_line_width(cr, 14);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 void addSceneryDrawers(DrawerMap& m) {
-    m["LD_BG.png"] = [](cairo_t* cr, const Entry& e) {
+    m["LD_BG.png"] = onBackdrop([](cairo_t* cr, const Entry& e) {
         sky(cr, e.width, e.height, hex(0xF7A1C4), hex(0x7B2F6B));
         bokeh(cr, e.width, e.height, 1, pal::kWhite, 40);
-    };
-    m["LS_BG.png"] = [](cairo_t* cr, const Entry& e) {
+    });
+    m["LS_BG.png"] = onBackdrop([](cairo_t* cr, const Entry& e) {
         sky(cr, e.width, e.height, hex(0xFFF3E2), hex(0xF7C6D9));
         bokeh(cr, e.width, e.height, 2, pal::kPink, 30);
         curtains(cr, e.width, e.height, pal::kHotPink);
-    };
-    m["LSA_BG.png"] = [](cairo_t* cr, const Entry& e) {
+    });
+    m["LSA_BG.png"] = onBackdrop([](cairo_t* cr, const Entry& e) {
         sky(cr, e.width, e.height, hex(0x7B2F6B), hex(0x4A1D45));
         bokeh(cr, e.width, e.height, 3, pal::kPink, 25);
-    };
-    m["MV_BG_%d.png"] = [](cairo_t* cr, const Entry& e) { setting(cr, e.n1, e.width, e.height); };
+    });
+    m["MV_BG_%d.png"] = onBackdrop([](cairo_t* cr, const Entry& e) { setting(cr, e.n1, e.width, e.height); });
     m["CS_BG_%d.png"] = [](cairo_t* cr, const Entry& e) {
         double w = e.width, h = e.height;
         roundRect(cr, 8, 8, w - 16, h - 16, 40);
@@ -458,42 +519,17 @@ void addSceneryDrawers(DrawerMap& m) {
         caption(cr, kSettingName[e.n1 < 1 || e.n1 > 5 ? 1 : e.n1], w / 2, h - 100, 64, Font::Bold,
                 pal::kWhite, {0, 0, 0, 0}, 0, w - 120);
     };
-    m["AS_BG_1.png"] = [](cairo_t* cr, const Entry& e) {
-        double w = e.width, h = e.height;
-        cairo_new_path(cr);
-        cairo_move_to(cr, 0, 0);
-        cairo_line_to(cr, w, 0);
-        cairo_line_to(cr, w, h * 0.38);
-        cairo_line_to(cr, 0, h * 0.62);
-        cairo_close_path(cr);
-        gradientV(cr, 0, h * 0.62, pal::kPink, pal::kHotPink);
-        cairo_fill(cr);
-        bokeh(cr, w, h * 0.45, 4, pal::kWhite, 20);
-    };
-    m["AS_BG_2.png"] = [](cairo_t* cr, const Entry& e) {
-        double w = e.width, h = e.height;
-        cairo_new_path(cr);
-        cairo_move_to(cr, 0, h);
-        cairo_line_to(cr, w, h);
-        cairo_line_to(cr, w, h * 0.4);
-        cairo_line_to(cr, 0, h * 0.64);
-        cairo_close_path(cr);
-        gradientV(cr, h * 0.4, h, pal::kTeal, pal::kDarkTeal);
-        cairo_fill(cr);
-        cairo_move_to(cr, 0, h * 0.64);
-        cairo_line_to(cr, w, h * 0.4);
-        setColor(cr, pal::kGold);
-        cairo_set_line_width(cr, 14);
-        cairo_stroke(cr);
-    };
+    m["AS_BG_1.png"] = [](cairo_t* cr, const Entry& e) { versusHalf(cr, e, true); };
+    m["AS_BG_2.png"] = [](cairo_t* cr, const Entry& e) { versusHalf(cr, e, false); };
     m["LS_Level_Page.png"] = [](cairo_t* cr, const Entry& e) {
         double w = e.width, h = e.height;
         // A storybook map: pastel sky to meadow, rolling hills, flowers, and the road on top.
         cairo_rectangle(cr, 0, 0, w, h);
         gradientV(cr, 0, h, hex(0xF9D7E6), hex(0xCDEFD8));
         cairo_fill(cr);
-        for (int k = 0; k < 10; ++k) {
-            double y = h - k * 440 - 60;
+        // Hills every 440 px, placed from the centre (where the road is), out to both ends.
+        for (int k = -1; k < 12; ++k) {
+            double y = h / 2 + 1988 - k * 440;
             Rgb hill = k % 3 == 0 ? hex(0xB9E4C4) : k % 3 == 1 ? hex(0xF5C9DA) : hex(0xFBE7C6);
             ellipsePath(cr, (k % 2) ? w * 0.15 : w * 0.85, y, w * 0.75, 300);
             setColor(cr, hill);
@@ -504,8 +540,16 @@ void addSceneryDrawers(DrawerMap& m) {
         }
         std::mt19937 rng(21);
         std::uniform_real_distribution<double> u(0, 1);
-        for (int k = 0; k < 160; ++k) {
-            double x = u(rng) * w, y = u(rng) * h, r = 10 + 10 * u(rng);
+        // 160 flowers over the 4096 px around the centre, then as many again per 4096 px of the
+        // picture's ends.
+        const double core = std::min(h, 4096.0), ends = h - core;
+        const int extra = int(160 * ends / 4096);
+        for (int k = 0; k < 160 + extra; ++k) {
+            double x = u(rng) * w, y = (h - core) / 2 + u(rng) * core, r = 10 + 10 * u(rng);
+            if (k >= 160) {
+                const double t = u(rng) * ends;
+                y = t < ends / 2 ? t : core + t;
+            }
             int kind = int(u(rng) * 3);
             if (kind == 0) {
                 for (int p = 0; p < 5; ++p) {

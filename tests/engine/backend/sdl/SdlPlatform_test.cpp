@@ -173,8 +173,8 @@ Sprite* addSprite(Node& parent, const std::string& file, Vec2 pos, float sx, flo
 TEST_F(WindowTest, ASpriteRotatedByMinus180IsDrawnUpsideDown) {
     SceneApp app;
     app.build = [&](Scene& scene) {
-        addSprite(scene, file("updown.png"), {160, 568}, 5, 5);
-        addSprite(scene, file("updown.png"), {480, 568}, 5, 5, -180.f);
+        addSprite(scene, "updown.png", {160, 568}, 5, 5);
+        addSprite(scene, "updown.png", {480, 568}, 5, 5, -180.f);
     };
     run(app, 0.2, {{0.1, file("shot.png")}});
     const Shot s = loadPng(file("shot.png"));
@@ -190,15 +190,15 @@ TEST_F(WindowTest, AnErasedCanvasStrokeIsTransparentWhileTheSnapshotStaysBesideI
     SceneApp app;
     Canvas* canvas = nullptr;
     app.build = [&](Scene& scene) {
-        addSprite(scene, file("red.png"), {320, 568}, 80, 142);  // what lies beneath the canvas
+        addSprite(scene, "red.png", {320, 568}, 80, 142);  // what lies beneath the canvas
         canvas = scene.addChild(Canvas::create(640, 1136));
         canvas->setPosition(320, 568);
         // The snapshot fills the canvas; then one erase stroke through the middle.
         // Drawn at once by end(): the brushes need not outlive this.
-        Ref<Sprite> snapshot = Sprite::create(file("green.png"));
+        Ref<Sprite> snapshot = Sprite::create("green.png");
         snapshot->setPosition(320, 568);
         snapshot->setScale(80, 142);
-        Ref<Sprite> brush = Sprite::create(file("brush.png"));
+        Ref<Sprite> brush = Sprite::create("brush.png");
         brush->setBlendFunc(BlendFunc::erase());
         brush->setScale(3);
         canvas->begin();
@@ -226,7 +226,7 @@ TEST_F(WindowTest, ALabelsOutlineIsDrawn) {
     SceneApp app;
     Rect outlinedBox, plainBox;  // the labels live only as long as the run
     app.build = [&](Scene& scene) {
-        addSprite(scene, file("grey.png"), {320, 568}, 80, 142);
+        addSprite(scene, "grey.png", {320, 568}, 80, 142);
         Label* outlined = scene.addChild(Label::createWithTTF("Rouge", kFont, 90));
         outlined->enableOutline(Color4B::black(), 5);
         outlined->setPosition(320, 800);

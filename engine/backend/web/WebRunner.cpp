@@ -1,0 +1,129 @@
+// The browser's frame loop (see the header).
+#include "engine/backend/web/WebRunner.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "engine/backend/Runner.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+
+namespace eng {
+namespace {
+
+WebRunner* gRunner = nullptr;
+
+void onAnimationFrame(void* runner) {
+    static_cast<WebRunner*>(runner)->animationFrame(emscripten_get_now());
+}
+
+}  // namespace
+
+WebRunner* WebRunner::current() {
+    return gRunner;
+}
+
+WebRunner::WebRunner(Application& app, WebPlatform& platform, Engine& engine, WebRunHooks hooks)
+    : app_(app), platform_(platform), engine_(engine), hooks_(std::move(hooks)) {
+    gRunner = this;
+}
+
+WebRunner::~WebRunner() {
+    if (running_) emscripten_cancel_main_loop();
+    if (gRunner == this) gRunner = nullptr;
+}
+
+bool WebRunner::start() {
+    engine_.director.setFrameSize(platform_.frameSize());
+    // Background and foreground come from the page; the game decides what they mean.
+    platform_.onBackground = [this] {
+        engine_.audio.pauseAll();
+        app_.applicationDidEnterBackground();
+    };
+    platform_.onForeground = [this] {
+        app_.applicationWillEnterForeground();
+        engine_.audio.resumeAll();
+        lastMs_ = -1.0;  // no catching up on the time spent hidden
+    };
+    if (!app_.applicationDidFinishLaunching()) {
+        log("web: the application failed to launch");
+        return false;
+    }
+    if (hooks_.afterLaunch) hooks_.afterLaunch();
+    running_ = true;
+    // 0 fps: the browser's animation frames.
+    emscripten_set_main_loop_arg(onAnimationFrame, this, 0, false);
+    return true;
+}
+
+bool WebRunner::isHeld() const {
+    return holdAt_ >= 0.0 && engine_.director.getTotalTime() + 1e-6 >= holdAt_;
+}
+
+double WebRunner::gameTime() const {
+    return engine_.director.getTotalTime();
+}
+
+bool WebRunner::step() {
+    if (!platform_.pollEvents()) return false;
+    // The shared loop's step: the director's frame and the Java side's clock.
+    stepFrame(platform_, engine_);
+    if (hooks_.afterStep) hooks_.afterStep(engine_.director.getTotalTime());
+    return true;
+}
+
+void WebRunner::animationFrame(double nowMs) {
+    if (!running_) return;
+    const double elapsed = lastMs_ < 0.0 ? kStep : (nowMs - lastMs_) / 1000.0;
+    lastMs_ = nowMs;
+    // A long stall (a hidden tab, a debugger) is not made up for.
+    owed_ = std::min(owed_ + std::max(0.0, elapsed), kStep * kMaxStepsPerFrame);
+    int steps = 0;
+    // A little slack so a 60 Hz display, whose frames come a hair early or late, steps once each.
+    while (owed_ >= kStep * 0.75 && steps < kMaxStepsPerFrame && !isHeld()) {
+        if (!step() || engine_.director.isEnded()) {
+            running_ = false;
+            emscripten_cancel_main_loop();
+            if (hooks_.ended) hooks_.ended();
+            return;
+        }
+        owed_ -= kStep;
+        ++steps;
+    }
+    if (isHeld()) owed_ = 0.0;
+    if (steps == 0) return;
+    drawFrame(engine_);
+    if (hooks_.overlay) hooks_.overlay();
+    platform_.present();
+    if (!shown_) {
+        shown_ = true;
+        if (hooks_.firstFrame) hooks_.firstFrame();
+    }
+}
+
+}  // namespace eng
+
+extern "C" {
+
+// The page holds the game at a moment of game time (to take its picture), and lets it go on.
+EMSCRIPTEN_KEEPALIVE void rl_web_hold_at(double gameTime) {
+    if (eng::WebRunner* r = eng::WebRunner::current()) r->holdAt(gameTime);
+}
+
+EMSCRIPTEN_KEEPALIVE void rl_web_resume() {
+    if (eng::WebRunner* r = eng::WebRunner::current()) r->resume();
+}
+
+EMSCRIPTEN_KEEPALIVE int rl_web_is_held() {
+    eng::WebRunner* r = eng::WebRunner::current();
+    return r && r->isHeld() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double rl_web_game_time() {
+    eng::WebRunner* r = eng::WebRunner::current();
+    return r ? r->gameTime() : 0.0;
+}
+
+}  // extern "C"

@@ -1,0 +1,208 @@
+// The key-value store over a StorageArea (see the header for what it promises).
+#include "engine/store/StorageAreaStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "engine/runtime/Log.h"
+
+namespace eng {
+namespace {
+
+bool sameValue(const StorageAreaStore::Value& a, const StorageAreaStore::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (auto fa = std::get_if<float>(&a)) {
+        // Bit for bit, so 0.0 and -0.0 differ and a NaN equals itself (the browser's libc++ has no
+        // std::bit_cast).
+        const float fb = std::get<float>(b);
+        uint32_t x = 0, y = 0;
+        std::memcpy(&x, fa, sizeof x);
+        std::memcpy(&y, &fb, sizeof y);
+        return x == y;
+    }
+    return a == b;
+}
+
+}  // namespace
+
+std::string StorageAreaStore::encode(const Value& v) {
+    char buf[40];
+    if (auto b = std::get_if<bool>(&v))
+        std::snprintf(buf, sizeof buf, "b:%d", *b ? 1 : 0);
+    else if (auto i = std::get_if<int>(&v))
+        std::snprintf(buf, sizeof buf, "i:%d", *i);
+    else  // nine significant digits read back to the same float
+        std::snprintf(buf, sizeof buf, "f:%.9g", static_cast<double>(std::get<float>(v)));
+    return buf;
+}
+
+bool StorageAreaStore::decode(const std::string& text, Value* out) {
+    if (text.size() < 3 || text[1] != ':') return false;
+    const char* body = text.c_str() + 2;
+    char* end = nullptr;
+    errno = 0;
+    switch (text[0]) {
+        case 'b':
+            if (text == "b:0" || text == "b:1") {
+                *out = text[2] == '1';
+                return true;
+            }
+            return false;
+        case 'i': {
+            const long long n = std::strtoll(body, &end, 10);
+            if (errno != 0 || *end != '\0' || end == body || n < std::numeric_limits<int>::min() ||
+                n > std::numeric_limits<int>::max())
+                return false;
+            *out = static_cast<int>(n);
+            return true;
+        }
+        case 'f': {
+            const float f = std::strtof(body, &end);
+            if (*end != '\0' || end == body) return false;
+            *out = f;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool StorageAreaStore::open(StorageArea* area, const std::string& name) {
+    close();
+    name_ = name;
+    open_ = true;
+    std::string why;
+    if (!area || !area->available(&why)) {
+        log("KeyValueStore: the browser's storage is unavailable (%s); progress is kept in memory only",
+            area ? why.c_str() : "none");
+        return false;
+    }
+    area_ = area;
+    const std::string prefix = name_ + "/";
+    for (auto& [key, text] : area_->items(prefix)) {
+        const std::string shortKey = key.substr(prefix.size());
+        Value v;
+        if (decode(text, &v)) {
+            values_[shortKey] = v;
+            continue;
+        }
+        // Keep the unreadable text where it can still be looked at; the key reads as missing.
+        const std::string aside = name_ + ".damaged/" + shortKey;
+        std::string error;
+        const bool moved = area_->setItem(aside, text, &error) && area_->removeItem(key, &error);
+        if (moved)
+            log("KeyValueStore: saved value of %s is damaged (\"%s\"); set aside as %s, the key reads as "
+                "unset",
+                shortKey.c_str(), text.substr(0, 40).c_str(), aside.c_str());
+        else
+            log("KeyValueStore: saved value of %s is damaged (\"%s\") and cannot be set aside (%s); the key "
+                "reads as unset",
+                shortKey.c_str(), text.substr(0, 40).c_str(), error.c_str());
+    }
+    return true;
+}
+
+void StorageAreaStore::openInMemory() {
+    close();
+    open_ = true;
+}
+
+void StorageAreaStore::close() {
+    if (!open_) return;
+    flush();
+    area_ = nullptr;
+    name_.clear();
+    values_.clear();
+    dirty_.clear();
+    pending_ = 0;
+    failing_ = false;
+    readOnly_ = false;
+    open_ = false;
+}
+
+const StorageAreaStore::Value* StorageAreaStore::find(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+void StorageAreaStore::set(const std::string& key, Value v) {
+    auto [it, inserted] = values_.try_emplace(key, v);
+    if (!inserted) {
+        if (sameValue(it->second, v)) return;
+        it->second = v;
+    }
+    dirty_.insert(key);
+    ++pending_;
+}
+
+void StorageAreaStore::remove(const std::string& key) {
+    if (values_.erase(key) == 0) return;
+    dirty_.insert(key);
+    ++pending_;
+}
+
+bool StorageAreaStore::hasSaved(StorageArea& area, const std::string& name) {
+    std::string why;
+    return area.available(&why) && !area.items(name + "/").empty();
+}
+
+std::vector<std::string> StorageAreaStore::flush() {
+    if (readOnly_) return {};
+    // In key order, so a run writes (and reports) the same way every time.
+    std::vector<std::string> keys(dirty_.begin(), dirty_.end());
+    std::sort(keys.begin(), keys.end());
+    if (!area_) {
+        dirty_.clear();
+        pending_ = 0;
+        return keys;
+    }
+    std::vector<std::string> saved;
+    std::string error;
+    for (const std::string& key : keys) {
+        auto it = values_.find(key);
+        const bool ok = it == values_.end() ? area_->removeItem(itemKey(key), &error)
+                                            : area_->setItem(itemKey(key), encode(it->second), &error);
+        if (!ok) {
+            // The rest stays pending: the next flush tries again.
+            if (!failing_)
+                log("KeyValueStore: saving to the browser's storage failed (%s); progress is kept in memory "
+                    "and saved again at the next flush",
+                    error.c_str());
+            failing_ = true;
+            return saved;
+        }
+        dirty_.erase(key);
+        saved.push_back(key);
+    }
+    failing_ = false;
+    pending_ = 0;
+    return saved;
+}
+
+void StorageAreaStore::clearAll() {
+    if (readOnly_) return;
+    values_.clear();
+    dirty_.clear();
+    pending_ = 0;
+    if (!area_) return;
+    std::string error;
+    for (const auto& item : area_->items(name_ + "/")) {
+        if (!area_->removeItem(item.first, &error)) {
+            log("KeyValueStore: clearing the browser's storage failed (%s)", error.c_str());
+            return;
+        }
+    }
+}
+
+std::vector<std::pair<std::string, StorageAreaStore::Value>> StorageAreaStore::sorted() const {
+    std::vector<std::pair<std::string, Value>> out(values_.begin(), values_.end());
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+// The key-value store's values kept in a StorageArea (the browser build's localStorage), one
+// item per key under "<name>/": "b:1", "i:42" or "f:0.5". Reads are served from memory; each
+// flush writes the changed keys synchronously, so a closed tab keeps everything flushed. A
+// full or unavailable area gives one log line and the game plays on in memory (a failed write
+// is tried again at the next flush); an unreadable saved value is set aside under
+// "<name>.damaged/<key>" with a log line and reads as missing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/store/StorageArea.h"
+
+namespace eng {
+
+class StorageAreaStore {
+public:
+    using Value = std::variant<bool, int, float>;
+
+    StorageAreaStore() = default;
+    // Flushes what is left.
+    ~StorageAreaStore() { close(); }
+    StorageAreaStore(const StorageAreaStore&) = delete;
+    StorageAreaStore& operator=(const StorageAreaStore&) = delete;
+
+    // Loads every value saved under `name`. False when the area cannot be used (values are then
+    // kept in memory only).
+    bool open(StorageArea* area, const std::string& name);
+    void openInMemory();
+    void close();
+    bool isOpen() const { return open_; }
+    // Whether values reach the area (false in memory, or while it is unusable).
+    bool isPersistent() const { return area_ != nullptr; }
+    // Whether anything is saved under `name` in `area`.
+    static bool hasSaved(StorageArea& area, const std::string& name);
+    // Reads the area but leaves it as it is: flushes keep the changes in memory.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool isReadOnly() const { return readOnly_; }
+    const std::string& name() const { return name_; }
+
+    const Value* find(const std::string& key) const;
+    void set(const std::string& key, Value v);
+    void remove(const std::string& key);
+    // Writes the changed keys; returns those it saved (all of them in memory), in key order.
+    std::vector<std::string> flush();
+    void clearAll();
+    size_t pendingWrites() const { return pending_; }
+    // Every key with its value, sorted by key.
+    std::vector<std::pair<std::string, Value>> sorted() const;
+
+    // The saved text of a value and back ("b:1", "i:-3", "f:0.25"); false for anything else.
+    static std::string encode(const Value& v);
+    static bool decode(const std::string& text, Value* out);
+
+private:
+    std::string itemKey(const std::string& key) const { return name_ + "/" + key; }
+
+    StorageArea* area_ = nullptr;
+    std::string name_;
+    bool open_ = false;
+    bool failing_ = false;  // log a failing flush once, not on every write
+    bool readOnly_ = false;
+    std::unordered_map<std::string, Value> values_;
+    std::unordered_set<std::string> dirty_;  // changed since the last flush (absent = deleted)
+    size_t pending_ = 0;
+};
+
+}  // namespace eng

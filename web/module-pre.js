@@ -1,0 +1,13 @@
+// Runs inside the game's module (emcc --pre-js): what the page reads that only the module's own
+// scope can see.
+Module.rlHeapBytes = function () {
+  return HEAP8.length; // the WebAssembly memory's size: it only grows, so this is also its peak
+};
+
+// Where the running scene shows a picture (rl_web_find_picture): {x, y} in design units, or null.
+Module.rlFind = function (file, nth) {
+  const name = allocateUTF8(file);
+  const found = _rl_web_find_picture(name, nth);
+  _free(name);
+  return found ? { x: _rl_web_found_x(), y: _rl_web_found_y() } : null;
+};
