@@ -104,15 +104,22 @@ Texture* TextureCache::get(const std::string& file) {
                             trimmed.data() + size_t(y) * size_t(box[2]) * 4);
             raw->storeX = box[0], raw->storeY = box[1], raw->storeW = box[2], raw->storeH = box[3];
             raw->staging = trimmed.data();
+            // The whole picture goes before the upload, so at most two copies of the box exist.
+            stbi_image_free(data);
+            data = nullptr;
         }
     }
     if (renderer_) renderer_->textureCreated(*raw);
     if (!renderer_ || renderer_->keepsPixels() || raw->handle == 0) {
-        raw->pixels.assign(data, data + size);
-        raw->storeX = raw->storeY = raw->storeW = raw->storeH = 0;
+        if (data) {
+            raw->pixels.assign(data, data + size);
+            raw->storeX = raw->storeY = raw->storeW = raw->storeH = 0;
+        } else {
+            raw->pixels = std::move(trimmed);  // the stored box stands for the picture
+        }
     }
     raw->staging = nullptr;
-    stbi_image_free(data);
+    if (data) stbi_image_free(data);
     return raw;
 }
 
