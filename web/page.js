@@ -168,6 +168,12 @@
     window.addEventListener("offline", () => call("_rl_web_online", 0));
   }
   document.addEventListener("visibilitychange", () => call("_rl_web_visible", document.hidden ? 0 : 1));
+  // The browser can take the GPU back (a driver reset, too many pages): say so rather than freeze
+  // on the last picture. The progress is saved; a reload starts drawing again.
+  canvas.addEventListener("webglcontextlost", (e) => {
+    e.preventDefault();
+    showMessage("The browser stopped Rougeline's graphics. Your progress is saved: reload the page to play on.");
+  });
 
   // --- the module -------------------------------------------------------------------------
   function progress(loaded, total) {

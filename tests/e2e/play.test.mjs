@@ -3,8 +3,9 @@
 // scene with real touch events, dressing one item there; a reload keeps the progress (no second
 // first-run seeding); the canvas matches a headless run of the same seed and input at the same
 // game times. Prints the code's download size, the first frame's time, the peak WebAssembly heap
-// and the pixel differences. Also: the WebGL message, a full and a blocked localStorage, the back
-// button, Escape, the mouse, sound starting on the first tap, and the page's online state.
+// and the pixel differences. Also: the loading bar, the WebGL message, a full and a blocked
+// localStorage, the back button, Escape, the mouse, sound starting on the first tap, the page's
+// online state and a lost WebGL context.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
@@ -235,6 +236,32 @@ test("without WebGL the page says so instead of staying blank", async () => {
   await context.close();
 });
 
+test("a loading bar fills while the asset pack downloads", async () => {
+  const { context, page } = await phonePage(browser);
+  // A slower line than localhost (8 MB/s), so the download takes a couple of seconds.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 20, downloadThroughput: 8 * 1048576, uploadThroughput: -1 });
+  await page.goto(server.url);
+  const seen = new Set();
+  let shownBeforeFirstFrame = false;
+  for (;;) {
+    const state = await page.evaluate(() => ({ shown: !document.getElementById("loading").hidden,
+      value: Number(document.getElementById("loading").getAttribute("aria-valuenow")),
+      first: !!(window.rougeline && window.rougeline.firstFrameMs) }));
+    if (state.first) break;
+    if (state.shown) {
+      shownBeforeFirstFrame = true;
+      seen.add(state.value);
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.ok(shownBeforeFirstFrame, "the bar shows until the first frame");
+  assert.ok([...seen].some((v) => v > 0 && v < 100), `the bar moves: ${[...seen].sort((a, b) => a - b).join(", ")}`);
+  assert.equal(await page.locator("#loading").isVisible(), false, "and goes with the first frame");
+  await context.close();
+});
+
 // Both run at once: each plays to the level selection.
 test("a full or blocked localStorage gives one log line and the game plays on in memory", async () => {
   const cases = [
@@ -255,7 +282,7 @@ test("a full or blocked localStorage gives one log line and the game plays on in
   }));
 });
 
-test("back button, Escape, the mouse and the page's online state reach the game", async () => {
+test("back button, Escape, the mouse and the page's online state reach the game; a lost context is said", async () => {
   const { context, page } = await phonePage(browser, { touch: false });
   await page.goto(server.url);
   await firstFrame(page);
@@ -304,5 +331,10 @@ test("back button, Escape, the mouse and the page's online state reach the game"
   await until(page, (t) => window.rougeline.gameTime() > t + 0.5, back, { what: "time to pass" });
   const last = (await traceLines(page)).filter((l) => l.startsWith("log is connected")).pop();
   assert.equal(last, "log is connected: 1");
+
+  // The browser takes the graphics back: the page says so instead of freezing.
+  await page.evaluate(() => document.getElementById("canvas").getContext("webgl").getExtension("WEBGL_lose_context").loseContext());
+  await page.locator("#message").waitFor({ state: "visible", timeout: 10000 });
+  assert.match(await page.locator("#message").innerText(), /reload the page/);
   await context.close();
 });
