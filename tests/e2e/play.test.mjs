@@ -76,12 +76,18 @@ test("a phone plays from the loading screen into the play scene, dresses an item
       };
     },
   });
-  const sizes = new Map();
-  page.on("requestfinished", async (request) => {
-    const name = new URL(request.url()).pathname.slice(1);
-    const s = await request.sizes().catch(() => null);
-    if (s) sizes.set(name, (sizes.get(name) || 0) + s.responseBodySize);
-  });
+  // Sizes as sent are read afterwards, so that asking for them does not slow the start-up.
+  const finished = [];
+  page.on("requestfinished", (request) => finished.push(request));
+  const sizesOf = async (requests) => {
+    const sizes = new Map();
+    for (const request of requests) {
+      const name = new URL(request.url()).pathname.slice(1);
+      const s = await request.sizes().catch(() => null);
+      if (s) sizes.set(name, (sizes.get(name) || 0) + s.responseBodySize);
+    }
+    return sizes;
+  };
 
   await page.goto(`${server.url}?seed=${SEED}`);
   const firstFrameMs = await firstFrame(page);
@@ -152,7 +158,7 @@ test("a phone plays from the loading screen into the play scene, dresses an item
     };
   });
   const packRequestsBefore = server.requests.filter((l) => l.startsWith("GET /rougeline-assets.data")).length;
-  const firstVisit = new Map(sizes);
+  const firstVisit = await sizesOf(finished);
   const firstVisitRequests = server.requests.slice();
   await page.reload();
   await firstFrame(page);
