@@ -4,8 +4,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -71,17 +73,41 @@ std::string FrameStats::report() const {
     return buf;
 }
 
-bool writePng(const std::string& file, const std::vector<uint8_t>& rgba, int width, int height) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+bool writePng(const std::string& file, const std::vector<uint8_t>& rgba, int width, int height,
+              std::string* why) {
+    auto fail = [why](std::string text) {
+        if (why) *why = std::move(text);
+        return false;
+    };
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4)
+        return fail("no picture to write");
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(file).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     // Light compression: a tall frame's picture is written in a blink instead of seconds.
     stbi_write_png_compression_level = 2;
-    return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    int bytes = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &bytes);
+    if (!png) return fail("cannot encode the picture");
+    // Every step checked: stb's own file writer ignores a failed close, so a full disk (or
+    // /dev/full) looked like a written picture.
+    errno = 0;
+    FILE* out = std::fopen(file.c_str(), "wb");
+    bool ok = out != nullptr;
+    int err = errno;
+    if (ok && std::fwrite(png, 1, static_cast<size_t>(bytes), out) != static_cast<size_t>(bytes))
+        ok = false, err = errno;
+    if (ok && std::fflush(out) != 0) ok = false, err = errno;
+    if (out && std::fclose(out) != 0 && ok) ok = false, err = errno;
+    STBIW_FREE(png);
+    if (ok) return true;
+    // A half-written file is not a picture; a device such as /dev/full stays.
+    if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+    return fail(err ? std::strerror(err) : "write failed");
 }
 
-RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHooks& hooks, RunHooks inner) {
+RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHooks& hooks, RunHooks inner,
+                      std::shared_ptr<bool> failed) {
     struct State {
         std::vector<std::pair<double, std::string>> shots;
         size_t next = 0;
@@ -115,12 +141,20 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
         tellNext();
         st->mark = threadCpuMs();
     };
-    auto shoot = [st, e](const std::string& file) {
+    // A picture that cannot be had is an error: said, and the run stops (runFrameLoop gives 1).
+    auto shoot = [st, e, hooks, failed](const std::string& file) {
         int w = 0, hgt = 0;
+        std::string why;
         if (!e->renderer || !e->renderer->readFrame(st->pixels, w, hgt))
-            log("screenshot %s: this renderer cannot read frames back", file.c_str());
-        else if (!writePng(file, st->pixels, w, hgt))
-            log("screenshot %s: cannot write the file", file.c_str());
+            why = "screenshot " + file + ": this renderer cannot read frames back";
+        else if (!writePng(file, st->pixels, w, hgt, &why))
+            why = "screenshot " + file + ": cannot write the file (" + why + ")";
+        else
+            return true;
+        log("%s", why.c_str());
+        if (hooks.captureFailed) hooks.captureFailed(why);
+        if (failed) *failed = true;
+        return false;
     };
     h.afterFrame = [st, hooks, inner, e, shoot, tellNext](double gameTime, uint64_t frame) {
         const bool drawn = e->director.isAnimating();
@@ -128,8 +162,10 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
             if (hooks.overlay) hooks.overlay();
             st->stats.add(threadCpuMs() - st->mark);
         }
-        for (; st->next < st->shots.size() && st->shots[st->next].first <= gameTime + 1e-6; ++st->next)
-            shoot(st->shots[st->next].second);
+        bool shot = true;
+        for (; shot && st->next < st->shots.size() && st->shots[st->next].first <= gameTime + 1e-6;
+             ++st->next)
+            shot = shoot(st->shots[st->next].second);
         if (!hooks.sceneShotDir.empty()) {
             const Scene* now = e->director.getRunningScene();
             if (now != st->scene) {
@@ -140,13 +176,15 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
             if (st->sceneDue >= 0.0 && gameTime + 1e-6 >= st->sceneDue) {
                 char name[32];
                 std::snprintf(name, sizeof name, "%02d-", ++st->sceneCount);
-                shoot(hooks.sceneShotDir + "/" + name + (st->sceneName.empty() ? "scene" : st->sceneName) +
-                      ".png");
+                shot = shoot(hooks.sceneShotDir + "/" + name +
+                             (st->sceneName.empty() ? "scene" : st->sceneName) + ".png") &&
+                       shot;
                 st->sceneDue = -1.0;
             }
         }
         tellNext();
         bool go = inner.afterFrame ? inner.afterFrame(gameTime, frame) : true;
+        go = go && shot;
         if (drawn && hooks.present) hooks.present();
         if (!drawn && hooks.idle) hooks.idle();
         st->mark = threadCpuMs();
@@ -167,8 +205,10 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
 
 int runFrameLoop(Application& app, Platform& platform, Engine& engine, const RunOptions& options,
                  const FrameHooks& hooks, RunHooks inner) {
-    return runApplication(app, platform, engine, options,
-                          captureHooks(engine, options, hooks, std::move(inner)));
+    auto failed = std::make_shared<bool>(false);
+    const int status = runApplication(app, platform, engine, options,
+                                      captureHooks(engine, options, hooks, std::move(inner), failed));
+    return *failed ? 1 : status;
 }
 
 }  // namespace eng

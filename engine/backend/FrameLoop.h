@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,10 @@ private:
     std::vector<double> samples_;
 };
 
-// Writes RGBA8 pixels (top row first) as a PNG, making the folder if needed.
-bool writePng(const std::string& file, const std::vector<uint8_t>& rgba, int width, int height);
+// Writes RGBA8 pixels (top row first) as a PNG, making the folder if needed. False, with `why`
+// set, when any step fails (a full disk included); a half-written file is removed.
+bool writePng(const std::string& file, const std::vector<uint8_t>& rgba, int width, int height,
+              std::string* why = nullptr);
 
 struct FrameHooks {
     // After the frame is drawn and before screenshots: extra drawing over it (ads).
@@ -52,6 +55,9 @@ struct FrameHooks {
     // Told after launch and after each frame when the next picture is due (game time; infinity
     // when none is), so frames nobody captures can be drawn smaller or not at all.
     std::function<void(double)> nextCapture;
+    // Told, with the message, when a picture cannot be taken or written (it is logged too). The
+    // run then stops and runFrameLoop returns 1.
+    std::function<void(const std::string&)> captureFailed;
 };
 
 // A renderer that draws frames only while told to (canvas drawing, textures and read-back
@@ -85,11 +91,13 @@ private:
 // Screenshots (options.screenshots) and statistics (options.stats) as hooks of the shared loop,
 // chained after `inner` (e.g. a trace). Statistics count the CPU time of this thread from the
 // end of one frame's presentation to the end of the next frame's drawing.
+// A picture that fails sets `*failed` (when given) and stops the loop.
 RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHooks& hooks = {},
-                      RunHooks inner = {});
+                      RunHooks inner = {}, std::shared_ptr<bool> failed = nullptr);
 
 // Launches `app` and runs frames until the game ends, the window closes or `options.seconds`
-// of game time have passed. Returns 0, or 1 when the application fails to launch.
+// of game time have passed. Returns 0, or 1 when the application fails to launch or a picture
+// cannot be taken or written.
 int runFrameLoop(Application& app, Platform& platform, Engine& engine, const RunOptions& options,
                  const FrameHooks& hooks = {}, RunHooks inner = {});
 

@@ -16,7 +16,7 @@ public:
     bool open(const PlaySettings& settings, const eng::SurfaceAttributes&) override {
         // Pictures (and statistics, which count the drawing) need the offscreen renderer.
         if (!capture_.open(settings)) return false;
-        platform_ = std::make_unique<ScriptedPlatform>(settings.frame, settings.input);
+        platform_ = std::make_unique<ScriptedPlatform>(settings.frame, settings.script);
         return true;
     }
     eng::Platform& platform() override { return *platform_; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/runtime/Engine.h"
@@ -16,6 +17,11 @@ bool number(const std::string& text, double& out) {
     if (first != last && *first == '+') ++first;
     auto [ptr, ec] = std::from_chars(first, last, out);
     return ec == std::errc() && ptr == last && std::isfinite(out);
+}
+
+// A coordinate: a number that stays finite as the float a touch carries.
+bool coordinate(const std::string& text, double& out) {
+    return number(text, out) && std::abs(out) <= std::numeric_limits<float>::max();
 }
 
 const char* const kForms = "'at T tap X Y', 'at T drag X1 Y1 X2 Y2 D' or 'at T key back'";
@@ -47,12 +53,13 @@ ScriptParse parseScript(const std::string& text, const std::string& name) {
         if (!number(w[1], g.at) || g.at < 0.0) return fail("bad time '" + w[1] + "' (seconds, 0 or more)");
 
         std::vector<double> n;
+        // `count` numbers; all but a drag's length are coordinates.
         auto numbers = [&](size_t count) {
             if (w.size() != 3 + count) return false;
             n.clear();
             for (size_t k = 0; k < count; ++k) {
                 double v = 0.0;
-                if (!number(w[3 + k], v)) return false;
+                if (!(k < 4 ? coordinate(w[3 + k], v) : number(w[3 + k], v))) return false;
                 n.push_back(v);
             }
             return true;
@@ -80,66 +87,102 @@ ScriptParse parseScript(const std::string& text, const std::string& name) {
     return out;
 }
 
-std::vector<TimedInput> expandScript(const std::vector<ScriptGesture>& gestures, double frame) {
-    using K = eng::InputEvent::Kind;
-    std::vector<TimedInput> out;
+ScriptTimeline::ScriptTimeline(std::vector<ScriptGesture> gestures, double frame)
+    : gestures_(std::move(gestures)), frame_(frame) {
+    // Every tap and drag has a touch of its own, numbered in file order.
     int touchId = 0;
-    auto touch = [&](double at, K kind, int id, eng::Vec2 p) {
-        eng::InputEvent e{};
-        e.kind = kind;
-        e.touchId = id;
-        e.location = p;
-        out.push_back({at, e});
-    };
-    for (const auto& g : gestures) {
-        switch (g.kind) {
-            case ScriptGesture::Kind::Tap: {
-                const int id = ++touchId;
-                touch(g.at, K::TouchBegan, id, g.from);
-                touch(g.at + frame, K::TouchEnded, id, g.from);
-                break;
-            }
-            case ScriptGesture::Kind::Drag: {
-                const int id = ++touchId;
-                touch(g.at, K::TouchBegan, id, g.from);
-                // One move per frame along the straight line, the last one on the end point.
-                const int steps = std::max(1, static_cast<int>(std::lround(g.duration / frame)));
-                for (int s = 1; s <= steps; ++s) {
-                    const float f = static_cast<float>(s) / static_cast<float>(steps);
-                    const eng::Vec2 p = g.from + (g.to - g.from) * f;
-                    touch(g.at + g.duration * s / steps, K::TouchMoved, id, p);
-                }
-                touch(g.at + g.duration + (g.duration > 0.0 ? 0.0 : frame), K::TouchEnded, id, g.to);
-                break;
-            }
-            case ScriptGesture::Kind::Back: {
-                eng::InputEvent down{};
-                down.kind = K::KeyPressed;
-                down.key = eng::KeyCode::Back;
-                eng::InputEvent up{};
-                up.kind = K::KeyReleased;
-                up.key = eng::KeyCode::Back;
-                out.push_back({g.at, down});
-                out.push_back({g.at + frame, up});
-                break;
-            }
+    heap_.reserve(gestures_.size());
+    for (size_t i = 0; i < gestures_.size(); ++i) {
+        const ScriptGesture& g = gestures_[i];
+        Cursor c;
+        c.gesture = i;
+        c.touchId = g.kind == ScriptGesture::Kind::Back ? 0 : ++touchId;
+        if (g.kind == ScriptGesture::Kind::Drag) {
+            // One move per frame along the straight line, the last one on the end point. The count
+            // is only a number until the moves fall due: a drag of days costs nothing up front.
+            const double frames = std::min(g.duration / frame_, 1e15);
+            c.steps = std::max<int64_t>(1, static_cast<int64_t>(std::llround(frames)));
         }
+        c.at = timeOf(c);
+        heap_.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TimedInput& a, const TimedInput& b) { return a.at < b.at; });
+    std::make_heap(heap_.begin(), heap_.end(), later);
+}
+
+bool ScriptTimeline::later(const Cursor& a, const Cursor& b) {
+    // A min-heap on (time, file order, step): the order a stable sort by time gives.
+    if (a.at != b.at) return a.at > b.at;
+    if (a.gesture != b.gesture) return a.gesture > b.gesture;
+    return a.step > b.step;
+}
+
+int64_t ScriptTimeline::lastStep(const Cursor& c) const {
+    // Taps and keys: down, then up. Drags: down, `steps` moves, up.
+    return gestures_[c.gesture].kind == ScriptGesture::Kind::Drag ? c.steps + 1 : 1;
+}
+
+double ScriptTimeline::timeOf(const Cursor& c) const {
+    const ScriptGesture& g = gestures_[c.gesture];
+    if (c.step == 0) return g.at;
+    if (g.kind != ScriptGesture::Kind::Drag) return g.at + frame_;
+    if (c.step <= c.steps)
+        return g.at + g.duration * static_cast<double>(c.step) / static_cast<double>(c.steps);
+    return g.at + g.duration + (g.duration > 0.0 ? 0.0 : frame_);
+}
+
+TimedInput ScriptTimeline::eventOf(const Cursor& c) const {
+    using K = eng::InputEvent::Kind;
+    const ScriptGesture& g = gestures_[c.gesture];
+    eng::InputEvent e{};
+    if (g.kind == ScriptGesture::Kind::Back) {
+        e.kind = c.step == 0 ? K::KeyPressed : K::KeyReleased;
+        e.key = eng::KeyCode::Back;
+        return {c.at, e};
+    }
+    e.touchId = c.touchId;
+    const bool last = c.step == lastStep(c);
+    e.kind = c.step == 0 ? K::TouchBegan : last ? K::TouchEnded : K::TouchMoved;
+    if (g.kind == ScriptGesture::Kind::Tap || c.step == 0) {
+        e.location = g.from;
+    } else if (last) {
+        e.location = g.to;
+    } else {
+        const float f = static_cast<float>(c.step) / static_cast<float>(c.steps);
+        e.location = g.from + (g.to - g.from) * f;
+    }
+    return {c.at, e};
+}
+
+void ScriptTimeline::take(double now, std::vector<TimedInput>& out) {
+    while (!heap_.empty() && heap_.front().at <= now) {
+        std::pop_heap(heap_.begin(), heap_.end(), later);
+        Cursor& c = heap_.back();
+        out.push_back(eventOf(c));
+        if (c.step == lastStep(c)) {
+            heap_.pop_back();
+            continue;
+        }
+        ++c.step;
+        c.at = timeOf(c);
+        std::push_heap(heap_.begin(), heap_.end(), later);
+    }
+}
+
+std::vector<TimedInput> expandScript(const std::vector<ScriptGesture>& gestures, double frame) {
+    ScriptTimeline timeline(gestures, frame);
+    std::vector<TimedInput> out;
+    timeline.take(std::numeric_limits<double>::infinity(), out);
     return out;
 }
 
-ScriptedPlatform::ScriptedPlatform(eng::Size frame, std::vector<TimedInput> events)
-    : eng::HeadlessPlatform(frame), events_(std::move(events)) {}
+ScriptedPlatform::ScriptedPlatform(eng::Size frame, std::vector<ScriptGesture> gestures)
+    : eng::HeadlessPlatform(frame), timeline_(std::move(gestures)) {}
 
 bool ScriptedPlatform::pollEvents() {
     // The clock reads the start of the frame about to run; a small slack absorbs the rounding of
     // summed 1/60 s steps.
-    const double now = eng::director().getTotalTime() + 1e-6;
-    while (next_ < events_.size() && events_[next_].at <= now) {
-        eng::eventDispatcher().queue(events_[next_].event);
-        ++next_;
-    }
+    due_.clear();
+    timeline_.take(eng::director().getTotalTime() + 1e-6, due_);
+    for (const TimedInput& e : due_) eng::eventDispatcher().queue(e.event);
     return eng::HeadlessPlatform::pollEvents();
 }

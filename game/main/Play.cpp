@@ -1,7 +1,11 @@
 // The one play path of the program (see Play.h).
 #include "main/Play.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +31,32 @@ bool readFile(const std::string& path, std::string& out) {
     return true;
 }
 
+// Whether pictures can be written to `path` (a file, or with `folder` a folder of them), checked
+// before the run so a mistyped path fails at once. The write itself is checked too (a full disk).
+bool pictureTargetUsable(const std::string& path, bool folder, std::string& error) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    auto refuse = [&](const std::string& why) {
+        error = "cannot write " + std::string(folder ? "scene pictures into '" : "the picture '") + path +
+                "': " + why;
+        return false;
+    };
+    if (fs::exists(st)) {
+        if (folder && !fs::is_directory(st)) return refuse("it is not a folder");
+        if (!folder && fs::is_directory(st)) return refuse("it is a folder");
+        if (::access(path.c_str(), folder ? W_OK | X_OK : W_OK) != 0) return refuse(std::strerror(errno));
+        return true;
+    }
+    // The folders that would be made go into the nearest one that exists.
+    fs::path up = fs::path(path).parent_path();
+    while (!up.empty() && !fs::exists(up, ec)) up = up.parent_path();
+    if (up.empty()) up = ".";
+    if (!fs::is_directory(up, ec)) return refuse("'" + up.string() + "' is not a folder");
+    if (::access(up.c_str(), W_OK | X_OK) != 0)
+        return refuse("'" + up.string() + "': " + std::strerror(errno));
+    return true;
+}
+
 }  // namespace
 
 bool playSettingsFrom(const Options& options, PlaySettings& settings, std::string& error) {
@@ -44,9 +74,13 @@ bool playSettingsFrom(const Options& options, PlaySettings& settings, std::strin
             error = parsed.error;
             return false;
         }
-        settings.input = expandScript(parsed.gestures);
+        settings.script = std::move(parsed.gestures);
     }
     if (!engineConfigFromOptions(options, settings.engine, error)) return false;
+    for (const auto& [at, file] : options.screenshots)
+        if (!pictureTargetUsable(file, false, error)) return false;
+    if (!options.sceneShotDir.empty() && !pictureTargetUsable(options.sceneShotDir, true, error))
+        return false;
     settings.java = options.java;
     settings.loop.seconds = options.seconds;
     settings.loop.screenshots = options.screenshots;
@@ -95,6 +129,11 @@ std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
 
         PlayHooks hooks = target.attach(engine);
         hooks.frame.sceneShotDir = settings.sceneShotDir;
+        // A picture that cannot be written stops the run with exit status 1. The log line says why
+        // when a sink shows it; a quiet run says it here.
+        hooks.frame.captureFailed = [quiet = sink == 0](const std::string& why) {
+            if (quiet) std::fprintf(stderr, "rougeline: %s\n", why.c_str());
+        };
         // The bot and the timed photos come after the target's own hooks.
         hooks.run = playExtrasHooks(settings.options, settings.engine.seed, std::move(hooks.run));
         status = eng::runFrameLoop(app, target.platform(), engine, settings.loop, hooks.frame, hooks.run);

@@ -23,7 +23,7 @@ struct PlaySettings {
     std::string sceneShotDir;  // a picture of each scene, "" = none
     eng::Size frame;           // the frame size in pixels
     bool trace = false;
-    std::vector<TimedInput> input;  // the replayed script as timed events (headless runs)
+    std::vector<ScriptGesture> script;  // the replayed script's gestures (headless runs)
 };
 
 // Reads the script and checks the folders the options name. False, with `error` set (for the

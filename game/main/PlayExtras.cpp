@@ -12,13 +12,9 @@
 #include <memory>
 
 #include "autoplay/AutoplayBot.h"
+#include "engine/backend/FrameLoop.h"
 #include "engine/runtime/Engine.h"
 #include "play/Makeup_Dressup_View.h"
-
-// PNG encoding, private to this file (the window backend has its own copy).
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 namespace {
 
@@ -54,11 +50,10 @@ bool writeLookPhoto(const std::string& file, std::string& error) {
             "offscreen OpenGL ES context)";
         return false;
     }
-    std::error_code ec;
-    const fs::path parent = fs::path(file).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    if (!stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        error = "cannot write '" + file + "'";
+    // The shared writer checks every step (a full disk is not a written photo).
+    std::string why;
+    if (!eng::writePng(file, rgba, w, h, &why)) {
+        error = "cannot write '" + file + "' (" + why + ")";
         return false;
     }
     return true;

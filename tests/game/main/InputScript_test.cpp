@@ -21,6 +21,8 @@ struct ReplayResult {
     size_t buttonSounds = 0;
     size_t moreApps = 0;
     double firstSoundAt = -1.0;
+    double endedAt = 0.0;     // game time when the run stopped
+    bool scriptDone = false;  // every event of the script was played
 };
 
 ReplayResult replay(const std::string& script, double seconds) {
@@ -30,14 +32,15 @@ ReplayResult replay(const std::string& script, double seconds) {
     eng::EngineConfig config;
     config.assetPaths = {ROUGELINE_ASSET_DIR};
     eng::Engine engine(config);
-    ScriptedPlatform platform({640.f, 1136.f}, expandScript(parsed.gestures));
+    ScriptedPlatform platform({640.f, 1136.f}, parsed.gestures);
     AppDelegate app;
     eng::RunOptions run;
     run.seconds = seconds;
     EXPECT_EQ(eng::runApplication(app, platform, engine, run), 0);
-    EXPECT_TRUE(platform.finished());
 
     ReplayResult r;
+    r.scriptDone = platform.finished();
+    r.endedAt = engine.director.getTotalTime();
     for (const auto& c : engine.audio.calls()) {
         if (c.kind != eng::RecordingAudioPlayer::Call::Kind::PlayEffect || c.file != "Button_Scale.mp3")
             continue;
@@ -118,9 +121,45 @@ TEST(ReplayScript, GesturesBecomeTimedEventsInOrder) {
     EXPECT_EQ(events[8].event.key, eng::KeyCode::Back);
 }
 
+// A drag is played as it goes: a one-line drag of 1e7 s is one cursor, not 600 million events
+// made before the game starts. Its moves come one a frame, along its line.
+TEST(ReplayScript, ALongDragIsMadeAsItPlays) {
+    const auto parsed = parseScript("at 1 drag 0 0 640 1136 1e7\nat 2 tap 10 20\n", "s");
+    ASSERT_EQ(parsed.error, "");
+    ScriptTimeline timeline(parsed.gestures);
+    std::vector<TimedInput> due;
+    timeline.take(0.99, due);
+    EXPECT_TRUE(due.empty());
+    timeline.take(1.0 + 0.5 / 60.0, due);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].event.kind, eng::InputEvent::Kind::TouchBegan);
+    EXPECT_EQ(due[0].event.location, eng::Vec2(0.f, 0.f));
+
+    // Up to 3 s: a move per frame, the tap in between, nothing ahead of its time.
+    timeline.take(3.0, due);
+    size_t moves = 0;
+    for (const auto& e : due) moves += e.event.kind == eng::InputEvent::Kind::TouchMoved;
+    EXPECT_NEAR(static_cast<double>(moves), 120.0, 1.0);
+    for (size_t i = 1; i < due.size(); ++i) EXPECT_LE(due[i - 1].at, due[i].at);
+    EXPECT_LE(due.back().at, 3.0);
+    EXPECT_GT(due.back().event.location.x, 0.f);
+    EXPECT_LT(due.back().event.location.x, 0.001f);
+    EXPECT_FALSE(timeline.finished());
+}
+
+// Coordinates that a touch's floats cannot hold are malformed lines, not infinite touches.
+TEST(ReplayScript, CoordinatesMustFitATouch) {
+    for (const char* text : {"at 1 tap 1e39 5\n", "at 1 drag 0 0 -1e300 4 1\n"}) {
+        const auto parsed = parseScript(text, "s");
+        EXPECT_EQ(parsed.error.rfind("s:1: expected", 0), 0u) << text << ": " << parsed.error;
+    }
+    EXPECT_EQ(parseScript("at 1 drag 0 0 3.4e38 4 1e300\n", "s").error, "");
+}
+
 TEST(Replay, TapsReachTheMoreGamesButtonAtTheirTimes) {
     // The loading screen's button sits at (59, 980) on the design frame.
     const auto once = replay("at 2 tap 59 980\n", 3.0);
+    EXPECT_TRUE(once.scriptDone);
     EXPECT_EQ(once.buttonSounds, 1u);
     EXPECT_EQ(once.moreApps, 1u);
     EXPECT_NEAR(once.firstSoundAt, 2.0, 0.05);
@@ -131,6 +170,14 @@ TEST(Replay, TapsReachTheMoreGamesButtonAtTheirTimes) {
     // A drag that starts on the button also counts as a touch beginning there.
     EXPECT_EQ(replay("at 1 drag 59 980 300 300 0.2\n", 2.0).buttonSounds, 1u);
     EXPECT_EQ(replay("at 1 tap 400 500\n", 2.0).buttonSounds, 0u);
+}
+
+// The whole game under a script with a drag far longer than the run: it plays, and ends with it.
+TEST(Replay, AScriptWithADragLongerThanTheRunPlays) {
+    const auto r = replay("at 1 drag 0 0 640 1136 1e7\nat 2 tap 59 980\n", 3.0);
+    EXPECT_NEAR(r.endedAt, 3.0, 0.02);
+    EXPECT_FALSE(r.scriptDone) << "the drag goes on past the run";
+    EXPECT_EQ(r.buttonSounds, 1u) << "the tap beside it is played";
 }
 
 }  // namespace

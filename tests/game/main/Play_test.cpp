@@ -89,10 +89,12 @@ TEST_F(PlaySettingsTest, TheCommandLineReachesTheEngineTheLoopAndTheJavaSide) {
     EXPECT_EQ(s.java.bannerHeight, 64);
     EXPECT_EQ(s.java.rewarded, HostJavaOptions::Rewarded::Fail);
 
-    // The script as timed events: the tap's two and the key's two, in time order.
-    ASSERT_EQ(s.input.size(), 4u);
-    EXPECT_DOUBLE_EQ(s.input.front().at, 1.0);
-    EXPECT_EQ(s.input.back().event.kind, eng::InputEvent::Kind::KeyReleased);
+    // The script's gestures, played as timed events by the headless platform: the tap's two and
+    // the key's two, in time order.
+    const auto events = expandScript(s.script);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_DOUBLE_EQ(events.front().at, 1.0);
+    EXPECT_EQ(events.back().event.kind, eng::InputEvent::Kind::KeyReleased);
 }
 
 TEST_F(PlaySettingsTest, NamedFilesThatCannotBeUsedStopTheRunWithTheirName) {

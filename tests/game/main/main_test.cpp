@@ -142,4 +142,27 @@ TEST_F(Program, BadCommandLinesAndScriptsFailWithAMessage) {
     }
 }
 
+// A picture that cannot be written is an error (message, status 1), as for any other file the
+// command line names: checked before the run when the path cannot work, and at the write itself
+// (a full device).
+TEST_F(Program, PicturesThatCannotBeWrittenFailTheRun) {
+    std::ofstream(folder.path() / "plain") << "x";
+    const std::string data = " --headless --seconds 2 --data " + quoted(folder.path() / "data");
+    struct Case {
+        std::string args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"--screenshot-at 1:" + quoted(folder.path() / "plain" / "x.png"), "is not a folder"},
+        {"--screenshot-at 1:/dev/full", "No space left on device"},
+        {"--screenshot-scenes " + quoted(folder.path() / "plain"), "it is not a folder"},
+        {"--screenshot-at 1:" + quoted(folder.path()), "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runProgram(c.args + data);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
 }  // namespace

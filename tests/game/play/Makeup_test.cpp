@@ -344,3 +344,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"tall", {1080, 2400}, false}, Shape{"tall_banner", {1080, 2400}, true},
                       Shape{"wide", {768, 1024}, false}, Shape{"wide_banner", {768, 1024}, true}),
     [](const auto& shape) { return std::string(shape.param.name); });
+
+TEST_F(MakeupTest, AnItemChosenButNeverPaintedCanBeTappedAgain) {
+    OpenMakeup();
+    Prepare(2, 3);
+    ASSERT_EQ(view->Tool_Tray->getName(), "IN");
+    // While its tray is in, the item is on: a second tap does nothing.
+    const size_t taps = EffectCount("Button_Scale.mp3");
+    ChooseItem(3);
+    EXPECT_EQ(EffectCount("Button_Scale.mp3"), taps);
+    EXPECT_EQ(view->Tool_Tray->getName(), "IN");
+    // Another category takes the tray away unpainted; back on the lips, the same item brings it
+    // back.
+    ChooseCategory(4);
+    ChooseCategory(2);
+    ASSERT_EQ(view->Tool_Tray->getName(), "OUT");
+    ASSERT_EQ(view->Makeup_Selected[2], 3);
+    ChooseItem(3);
+    EXPECT_EQ(view->Tool_Tray->getName(), "IN");
+    EXPECT_TRUE(view->Tool_Tray->isVisible());
+    EXPECT_EQ(view->Tool_Sprite->getTextureFile(), "MV_Lipstick_Move_3.png");
+    // A picture swap keeps the plain rule: the hair on is not applied again.
+    ChooseCategory(1);
+    ChooseItem(view->Makeup_Selected[1]);
+    EXPECT_EQ(view->Tool_Tray->getName(), "OUT");
+    EXPECT_TRUE(Bursts(h, view->Particle_File[1]).empty());
+}

@@ -198,3 +198,24 @@ TEST_F(PlayTest, AnOpenPopupFreezesEveryStripAndButtonKeepingThemBright) {
     h.frames(1);
     for (auto* w : everyControl()) EXPECT_TRUE(w->isEnabled());
 }
+
+TEST_F(PlayTest, NoPathReachesAPartWithCategoryZero) {
+    // Between a phase switch and the end of its button's slide the last dress-up category is 0;
+    // an item tap that falls back to it (a locked category's message up) must change nothing.
+    Open(1, true);
+    view->Category_Popup_Shown = true;
+    view->Last_Dress_Category = 0;
+    TapDressItem(2);
+    h.advance(0.5);
+    EXPECT_EQ(view->Part_Sprite[1]->getTextureFile(), "MV_Top_1_0.png");
+    EXPECT_FALSE(view->Coin_Popup->isVisible());
+    for (int d = 0; d <= 9; ++d) EXPECT_FALSE(view->Dress_Used[d]) << d;
+    // Applying or laying out with no category does nothing either.
+    view->Dress_Category = 0;
+    view->Apply_Dressup_Item();
+    view->Set_Dressup_ContentSize_Method(260, 0, 10, 11);
+    view->Bottom_Panel_Dressup_Selected_Effect();
+    h.advance(0.5);
+    EXPECT_EQ(view->Dress_Item_Image[2]->getTextureFile(), "MV_Top_Thumb_1_2.png");
+    EXPECT_EQ(view->Preview_Button->getOpacity(), 0);
+}

@@ -106,7 +106,7 @@ TEST(AssetLayout, SizesFitWhereTheGamePutsThem) {
              const double scaleX = (1024.0 * 640.0) / (768.0 * 1136.0);
              for (const char* n :
                   {"LD_BG.png", "LS_BG.png", "LSA_BG.png", "MV_BG_1.png", "MV_BG_5.png", "Black_Screen.png",
-                   "MDV_Face_Black_Clip.png", "MDV_Face_Black_Clip_1.png"}) {
+                   "MDV_Face_Black_Clip.png", "MDV_Face_Black_Clip_1.png", "AS_BG_1.png", "AS_BG_2.png"}) {
                  if (w(n) * scaleX < 640) return false;
              }
              return true;
@@ -120,7 +120,7 @@ TEST(AssetLayout, SizesFitWhereTheGamePutsThem) {
              const double scaleY = (1080.0 * 1136.0) / (2400.0 * 640.0) * (1 - 50.0 / 1136.0);
              for (const char* n :
                   {"LD_BG.png", "LS_BG.png", "LSA_BG.png", "MV_BG_1.png", "MV_BG_5.png", "Black_Screen.png",
-                   "MDV_Face_Black_Clip.png", "MDV_Face_Black_Clip_1.png"}) {
+                   "MDV_Face_Black_Clip.png", "MDV_Face_Black_Clip_1.png", "AS_BG_1.png", "AS_BG_2.png"}) {
                  if (568 - h(n) / 2 > 0 || 568 + h(n) / 2 < 1136 / scaleY) return false;
              }
              return true;
@@ -150,6 +150,48 @@ TEST(AssetLayout, ScrolledToTheTopThePathPageMeetsTheTopPanel) {
     EXPECT_GE(1036 - (2300 - pageTop), panelBottom);
     // Scrolled to the bottom it reaches the strip's bottom edge too.
     EXPECT_LE(1168 - entry("LS_Level_Page.png").height * 0.5 / 2, 0);
+}
+
+// The level selection's top bar (y 1136 at scale 0.6 on the root layer) seen on each screen
+// shape: its plum reaches the screen's top edge and spans the screen from side to side, so the
+// level path never shows above or beside it. The display fit scales the scene layer by sx about
+// x 320 and by sy about its bottom edge, and lifts the root layer by `lift`.
+TEST(AssetLayout, TheTopPanelReachesTheTopAndSidesOfEveryScreen) {
+    auto panel = packtest::loadPng(pack("LS_Panel.png"));
+    ASSERT_TRUE(panel.has_value());
+    struct Screen {
+        const char* name;
+        double width, height;  // pixels
+        double banner;         // design units of a top banner, 0 when none is up
+    };
+    const Screen screens[] = {
+        {"640 x 1136", 640, 1136, 0},          {"640 x 1136, banner up", 640, 1136, 50},
+        {"20:9 (1080 x 2400)", 1080, 2400, 0}, {"20:9 (1080 x 2400), banner up", 1080, 2400, 50},
+        {"4:3 (768 x 1024)", 768, 1024, 0},    {"4:3 (768 x 1024), banner up", 768, 1024, 50},
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        const double r = (s.height * 640) / (s.width * 1136);
+        const double sx = r > 1 ? 1 : r, fitY = r > 1 ? 1 / r : 1;
+        const double sy = fitY * (1 - s.banner / 1136);
+        const double lift = (1 / fitY - 1) * 1136 * 0.5;
+        // The screen's top edge and its sides in the root layer's units, then in the picture's
+        // pixels (x right from its left edge, y down from its top edge).
+        const double topY = 1136 / sy - lift;
+        const double leftX = 320 - 320 / sx, rightX = 320 + 320 / sx;
+        auto px = [&](double x) { return panel->width / 2.0 + (x - 320) / 0.6; };
+        const double py = panel->height / 2.0 - (topY - 1136) / 0.6;
+        const bool reaches = py >= 0, spans = px(leftX) >= 0 && px(rightX) <= panel->width;
+        EXPECT_TRUE(reaches) << "the picture ends " << -py * 0.6 << " units below the screen's top";
+        EXPECT_TRUE(spans) << "the picture is " << 640 / sx - panel->width * 0.6
+                           << " units narrower than the screen";
+        if (!reaches || !spans) continue;
+        const int row = static_cast<int>(py), mid = panel->height / 2 - 20;
+        for (int x : {static_cast<int>(px(leftX)), panel->width / 2, static_cast<int>(px(rightX)) - 1}) {
+            EXPECT_GT(panel->alpha(x, row), 128) << "plum at the screen's top, picture x " << x;
+            EXPECT_GT(panel->alpha(x, mid), 128) << "plum above the hem, picture x " << x;
+        }
+    }
 }
 
 // Alpha of a picture at a model-space point through its window.

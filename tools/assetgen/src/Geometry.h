@@ -18,6 +18,15 @@ struct Backdrop {
 };
 inline constexpr Backdrop kBackdrop{768, 1536, 864, 1920};
 
+// The level selection's top bar, centred on the design frame's top edge (y 1136) at scale 0.6 on
+// the root layer. 1440 wide spans a 4:3 screen (852 units); 700 high reaches the top of a 20:9
+// screen with a top banner, where the root layer is squeezed to 0.764 and lifted by 143 units,
+// so the screen's top edge is at root y 1344.5, 208.5 units (348 pixels) above the centre.
+struct PictureSize {
+    int w, h;
+};
+inline constexpr PictureSize kTopPanel{1440, 700};
+
 struct Window {
     double cx = 0, cy = 0;  // model-space point at the picture centre
     double scale = 1;       // model units per pixel (the node's scale)

@@ -70,7 +70,10 @@ void interfacePictures(Builder& b) {
     b.pic("BT_MORE.png", 150, 150, "round button \"MORE\" with a grid of four squares");
     // Level selection.
     b.pic("LS_BG.png", kBackdrop.w, kBackdrop.h, "menu backdrop: cream room with pink curtains, with bleed");
-    b.pic("LS_Panel.png", 1100, 300, "top bar across the screen edge (plum ribbon)");
+    // Centred on the design frame's top edge at scale 0.6; its plum runs on up and out to the
+    // sides so that it still reaches the screen's edges where the display fit shrinks the scene.
+    b.pic("LS_Panel.png", kTopPanel.w, kTopPanel.h,
+          "top bar across the screen edge (plum ribbon), with bleed");
     b.pic("LS_Trophy_Panel.png", 260, 96, "trophy counter pill with a trophy on the left");
     b.pic("LS_Coin_Panel.png", 260, 96, "coin counter pill with a coin on the left");
     b.pic("LS_Level_Page.png", 1280, 4880, "level path: winding pale road over hills and flowers");
@@ -104,8 +107,10 @@ void interfacePictures(Builder& b) {
         return "level category card " + num(n) + ": the " + kLevelSetting[n] + " setting with its title";
     });
     // Versus intro.
-    b.pic("AS_BG_1.png", 768, 1536, "versus backdrop, player half (pink, upper left of a diagonal)");
-    b.pic("AS_BG_2.png", 768, 1536, "versus backdrop, opponent half (teal, lower right of a diagonal)");
+    b.pic("AS_BG_1.png", kBackdrop.w, kBackdrop.h,
+          "versus backdrop, player half (pink, upper left of a diagonal), with bleed");
+    b.pic("AS_BG_2.png", kBackdrop.w, kBackdrop.h,
+          "versus backdrop, opponent half (teal, lower right of a diagonal), with bleed");
     b.pic("AS_Text_S.png", 240, 300, "big letter \"S\" of VS (gold with plum outline)");
     b.pic("AS_Text_V.png", 260, 300, "big letter \"V\" of VS (gold with plum outline)");
     b.pic("AS_Effects.png", 760, 760, "comic burst star behind the VS letters");

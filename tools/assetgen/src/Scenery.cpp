@@ -423,6 +423,40 @@ DrawFn onBackdrop(DrawFn art) {
     };
 }
 
+// One half of the versus backdrop, pink above the diagonal or teal below it with a gold seam.
+// Both halves end up centred on the design frame, so they bleed like the other backdrops: the
+// diagonal crosses the art frame as it always did and runs straight on into the bleed (a
+// mirrored bleed would fold it).
+void versusHalf(cairo_t* cr, const Entry& e, bool upper) {
+    const double w = kBackdrop.artW, h = kBackdrop.artH;
+    const double ox = (e.width - w) / 2, oy = (e.height - h) / 2;
+    const double left = upper ? 0.62 : 0.64, right = upper ? 0.38 : 0.40;
+    auto diagonal = [&](double x) { return h * (left + (right - left) * x / w); };
+    const double x0 = -ox, x1 = w + ox, edge = upper ? -oy : h + oy;
+    cairo_save(cr);
+    cairo_translate(cr, ox, oy);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, edge);
+    cairo_line_to(cr, x1, edge);
+    cairo_line_to(cr, x1, diagonal(x1));
+    cairo_line_to(cr, x0, diagonal(x0));
+    cairo_close_path(cr);
+    if (upper) {
+        gradientV(cr, 0, h * 0.62, pal::kPink, pal::kHotPink);
+        cairo_fill(cr);
+        bokeh(cr, w, h * 0.45, 4, pal::kWhite, 20);
+    } else {
+        gradientV(cr, h * 0.4, h, pal::kTeal, pal::kDarkTeal);
+        cairo_fill(cr);
+        cairo_move_to(cr, x0, diagonal(x0));
+        cairo_line_to(cr, x1, diagonal(x1));
+        setColor(cr, pal::kGold);
+        cairo_set_line_width(cr, 14);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 void addSceneryDrawers(DrawerMap& m) {
@@ -485,34 +519,8 @@ void addSceneryDrawers(DrawerMap& m) {
         caption(cr, kSettingName[e.n1 < 1 || e.n1 > 5 ? 1 : e.n1], w / 2, h - 100, 64, Font::Bold,
                 pal::kWhite, {0, 0, 0, 0}, 0, w - 120);
     };
-    m["AS_BG_1.png"] = [](cairo_t* cr, const Entry& e) {
-        double w = e.width, h = e.height;
-        cairo_new_path(cr);
-        cairo_move_to(cr, 0, 0);
-        cairo_line_to(cr, w, 0);
-        cairo_line_to(cr, w, h * 0.38);
-        cairo_line_to(cr, 0, h * 0.62);
-        cairo_close_path(cr);
-        gradientV(cr, 0, h * 0.62, pal::kPink, pal::kHotPink);
-        cairo_fill(cr);
-        bokeh(cr, w, h * 0.45, 4, pal::kWhite, 20);
-    };
-    m["AS_BG_2.png"] = [](cairo_t* cr, const Entry& e) {
-        double w = e.width, h = e.height;
-        cairo_new_path(cr);
-        cairo_move_to(cr, 0, h);
-        cairo_line_to(cr, w, h);
-        cairo_line_to(cr, w, h * 0.4);
-        cairo_line_to(cr, 0, h * 0.64);
-        cairo_close_path(cr);
-        gradientV(cr, h * 0.4, h, pal::kTeal, pal::kDarkTeal);
-        cairo_fill(cr);
-        cairo_move_to(cr, 0, h * 0.64);
-        cairo_line_to(cr, w, h * 0.4);
-        setColor(cr, pal::kGold);
-        cairo_set_line_width(cr, 14);
-        cairo_stroke(cr);
-    };
+    m["AS_BG_1.png"] = [](cairo_t* cr, const Entry& e) { versusHalf(cr, e, true); };
+    m["AS_BG_2.png"] = [](cairo_t* cr, const Entry& e) { versusHalf(cr, e, false); };
     m["LS_Level_Page.png"] = [](cairo_t* cr, const Entry& e) {
         double w = e.width, h = e.height;
         // A storybook map: pastel sky to meadow, rolling hills, flowers, and the road on top.

@@ -223,18 +223,24 @@ void addInterfacePopups(DrawerMap& m) {
         hole(cr, e.width, e.height, 330, 590, 262, 178);
     };
     m["LS_Panel.png"] = [](cairo_t* cr, const Entry& e) {
-        double w = e.width, h = e.height;
-        cairo_rectangle(cr, 0, 0, w, h * 0.5);
-        gradientV(cr, 0, h * 0.5, pal::kPlum, pal::kDeepPlum);
+        // The ribbon hangs from the picture's centre (the design frame's top edge): plum above,
+        // a gold line just above the centre, a zigzag hem just below it; the plum above is bleed.
+        const double w = e.width, c = e.height * 0.5;
+        cairo_rectangle(cr, 0, 0, w, c);
+        gradientV(cr, c - 150, c, pal::kPlum, pal::kDeepPlum);
         cairo_fill(cr);
+        // About 50 pixels a tooth, a deep one at the middle, where the level path page meets it.
+        int half = static_cast<int>(std::lround(w / 100.0));
+        if (half % 2 == 0) ++half;
+        const int teeth = 2 * half;
         cairo_new_path(cr);
-        cairo_move_to(cr, 0, h * 0.5);
-        for (int k = 0; k <= 22; ++k) cairo_line_to(cr, k * w / 22, h * 0.5 + (k % 2 ? 26 : 8));
-        cairo_line_to(cr, w, h * 0.5);
+        cairo_move_to(cr, 0, c);
+        for (int k = 0; k <= teeth; ++k) cairo_line_to(cr, k * w / teeth, c + (k % 2 ? 26 : 8));
+        cairo_line_to(cr, w, c);
         cairo_close_path(cr);
         setColor(cr, pal::kDeepPlum);
         cairo_fill(cr);
-        cairo_rectangle(cr, 0, h * 0.47, w, 8);
+        cairo_rectangle(cr, 0, c - 9, w, 8);
         setColor(cr, pal::kGold);
         cairo_fill(cr);
     };
