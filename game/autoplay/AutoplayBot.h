@@ -36,6 +36,9 @@ public:
     // One call per finished game with its line: "game N win|loss trophies T coins C at S".
     std::function<void(const std::string&)> onGame;
     int games() const { return games_; }
+    // A gesture is under way (events still to come, or a painting stroke waiting to be planned):
+    // another player must not touch the screen until it is over.
+    bool inGesture() const { return !planned_.empty() || paint_.active; }
 
     // The line of a finished game (S in seconds of game time, two decimals).
     static std::string gameLine(int n, bool win, int trophies, int coins, double at);

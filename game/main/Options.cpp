@@ -70,6 +70,8 @@ std::string usageText() {
            "  --screenshot-scenes DIR  a PNG of each scene shortly after it comes in, into DIR\n"
            "  --stats                on exit: frames, 95th-percentile CPU time per frame, peak memory\n"
            "                         and the median CPU time per frame\n"
+           "  --monkey SEED          a seeded storm of random taps, drags and back keys over every scene,\n"
+           "                         checking each frame (needs --seconds; exit 1 on a broken check)\n"
            "  --autoplay             a bot plays like a person, game after game (with --trace: a line\n"
            "                         'game N win|loss trophies T coins C at S' per game)\n"
            "  --photo-at T:FILE      write a PNG of the styled model alone at T seconds of game time\n"
@@ -227,6 +229,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.screenshots.emplace_back(t, v.substr(colon + 1));
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--monkey") {
+            if (!value(a, v)) return result;
+            long long n = 0;
+            if (!parseInt(v, 0, std::numeric_limits<uint32_t>::max(), n))
+                return bad(a, v, "a seed, 0..4294967295");
+            o.monkey = static_cast<uint32_t>(n);
         } else if (a == "--photo-at") {
             if (!value(a, v)) return result;
             const auto colon = v.find(':');
@@ -246,6 +254,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             result.error = "unexpected argument '" + a + "'";
             return result;
         }
+    }
+    // The storm plays its own input for a set time (it never ends the game itself).
+    if (o.monkey && o.seconds < 0.0) {
+        result.error = "--monkey needs --seconds S";
+        return result;
+    }
+    if (o.monkey && (!o.scriptFile.empty() || o.autoplay)) {
+        result.error = "--monkey plays its own input: leave out --script and --autoplay";
+        return result;
     }
     return result;
 }
@@ -288,6 +305,7 @@ bool engineConfigFromOptions(const Options& options, eng::EngineConfig& config, 
         return false;
     }
     config.storePath = storeFile(folder);
-    config.seed = options.seed ? *options.seed : std::random_device{}();
+    // A storm replays from its seed alone: the game's random engine follows it unless --seed says.
+    config.seed = options.seed ? *options.seed : options.monkey ? *options.monkey : std::random_device{}();
     return true;
 }

@@ -42,6 +42,8 @@ struct Options {
     std::string sceneShotDir;
     bool stats = false;     // print frame statistics on exit
     bool autoplay = false;  // the autoplay bot plays, game after game
+    // The input storm: seeded random input over every scene with checks on each frame.
+    std::optional<uint32_t> monkey;
     // Photos of the look: (game time in seconds, PNG file).
     std::vector<std::pair<double, std::string>> photos;
 };

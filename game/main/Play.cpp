@@ -8,12 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
 #include "app/AppDelegate.h"
 #include "bridge/host/HostJava.h"
 #include "engine/runtime/Log.h"
+#include "main/Monkey.h"
 #include "main/PlayExtras.h"
 #include "main/Trace.h"
 
@@ -134,9 +136,20 @@ std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
         hooks.frame.captureFailed = [quiet = sink == 0](const std::string& why) {
             if (quiet) std::fprintf(stderr, "rougeline: %s\n", why.c_str());
         };
-        // The bot and the timed photos come after the target's own hooks.
+        // The bot and the timed photos come after the target's own hooks, the storm last.
         hooks.run = playExtrasHooks(settings.options, settings.engine.seed, std::move(hooks.run));
+        std::shared_ptr<Monkey> monkey;
+        if (settings.options.monkey) {
+            monkey = std::make_shared<Monkey>(*settings.options.monkey, settings.options.seconds);
+            hooks.run = monkeyHooks(monkey, std::move(hooks.run));
+        }
         status = eng::runFrameLoop(app, target.platform(), engine, settings.loop, hooks.frame, hooks.run);
+        if (monkey && monkey->broken()) {
+            std::fputs(monkey->brokenReport().c_str(), stderr);
+            status = 1;
+        } else if (monkey) {
+            std::printf("%s\n", monkey->summary().c_str());
+        }
         target.finished();
         removeTrace(engine);
         engine.director.onEnd = nullptr;

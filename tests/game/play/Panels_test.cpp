@@ -219,3 +219,30 @@ TEST_F(PlayTest, NoPathReachesAPartWithCategoryZero) {
     EXPECT_EQ(view->Dress_Item_Image[2]->getTextureFile(), "MV_Top_Thumb_1_2.png");
     EXPECT_EQ(view->Preview_Button->getOpacity(), 0);
 }
+
+TEST_F(PlayTest, TheSecondCategoryReadsDressKeysOnDressLevelsAndBottomKeysElsewhere) {
+    struct Case {
+        int level;
+        const char* lockedKey;  // set to 0: item 4 shows a badge
+        const char* otherKey;   // the other family, set to 0 too but never read
+    };
+    const Case cases[] = {{2, "Dress_unlock_2_2_4", "Bottom_unlock_2_2_6"},
+                          {5, "Dress_unlock_5_2_4", "Bottom_unlock_5_2_6"},
+                          {3, "Bottom_unlock_3_2_4", "Dress_unlock_3_2_6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Open(c.level, true, [&](eng::KeyValueStore& s) {
+            s.setInt(c.lockedKey, 0);
+            s.setInt(c.otherKey, 0);
+        });
+        if (c.level != 2 && c.level != 5) {
+            TapDressCategory(2);
+            h.advance(1.2);
+        }
+        ASSERT_EQ(view->Dress_Category, 2);
+        EXPECT_TRUE(view->Dress_Lock[4]->isVisible());
+        EXPECT_FALSE(view->Dress_Lock[6]->isVisible());
+        h.store().setInt(c.lockedKey, 1);
+        h.store().setInt(c.otherKey, 1);
+    }
+}
