@@ -257,7 +257,7 @@ test("without WebGL the page says so instead of staying blank", async () => {
   await context.close();
 });
 
-test("a loading bar fills while the asset pack downloads", async () => {
+test("a loading bar fills while the asset pack downloads; the page does not zoom, scroll or open a menu", async () => {
   const { context, page } = await phonePage(browser);
   // A slower line than localhost (8 MB/s), so the download takes a couple of seconds.
   const cdp = await context.newCDPSession(page);
@@ -280,6 +280,23 @@ test("a loading bar fills while the asset pack downloads", async () => {
   assert.ok(shownBeforeFirstFrame, "the bar shows until the first frame");
   assert.ok([...seen].some((v) => v > 0 && v < 100), `the bar moves: ${[...seen].sort((a, b) => a - b).join(", ")}`);
   assert.equal(await page.locator("#loading").isVisible(), false, "and goes with the first frame");
+
+  // The page stays put under the finger: a double tap does not zoom, a swipe does not scroll, and
+  // a long press brings no context menu.
+  const p = designToPage({ x: 320, y: 560 });
+  await page.touchscreen.tap(p.x, p.y);
+  await page.touchscreen.tap(p.x, p.y);
+  const cdpTouch = (type, y) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x: p.x, y }] });
+  await cdpTouch("touchStart", p.y);
+  for (let y = p.y; y > p.y - 300; y -= 30) await cdpTouch("touchMove", y);
+  await cdpTouch("touchEnd", 0);
+  const still = await page.evaluate(() => {
+    const menu = new MouseEvent("contextmenu", { bubbles: true, cancelable: true });
+    document.getElementById("canvas").dispatchEvent(menu);
+    return { scale: window.visualViewport.scale, scrollY: window.scrollY, menu: menu.defaultPrevented,
+      touchAction: getComputedStyle(document.getElementById("canvas")).touchAction };
+  });
+  assert.deepEqual(still, { scale: 1, scrollY: 0, menu: true, touchAction: "none" });
   await context.close();
 });
 
