@@ -178,6 +178,8 @@ test("a phone plays from the loading screen into the play scene, dresses an item
   assert.ok(packAnswers.every((l) => / 304 /.test(l)), `asset pack on reload: ${packAnswers.join(", ") || "not asked for"}`);
   const peakHeap = Math.max(heapFirstVisit, await page.evaluate(() => (window.rougeline.heapBytes(), window.rougeline.peakHeapBytes)));
   assert.deepEqual(errors, [], "no page errors");
+  // Done with it: its game would otherwise keep drawing while the next visits are timed.
+  await page.context().close();
 
   // The same seed and input, headless, with pictures at the same game times.
   const script = inputsToScript(inputs);
