@@ -18,7 +18,7 @@
 
   const KEEP = 20000; // trace lines kept (the display fit logs the connection every frame)
   const page = {
-    lines: [],          // the game's last KEEP trace lines, in order
+    lines: [],          // the game's last KEEP (or a few more) trace lines, in order
     scenes: [],         // every "scene NAME at T" line
     inputs: [],         // the last KEEP "input T ..." lines: what the game received, and when
     firstFrameMs: null, // performance.now() when the first frame was on the canvas
@@ -206,7 +206,7 @@
       if (page.early.length < 8) page.early.push([Math.round(performance.now()), text]);
       const list = text.startsWith("input ") ? page.inputs : page.lines;
       list.push(text);
-      if (list.length > KEEP) list.splice(0, list.length - KEEP);
+      if (list.length > KEEP + KEEP / 4) list.splice(0, list.length - KEEP); // trimmed now and then, not per line
       if (text.startsWith("scene ")) page.scenes.push(text);
       if (text.startsWith("first-frame")) {
         page.firstFrameMs = performance.now();
