@@ -20,8 +20,12 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 if [ "${1:-}" = web ]; then
-  # Debian's emcc runs on Debian's node and finds acorn through NODE_PATH (/usr/share/nodejs).
-  PACKAGES+=(emscripten node-acorn binaryen nodejs npm chromium python3 xz-utils dpkg-dev)
+  # Debian's emcc finds acorn through NODE_PATH (/usr/share/nodejs).
+  PACKAGES+=(emscripten node-acorn binaryen nodejs chromium python3 xz-utils)
+  # npm: a machine whose Node.js comes with its own npm keeps it (Debian's npm would conflict).
+  if ! command -v npm >/dev/null 2>&1; then
+    PACKAGES+=(npm)
+  fi
 fi
 
 missing=()

@@ -69,6 +69,7 @@ public:
     bool isDrawing() const { return drawing_; }
     void textureCreated(Texture& tex) override { inner_.textureCreated(tex); }
     void textureDestroyed(Texture& tex) override { inner_.textureDestroyed(tex); }
+    bool keepsPixels() const override { return inner_.keepsPixels(); }
     void renderCanvasPasses(const DrawList& list) override { inner_.renderCanvasPasses(list); }
     void renderFrame(const DrawList& list) override {
         if (drawing_) inner_.renderFrame(list);

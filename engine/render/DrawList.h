@@ -120,6 +120,9 @@ public:
     // for the same texture when its pixels change (a label's text): `version` is bumped then.
     virtual void textureCreated(Texture& tex) {}
     virtual void textureDestroyed(Texture& tex) {}
+    // Whether the engine must keep a picture's pixels once textureCreated has taken them (false
+    // for a renderer that holds its own copy and needs none; see Texture::staging).
+    virtual bool keepsPixels() const { return true; }
     // Runs pending canvas passes immediately (canvas "render at once").
     virtual void renderCanvasPasses(const DrawList& list) {}
     virtual void renderFrame(const DrawList& list) {}

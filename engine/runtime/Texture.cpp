@@ -16,14 +16,43 @@ namespace eng {
 
 namespace {
 
-void premultiply(std::vector<uint8_t>& px) {
-    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+void premultiply(uint8_t* px, size_t size) {
+    for (size_t i = 0; i + 3 < size; i += 4) {
         const unsigned a = px[i + 3];
         if (a == 255) continue;
         px[i] = static_cast<uint8_t>((px[i] * a + 127) / 255);
         px[i + 1] = static_cast<uint8_t>((px[i + 1] * a + 127) / 255);
         px[i + 2] = static_cast<uint8_t>((px[i + 2] * a + 127) / 255);
     }
+}
+
+// The box (x, y, w, h) around the pixels with some alpha, one transparent pixel wider on every
+// side where the picture has room. A picture of one colour (a shade, or nothing at all) is
+// stored as its first pixel.
+void visibleBox(const uint8_t* px, int w, int h, int box[4]) {
+    const size_t n = size_t(w) * size_t(h);
+    size_t k = 1;
+    while (k < n && std::equal(px, px + 4, px + k * 4)) ++k;
+    if (k == n) {
+        box[0] = box[1] = 0, box[2] = box[3] = 1;
+        return;
+    }
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = px + size_t(y) * size_t(w) * 4;
+        for (int x = 0; x < w; ++x) {
+            if (!row[x * 4 + 3]) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) {
+        box[0] = box[1] = 0, box[2] = box[3] = 1;  // one transparent pixel stands for all
+        return;
+    }
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+    x1 = std::min(w - 1, x1 + 1), y1 = std::min(h - 1, y1 + 1);
+    box[0] = x0, box[1] = y0, box[2] = x1 - x0 + 1, box[3] = y1 - y0 + 1;
 }
 
 }  // namespace
@@ -49,17 +78,41 @@ Texture* TextureCache::get(const std::string& file) {
             stbi_failure_reason() ? stbi_failure_reason() : "?");
         return nullptr;
     }
+    bytes.reset();  // the file's bytes are done with
+    const size_t size = size_t(w) * size_t(h) * 4;
+    premultiply(data, size);
     auto tex = std::make_shared<Texture>();
     tex->name = file;
     tex->width = w;
     tex->height = h;
-    tex->pixels.assign(data, data + size_t(w) * size_t(h) * 4);
-    stbi_image_free(data);
-    premultiply(tex->pixels);
     tex->version = 1;
     Texture* raw = tex.get();
     byName_[file] = std::move(tex);
+    // The renderer uploads straight from the decoder's buffer; a copy is kept only when it is
+    // wanted afterwards, so a large picture is never held twice while it loads.
+    raw->staging = data;
+    // A renderer that keeps no CPU copy stores only what shows; most part pictures are windows
+    // onto the model's space and largely transparent.
+    std::vector<uint8_t> trimmed;
+    if (renderer_ && !renderer_->keepsPixels()) {
+        int box[4];
+        visibleBox(data, w, h, box);
+        if (size_t(box[2]) * size_t(box[3]) * 5 < size_t(w) * size_t(h) * 4) {
+            trimmed.resize(size_t(box[2]) * size_t(box[3]) * 4);
+            for (int y = 0; y < box[3]; ++y)
+                std::copy_n(data + (size_t(box[1] + y) * size_t(w) + size_t(box[0])) * 4, size_t(box[2]) * 4,
+                            trimmed.data() + size_t(y) * size_t(box[2]) * 4);
+            raw->storeX = box[0], raw->storeY = box[1], raw->storeW = box[2], raw->storeH = box[3];
+            raw->staging = trimmed.data();
+        }
+    }
     if (renderer_) renderer_->textureCreated(*raw);
+    if (!renderer_ || renderer_->keepsPixels() || raw->handle == 0) {
+        raw->pixels.assign(data, data + size);
+        raw->storeX = raw->storeY = raw->storeW = raw->storeH = 0;
+    }
+    raw->staging = nullptr;
+    stbi_image_free(data);
     return raw;
 }
 

@@ -21,6 +21,15 @@ public:
     uintptr_t handle = 0;   // renderer's own id (GL texture name)
     uintptr_t handle2 = 0;  // renderer's second id (GL framebuffer of a render target)
     uint64_t version = 0;   // bumped when pixels change (labels)
+    // While a picture is being created only: its decoded, premultiplied pixels, for the renderer
+    // to upload from (not owned). Kept as `pixels` afterwards only if the renderer wants them.
+    const uint8_t* staging = nullptr;
+    // The part of the picture the renderer stores (top-left origin, in picture pixels): a picture
+    // handed over without its CPU copy keeps only the box around its visible pixels, with a
+    // transparent pixel of margin, and is drawn as if whole. storeW 0 = the whole picture.
+    int storeX = 0, storeY = 0, storeW = 0, storeH = 0;
+    int storedWidth() const { return storeW > 0 ? storeW : width; }
+    int storedHeight() const { return storeH > 0 ? storeH : height; }
 };
 
 // Pictures by file name stay cached while anything holds them (a sprite or an emitter takes a

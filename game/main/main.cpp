@@ -1,6 +1,9 @@
 // The `rougeline` program: play (desktop window or headless) or look after the saved progress.
 #include <cstdio>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -12,6 +15,13 @@
 int main(int argc, char** argv) {
     // Trace lines and messages interleave in the order they happen.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+#if defined(__GLIBC__)
+    // Pictures (and the GL driver's copies of them) are large blocks that come and go with the
+    // scenes. A fixed threshold keeps each one in its own mapping, given back when it is freed;
+    // glibc's sliding threshold would move them into the heap after the first big free, where
+    // they fragment and memory grows game after game.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = parseOptions(args);

@@ -22,11 +22,12 @@ attribute vec2 aPos;
 attribute vec2 aUv;
 attribute vec4 aColor;
 uniform vec4 uXform;
+uniform vec4 uUvXform;
 varying vec2 vUv;
 varying vec4 vColor;
 void main() {
     gl_Position = vec4(aPos * uXform.xy + uXform.zw, 0.0, 1.0);
-    vUv = aUv;
+    vUv = aUv * uUvXform.xy + uUvXform.zw;
     vColor = aColor;
 }
 )";
@@ -121,6 +122,8 @@ GlRenderer::GlRenderer() {
     }
     glUseProgram(program_);
     uXform_ = glGetUniformLocation(program_, "uXform");
+    uUvXform_ = glGetUniformLocation(program_, "uUvXform");
+    glUniform4f(uUvXform_, 1.f, 1.f, 0.f, 0.f);
     uTex_ = glGetUniformLocation(program_, "uTex");
     glUniform1i(uTex_, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -204,9 +207,12 @@ GLuint GlRenderer::textureFor(const Texture* ctex) {
     if (tex->width <= 0 || tex->height <= 0) return 0;
     auto name = static_cast<GLuint>(tex->handle);
     auto it = name ? versions_.find(name) : versions_.end();
-    const bool hasPixels = tex->pixels.size() >= static_cast<size_t>(tex->width) * tex->height * 4;
+    const bool hasPixels = tex->pixels.size() >= static_cast<size_t>(tex->storedWidth()) *
+                                                     static_cast<size_t>(tex->storedHeight()) * 4;
+    // A picture just decoded comes in its decoder's buffer, so no copy is made for the upload.
+    const uint8_t* source = hasPixels ? tex->pixels.data() : tex->staging;
     if (it == versions_.end()) {
-        name = createTexture(tex->width, tex->height, hasPixels ? tex->pixels.data() : nullptr);
+        name = createTexture(tex->storedWidth(), tex->storedHeight(), source);
         tex->handle = name;
         versions_[name] = tex->version;
         releasePixels(*tex);
@@ -357,13 +363,29 @@ void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t cou
         }
         applyBlend(c.blend);
         setScissor(c, t);
+        setUvTransform(c.texture);
         useBuffer(listVbo_);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));
     }
 }
 
+void GlRenderer::setUvTransform(const Texture* tex) {
+    // Picture coordinates of the whole picture onto the stored box (identity for the rest).
+    float u[4] = {1.f, 1.f, 0.f, 0.f};
+    if (tex && tex->storeW > 0 && tex->storeH > 0) {
+        u[0] = float(tex->width) / float(tex->storeW);
+        u[1] = float(tex->height) / float(tex->storeH);
+        u[2] = -float(tex->storeX) / float(tex->storeW);
+        u[3] = -float(tex->storeY) / float(tex->storeH);
+    }
+    if (std::equal(u, u + 4, uvXform_)) return;
+    std::copy(u, u + 4, uvXform_);
+    glUniform4f(uUvXform_, u[0], u[1], u[2], u[3]);
+}
+
 void GlRenderer::drawTriangles(const std::vector<Vertex>& verts, GLuint texture, BlendFunc blend) {
     if (verts.empty()) return;
+    setUvTransform(nullptr);
     bindTarget(frame_);
     if (scissorOn_) glDisable(GL_SCISSOR_TEST);
     scissorOn_ = false;
@@ -471,6 +493,7 @@ void GlRenderer::present(int drawableWidth, int drawableHeight) {
     if (scissorOn_) glDisable(GL_SCISSOR_TEST);
     scissorOn_ = false;
     glUniform4f(uXform_, 2.f, 2.f, -1.f, -1.f);  // unit square → whole window
+    setUvTransform(nullptr);
     const Color4B w = Color4B::white();
     const Vertex quad[6] = {{0, 0, 0, 0, w}, {1, 0, 1, 0, w}, {0, 1, 0, 1, w},
                             {0, 1, 0, 1, w}, {1, 0, 1, 0, w}, {1, 1, 1, 1, w}};

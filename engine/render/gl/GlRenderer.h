@@ -33,6 +33,7 @@ public:
     // Whether textures keep their pixels in memory once uploaded (off by default: GL holds the
     // copy that is drawn). Keep them where the GL context can be lost (WebGL) and re-uploaded.
     void setKeepPixels(bool keep) { keepPixels_ = keep; }
+    bool keepsPixels() const override { return keepPixels_; }
     // Whether each frame waits for its drawing to finish: for offscreen runs, where no swap
     // paces the GL and a software GL would otherwise queue frames and their buffers.
     void setFinishFrames(bool finish) { finishFrames_ = finish; }
@@ -70,6 +71,8 @@ private:
     void useBuffer(unsigned vbo);
 
     unsigned textureFor(const Texture* tex);
+    // Maps the whole picture's coordinates onto the part of it that is stored.
+    void setUvTransform(const Texture* tex);
     unsigned createTexture(int w, int h, const uint8_t* pixels);
     bool ensureTarget(Target& t, int w, int h);
     void releaseTarget(Target& t);
@@ -82,7 +85,8 @@ private:
     bool keepPixels_ = false;
     bool finishFrames_ = false;
     unsigned program_ = 0;
-    int uXform_ = -1, uTex_ = -1;
+    int uXform_ = -1, uTex_ = -1, uUvXform_ = -1;
+    float uvXform_[4] = {1.f, 1.f, 0.f, 0.f};  // last value given to uUvXform
     unsigned listVbo_ = 0, quadVbo_ = 0;
     unsigned white_ = 0;
     Size design_{640.f, 1136.f};

@@ -1,7 +1,11 @@
 // Texture cache: pictures leave the cache once the scene that showed them has left, while the
 // scenes still alive (running, beneath a pushed one, or coming in) and any sprite held outside
-// the scene graph keep theirs.
+// the scene graph keep theirs; a renderer that keeps no CPU copy is handed only what shows.
 #include <gtest/gtest.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Layer.h"
@@ -89,4 +93,85 @@ TEST(TextureCache, ASpriteHeldOutsideTheSceneGraphKeepsItsPicture) {
     Ref<Sprite> again = Sprite::create("a.png");
     EXPECT_TRUE(f.cached("a.png"));
     EXPECT_EQ(again->getContentSize().width, 4.f);
+}
+
+namespace {
+
+// A renderer that takes its own copy of each picture and keeps none in the engine, as the GL
+// renderer does; it records what it was handed.
+struct UploadingRenderer : Renderer {
+    bool keeps = false;
+    std::vector<uint8_t> uploaded;
+    int box[4] = {};
+    void textureCreated(Texture& tex) override {
+        const size_t n = size_t(tex.storedWidth()) * size_t(tex.storedHeight()) * 4;
+        const uint8_t* src = tex.pixels.empty() ? tex.staging : tex.pixels.data();
+        uploaded.assign(src, src + n);
+        box[0] = tex.storeX, box[1] = tex.storeY, box[2] = tex.storedWidth(), box[3] = tex.storedHeight();
+        tex.handle = 1;
+    }
+    bool keepsPixels() const override { return keeps; }
+};
+
+// An RGBA picture file of w × h, transparent but for a `fill` rectangle (x, y, fw, fh).
+void writePng(const std::string& path, int w, int h, int x, int y, int fw, int fh, Color4B fill) {
+    std::vector<uint8_t> px(size_t(w) * h * 4, 0);
+    for (int j = y; j < y + fh; ++j)
+        for (int i = x; i < x + fw; ++i) {
+            uint8_t* p = &px[(size_t(j) * w + i) * 4];
+            p[0] = fill.r, p[1] = fill.g, p[2] = fill.b, p[3] = fill.a;
+        }
+    stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4);
+}
+
+}  // namespace
+
+TEST(TextureCache, ARendererThatKeepsNoCopyGetsOnlyThePartThatShows) {
+    struct Case {
+        const char* name;
+        int w, h, x, y, fw, fh;  // picture and its visible rectangle
+        bool keeps;              // the renderer wants the pixels kept
+        int box[4];              // what is stored: x, y, w, h
+    };
+    const Case cases[] = {
+        {"a small figure in a large window: its box and a transparent margin",
+         40,
+         30,
+         10,
+         8,
+         4,
+         3,
+         false,
+         {9, 7, 6, 5}},
+        {"a figure touching the edge: no margin there", 40, 30, 0, 0, 4, 3, false, {0, 0, 5, 4}},
+        {"one colour all over: a single texel", 40, 30, 0, 0, 40, 30, false, {0, 0, 1, 1}},
+        {"mostly visible: stored whole", 40, 30, 2, 2, 36, 26, false, {0, 0, 40, 30}},
+        {"a renderer that keeps pixels: stored whole", 40, 30, 10, 8, 4, 3, true, {0, 0, 40, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UploadingRenderer renderer;
+        renderer.keeps = c.keeps;
+        test::HarnessOptions o;
+        o.renderer = &renderer;
+        test::Harness h(o);
+        writePng(h.assetDir() + "/fig.png", c.w, c.h, c.x, c.y, c.fw, c.fh, {200, 100, 50, 255});
+        Ref<Sprite> s = Sprite::create("fig.png");
+        ASSERT_NE(s->getTexture(), nullptr);
+        // Drawn and measured as the whole picture either way.
+        EXPECT_EQ(s->getContentSize(), Size(float(c.w), float(c.h)));
+        EXPECT_EQ(std::vector<int>(renderer.box, renderer.box + 4), std::vector<int>(c.box, c.box + 4));
+        EXPECT_EQ(s->getTexture()->pixels.empty(), !c.keeps);
+        // The stored part holds the visible texels where they were.
+        const int vx = c.x - c.box[0], vy = c.y - c.box[1];
+        if (c.box[2] > 1) {
+            ASSERT_GE(renderer.uploaded.size(), size_t(c.box[2]) * c.box[3] * 4);
+            EXPECT_EQ(renderer.uploaded[(size_t(vy) * c.box[2] + vx) * 4 + 3], 255);
+            if (c.box[0] < c.x) {
+                EXPECT_EQ(renderer.uploaded[(size_t(vy) * c.box[2]) * 4 + 3], 0);  // the margin
+            }
+        } else {
+            EXPECT_EQ(renderer.uploaded[3], 255);
+        }
+    }
 }

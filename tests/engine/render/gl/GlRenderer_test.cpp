@@ -278,3 +278,44 @@ TEST_F(RendererTest, PresentScalesTheFrameToTheWindow) {
 }
 
 }  // namespace
+
+TEST_F(RendererTest, APictureStoredAsItsVisibleBoxDrawsAsTheWholePicture) {
+    // 6 × 4: transparent but for a red and a green texel in the middle row pair; then a picture
+    // of one colour stored as a single texel.
+    const Color4B o{0, 0, 0, 0};
+    const std::vector<Color4B> texels{o, o, o,     o,      o, o, o, o, kRed, kGreen, o, o,
+                                      o, o, kBlue, kWhite, o, o, o, o, o,    o,      o, o};
+    struct Case {
+        const char* name;
+        std::vector<Color4B> whole;
+        int w, h;
+        int box[4];  // stored part: x, y, w, h (top-left origin)
+    };
+    const Case cases[] = {
+        {"a box with its transparent margin", texels, 6, 4, {1, 0, 4, 4}},
+        {"one colour as one texel", std::vector<Color4B>(24, kBlue), 6, 4, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture* whole = keep(picture(c.w, c.h, c.whole));
+        std::vector<Color4B> part;
+        for (int y = 0; y < c.box[3]; ++y)
+            for (int x = 0; x < c.box[2]; ++x) part.push_back(c.whole[(c.box[1] + y) * c.w + c.box[0] + x]);
+        Texture* stored = keep(picture(c.box[2], c.box[3], part));
+        stored->width = c.w, stored->height = c.h;
+        stored->storeX = c.box[0], stored->storeY = c.box[1], stored->storeW = c.box[2],
+        stored->storeH = c.box[3];
+        std::vector<uint8_t> frames[2];
+        int k = 0;
+        for (Texture* t : {whole, stored}) {
+            DrawList list;
+            rect(list, t, {20, 100, 600, 400});
+            scenePass(list, 0);
+            render(list);
+            frames[k++] = frame_;
+        }
+        int differing = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) differing += std::abs(frames[0][i] - frames[1][i]) > 2;
+        EXPECT_EQ(differing, 0);
+    }
+}
