@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build needs are installed: installs them when run as root,
 # otherwise prints the one apt-get line to run and fails.
+# clang and its runtime (libFuzzer) build the fuzz programs of tests/fuzz (preset `fuzz`).
 # `tools/deps.sh web` also sets up the browser build and its test: Emscripten, Chromium and Node
 # from Debian, tinyxml2's Debian source (the browser build compiles it itself) and the e2e test's
 # npm packages, both into project-local folders.
@@ -16,10 +17,15 @@ PACKAGES=(
   fonts-bebas-neue fonts-comfortaa fonts-dejavu-core
   openjdk-17-jdk-headless
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = web ]; then
-  # Debian's emcc runs on Debian's node and finds acorn through NODE_PATH (/usr/share/nodejs).
-  PACKAGES+=(emscripten node-acorn binaryen nodejs npm chromium python3 xz-utils dpkg-dev)
+  # Debian's emcc finds acorn through NODE_PATH (/usr/share/nodejs).
+  PACKAGES+=(emscripten node-acorn binaryen nodejs chromium python3 xz-utils)
+  # npm: a machine whose Node.js comes with its own npm keeps it (Debian's npm would conflict).
+  if ! command -v npm >/dev/null 2>&1; then
+    PACKAGES+=(npm)
+  fi
 fi
 
 missing=()

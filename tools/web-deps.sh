@@ -20,7 +20,7 @@ if [ ! -f "$deps/tinyxml2/tinyxml2.cpp" ]; then
     echo "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
   } >"$work/deb-src.sources"
   apt_private=(-o "Dir::Etc::SourceList=$work/deb-src.sources" -o Dir::Etc::SourceParts=/dev/null
-    -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache" -o APT::Sandbox::User=root)
+    -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache" -o "APT::Sandbox::User=$(id -un)")
   echo "Fetching tinyxml2's Debian source ($TINYXML2_VERSION)" >&2
   apt-get "${apt_private[@]}" update -qq >&2
   (cd "$work/src" && apt-get "${apt_private[@]}" source --download-only -qq "tinyxml2=$TINYXML2_VERSION" >&2)

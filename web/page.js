@@ -18,11 +18,13 @@
 
   const KEEP = 20000; // trace lines kept (the display fit logs the connection every frame)
   const page = {
-    lines: [],          // the game's last KEEP trace lines, in order
+    lines: [],          // the game's last KEEP (or a few more) trace lines, in order
     scenes: [],         // every "scene NAME at T" line
     inputs: [],         // the last KEEP "input T ..." lines: what the game received, and when
     firstFrameMs: null, // performance.now() when the first frame was on the canvas
     loadedMs: null,     // when the asset pack had arrived
+    runtimeMs: null,    // when the module was ready to start the game
+    early: [],          // the first trace lines with the page's clock, to see where start-up goes
     fatal: null,
     peakHeapBytes: 0,
     ready: false,
@@ -168,6 +170,12 @@
     window.addEventListener("offline", () => call("_rl_web_online", 0));
   }
   document.addEventListener("visibilitychange", () => call("_rl_web_visible", document.hidden ? 0 : 1));
+  // The browser can take the GPU back (a driver reset, too many pages): say so rather than freeze
+  // on the last picture. The progress is saved; a reload starts drawing again.
+  canvas.addEventListener("webglcontextlost", (e) => {
+    e.preventDefault();
+    showMessage("The browser stopped Rougeline's graphics. Your progress is saved: reload the page to play on.");
+  });
 
   // --- the module -------------------------------------------------------------------------
   function progress(loaded, total) {
@@ -190,13 +198,15 @@
       if (left === 0 && page.loadedMs === null) page.loadedMs = performance.now();
     },
     onRuntimeInitialized() {
+      page.runtimeMs = performance.now();
       page.ready = true;
       if (!query.has("offline") && !navigator.onLine) call("_rl_web_online", 0);
     },
     rlPageLine(text) {
+      if (page.early.length < 8) page.early.push([Math.round(performance.now()), text]);
       const list = text.startsWith("input ") ? page.inputs : page.lines;
       list.push(text);
-      if (list.length > KEEP) list.splice(0, list.length - KEEP);
+      if (list.length > KEEP + KEEP / 4) list.splice(0, list.length - KEEP); // trimmed now and then, not per line
       if (text.startsWith("scene ")) page.scenes.push(text);
       if (text.startsWith("first-frame")) {
         page.firstFrameMs = performance.now();
@@ -210,16 +220,18 @@
   };
   setInterval(() => page.heapBytes(), 250);
 
+  // Both download at once and run in order: the pack's loader first, as the module expects.
   function load(src) {
     return new Promise((resolve, reject) => {
       const s = document.createElement("script");
       s.src = src;
+      s.async = false;
       s.onload = resolve;
       s.onerror = () => reject(new Error(src));
       document.body.appendChild(s);
     });
   }
-  load("rougeline-assets.js").then(() => load("rougeline.js")).catch((e) => {
+  Promise.all([load("rougeline-assets.js"), load("rougeline.js")]).catch((e) => {
     showMessage("Rougeline could not be loaded (" + e.message + "). Check the connection and reload the page.");
   });
 })();

@@ -96,7 +96,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Encoding", "gzip")
         self.end_headers()
         if body:
-            self.wfile.write(data)
+            try:
+                self.wfile.write(data)
+            except (BrokenPipeError, ConnectionResetError):
+                # The page went away mid-download (a reload, a closed tab): nothing to answer.
+                print(f"{self.command} {self.path} 200 aborted", flush=True)
+                self.close_connection = True
+                return
         self.log_request(200, len(data))
 
 

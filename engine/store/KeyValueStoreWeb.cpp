@@ -19,8 +19,7 @@ namespace {
 EM_JS(char*, rlLocalStorageProbe, (), {
     try {
         // Reading only: a full storage still holds the saved progress (its writes fail at a flush).
-        const s = window.localStorage;
-        s.getItem("rougeline/First_Time");
+        void window.localStorage.length;
         return 0;
     } catch (e) {
         return allocateUTF8(String(e && e.name ? e.name + ": " + e.message : e));

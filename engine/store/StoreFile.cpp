@@ -107,6 +107,9 @@ Failure checkStore(sqlite3* db, bool* empty, std::string* why) {
     *empty = false;
     auto failed = [&](int rc) {
         *why = sqlite3_errmsg(db);
+        // Our statements are fixed: a plain error ("unsupported file format", an unknown
+        // collation in the schema) comes from what the file holds.
+        if ((rc & 0xff) == SQLITE_ERROR) return Failure::Damaged;
         const char* file = sqlite3_db_filename(db, "main");
         const Failure f = classify(rc, sqlite3_system_errno(db), file ? file : "");
         return f == Failure::None ? Failure::Other : f;

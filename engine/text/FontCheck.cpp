@@ -136,6 +136,9 @@ private:
         if (hhea.length < 36) return fail("table 'hhea' is %u bytes, needs 36", hhea.length);
         longMetrics_ = u16(abs(hhea, 34));
         if (longMetrics_ == 0) return fail("no horizontal metrics");
+        // stb_truetype scales by the ascent less the descent: a font of no height has no scale.
+        if (s16(abs(hhea, 4)) - s16(abs(hhea, 6)) <= 0)
+            return fail("the font has no height (ascent not above descent)");
 
         numGlyphs_ = 0xffff;  // stb_truetype's value without 'maxp'
         if (const Table* maxp = table("maxp")) {

@@ -90,6 +90,7 @@ bool layOut(const stbtt_fontinfo& info, float pixelHeight, const std::string& ut
             TextLayout* out) {
     if (utf8.empty() || !(pixelHeight > 0.f) || pixelHeight > kMaxSide) return false;
     const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+    if (!std::isfinite(scale) || !(scale > 0.f)) return false;
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     const int lineHeight = static_cast<int>(std::ceil((ascent - descent) * scale));

@@ -163,7 +163,9 @@ void ScriptTimeline::take(double now, std::vector<TimedInput>& out) {
             continue;
         }
         ++c.step;
-        c.at = timeOf(c);
+        // A gesture's events never go back in time (a drag's last move, summed in floating
+        // point, can land a hair after its release).
+        c.at = std::max(c.at, timeOf(c));
         std::push_heap(heap_.begin(), heap_.end(), later);
     }
 }

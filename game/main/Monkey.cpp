@@ -98,9 +98,36 @@ void Monkey::switchPhase(uint64_t frame) {
 
 // --- the walk of the running scene -------------------------------------------------------------
 
+namespace {
+
+// Whether a popup shows in any scene on screen: one pushed over another (the ad break over the
+// play scene) leaves the popups beneath in view.
+bool popupOnScreen() {
+    struct Walk {
+        const eng::Node* node;
+        bool shown;
+    };
+    for (const eng::Scene* scene : eng::director().scenesInDrawOrder()) {
+        std::vector<Walk> stack{{scene, scene->isVisible()}};
+        while (!stack.empty()) {
+            const Walk w = stack.back();
+            stack.pop_back();
+            if (!w.shown) continue;
+            const eng::Node* n = w.node;
+            for (const auto& child : n->getChildren()) stack.push_back({child.get(), child->isVisible()});
+            if (n->getOpacity() == 0 || !looksLikeAPopup(pictureOf(n))) continue;
+            const eng::Affine2D t = n->getNodeToWorldTransform();
+            if (t.a * t.d - t.b * t.c != 0.f) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void Monkey::survey() {
     targets_.clear();
-    popupShown_ = false;
+    popupShown_ = popupOnScreen();
     badTransform_.clear();
     hasForbidden_ = false;
     eng::Scene* scene = eng::director().getRunningScene();
@@ -137,7 +164,6 @@ void Monkey::survey() {
         const eng::Size size = n->getContentSize();
         if (!(size.width > 0.f && size.height > 0.f) || t.a * t.d - t.b * t.c == 0.f) continue;
         const std::string picture = pictureOf(n);
-        if (looksLikeAPopup(picture)) popupShown_ = true;
         // The node's box on screen.
         const eng::Vec2 corners[] = {
             n->convertToWorldSpace({0.f, 0.f}), n->convertToWorldSpace({size.width, 0.f}),

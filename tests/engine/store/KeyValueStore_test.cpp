@@ -332,6 +332,19 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
              sql(p, "CREATE TABLE kv(key INTEGER PRIMARY KEY, type INTEGER NOT NULL, value)");
          },
          false},
+        // A sound header but a schema format no SQLite reads: damaged, not "cannot open" for good.
+        {"unsupported schema format",
+         [](KeyValueStoreTest&, const std::string& p) {
+             {
+                 eng::KeyValueStore s;
+                 s.open(p);
+                 s.setInt("COIN_STORE", 9);
+             }
+             std::string bytes = readAll(p);
+             bytes[47] = 9;  // the schema format number, big-endian at offset 44
+             writeAll(p, bytes);
+         },
+         false},
         {"folder in its place",
          [](KeyValueStoreTest&, const std::string& p) { fs::create_directories(p + "/x"); }, false},
     };

@@ -182,6 +182,8 @@ TEST_F(FontCheckTest, CraftedStructuresAreRefused) {
          "table directory"},
         {"no horizontal metrics", kDejaVu, [](Bytes& b) { put16(b, tableAt(b, "hhea") + 34, 0); },
          "horizontal metrics"},
+        {"no height (ascent equal to descent)", kBebas,
+         [](Bytes& b) { put16(b, tableAt(b, "hhea") + 6, u16(b, tableAt(b, "hhea") + 4)); }, "no height"},
         {"metrics for more glyphs than 'hmtx' holds", kComfortaa,
          [](Bytes& b) { put16(b, tableAt(b, "hhea") + 34, 0xffff); }, "'hmtx'"},
         {"character map search past its segments", kComfortaa,

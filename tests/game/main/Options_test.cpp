@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,10 @@ TEST(ProgramOptions, MistakesAreNamed) {
         {{"--trace=scene,noise"}, "bad value 'scene,noise' for --trace"},
         {{"--trace="}, "bad value '' for --trace"},
         {{"--trace=store,"}, "bad value 'store,' for --trace"},
+        {{"--headless", "--monkey", "1"}, "--monkey needs --seconds S"},
+        {{"--monkey", "x", "--seconds", "5"}, "bad value 'x' for --monkey"},
+        {{"--monkey", "1", "--seconds", "5", "--autoplay"}, "--monkey plays its own input"},
+        {{"--monkey", "1", "--seconds", "5", "--script", "s.txt"}, "--monkey plays its own input"},
     };
     for (const auto& c : cases) {
         const auto r = parseOptions(c.args);
@@ -148,3 +153,21 @@ TEST(ProgramOptions, DataFolderFollowsXdgThenHome) {
 }
 
 }  // namespace
+
+// The storm replays from its seed: it seeds the game too, unless --seed says otherwise.
+TEST(ProgramOptions, TheStormSeedsTheGame) {
+    const auto storm = parseOptions({"--headless", "--monkey", "77", "--seconds", "30"});
+    ASSERT_EQ(storm.error, "");
+    ASSERT_TRUE(storm.options.monkey.has_value());
+    EXPECT_EQ(*storm.options.monkey, 77u);
+    eng::EngineConfig config;
+    std::string error;
+    Options o = storm.options;
+    o.dataDir = ::testing::TempDir() + "rougeline-storm-options";
+    ASSERT_TRUE(engineConfigFromOptions(o, config, error)) << error;
+    EXPECT_EQ(config.seed, 77u);
+    o.seed = 5;
+    ASSERT_TRUE(engineConfigFromOptions(o, config, error)) << error;
+    EXPECT_EQ(config.seed, 5u);
+    std::filesystem::remove_all(o.dataDir);
+}
