@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     // scenes. A fixed threshold keeps each one in its own mapping, given back when it is freed;
     // glibc's sliding threshold would move them into the heap after the first big free, where
     // they fragment and memory grows game after game.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
 
     const std::vector<std::string> args(argv + 1, argv + argc);
