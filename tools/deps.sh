@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libtinyxml2-dev libstb-dev
+  libsqlite3-dev libtinyxml2-dev libstb-dev libpng-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
   libcairo2-dev lame libmp3lame-dev libmpg123-dev
   fonts-bebas-neue fonts-comfortaa fonts-dejavu-core

@@ -1,13 +1,18 @@
-// Texture cache: pictures decoded once with stb_image and premultiplied; render targets and
-// label pictures owned by the cache.
+// Texture cache: pictures decoded once (libpng for PNGs where the build has it, else stb_image)
+// and premultiplied; render targets and label pictures owned by the cache.
 #include "engine/runtime/Texture.h"
 
 #include "engine/runtime/Log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
+#if defined(ROUGELINE_HAVE_LIBPNG)
+#include <png.h>
+#endif
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Engine.h"
@@ -55,6 +60,71 @@ void visibleBox(const uint8_t* px, int w, int h, int box[4]) {
     box[0] = x0, box[1] = y0, box[2] = x1 - x0 + 1, box[3] = y1 - y0 + 1;
 }
 
+#if defined(ROUGELINE_HAVE_LIBPNG)
+struct PngSource {
+    const unsigned char* data;
+    size_t size, offset;
+};
+
+// A PNG read row by row straight into one RGBA8 buffer (malloc'd), with the same values as
+// stb_image gives: palettes, grey and transparency expanded, 16 bits cut to 8, no gamma applied.
+// Null when libpng cannot read it.
+uint8_t* decodePng(const std::vector<unsigned char>& bytes, int& w, int& h) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return nullptr;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return nullptr;
+    png_infop info = png_create_info_struct(png);
+    PngSource source{bytes.data(), bytes.size(), 0};
+    uint8_t* volatile out = nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        std::free(out);
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return nullptr;
+    }
+    png_set_read_fn(png, &source, [](png_structp p, png_bytep dst, png_size_t len) {
+        auto* src = static_cast<PngSource*>(png_get_io_ptr(p));
+        if (src->size - src->offset < len) png_error(p, "truncated");
+        std::memcpy(dst, src->data + src->offset, len);
+        src->offset += len;
+    });
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    const int type = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (trns) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_strip_16(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(type & PNG_COLOR_MASK_ALPHA) && !trns) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384 ||
+        png_get_rowbytes(png, info) != size_t(width) * 4)
+        png_error(png, "unexpected layout");
+    out = static_cast<uint8_t*>(std::malloc(size_t(width) * height * 4));
+    if (!out) png_error(png, "out of memory");
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, out + size_t(y) * width * 4, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    w = static_cast<int>(width);
+    h = static_cast<int>(height);
+    return out;
+}
+#endif
+
+// Decodes a picture into one RGBA8 buffer, released with std::free (stb_image allocates with
+// malloc too). PNGs go through libpng where the build has it: it writes the rows straight into
+// that buffer, where stb_image holds the whole picture twice while it decodes.
+uint8_t* decodePicture(const std::vector<unsigned char>& bytes, int& w, int& h) {
+#if defined(ROUGELINE_HAVE_LIBPNG)
+    if (uint8_t* png = decodePng(bytes, w, h)) return png;
+#endif
+    int comp = 0;
+    return stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
+}
+
 }  // namespace
 
 Texture* TextureCache::get(const std::string& file) {
@@ -69,10 +139,10 @@ Texture* TextureCache::get(const std::string& file) {
         log("Texture: cannot find \"%s\"", file.c_str());
         return nullptr;
     }
-    int w = 0, h = 0, comp = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &comp, 4);
+    int w = 0, h = 0;
+    uint8_t* data = decodePicture(*bytes, w, h);
     if (!data || w <= 0 || h <= 0) {
-        if (data) stbi_image_free(data);
+        std::free(data);
         missing_[file] = true;
         log("Texture: cannot decode \"%s\" (%s)", file.c_str(),
             stbi_failure_reason() ? stbi_failure_reason() : "?");
@@ -104,15 +174,22 @@ Texture* TextureCache::get(const std::string& file) {
                             trimmed.data() + size_t(y) * size_t(box[2]) * 4);
             raw->storeX = box[0], raw->storeY = box[1], raw->storeW = box[2], raw->storeH = box[3];
             raw->staging = trimmed.data();
+            // The whole picture goes before the upload, so at most two copies of the box exist.
+            std::free(data);
+            data = nullptr;
         }
     }
     if (renderer_) renderer_->textureCreated(*raw);
     if (!renderer_ || renderer_->keepsPixels() || raw->handle == 0) {
-        raw->pixels.assign(data, data + size);
-        raw->storeX = raw->storeY = raw->storeW = raw->storeH = 0;
+        if (data) {
+            raw->pixels.assign(data, data + size);
+            raw->storeX = raw->storeY = raw->storeW = raw->storeH = 0;
+        } else {
+            raw->pixels = std::move(trimmed);  // the stored box stands for the picture
+        }
     }
     raw->staging = nullptr;
-    stbi_image_free(data);
+    std::free(data);
     return raw;
 }
 

@@ -175,3 +175,40 @@ TEST(TextureCache, ARendererThatKeepsNoCopyGetsOnlyThePartThatShows) {
         }
     }
 }
+
+TEST(TextureCache, PicturesOfEveryChannelLayoutLoadAsPremultipliedRgba) {
+    // 3 × 2 pictures of grey, grey and alpha, RGB and RGBA texels, as picture files store them.
+    struct Case {
+        const char* name;
+        int channels;
+        std::vector<uint8_t> stored;
+        std::vector<uint8_t> rgba;  // premultiplied, top row first
+    };
+    const Case cases[] = {
+        {"grey", 1, {0, 128, 255, 10, 20, 30}, {0,  0,  0,  255, 128, 128, 128, 255, 255, 255, 255, 255,
+                                                10, 10, 10, 255, 20,  20,  20,  255, 30,  30,  30,  255}},
+        {"grey and alpha",
+         2,
+         {200, 255, 200, 0, 200, 128, 0, 255, 255, 255, 100, 51},
+         {200, 200, 200, 255, 0,   0,   0,   0,   100, 100, 100, 128,
+          0,   0,   0,   255, 255, 255, 255, 255, 20,  20,  20,  51}},
+        {"RGB",
+         3,
+         {255, 0, 0, 0, 255, 0, 0, 0, 255, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255}},
+        {"RGBA",
+         4,
+         {255, 255, 255, 128, 10, 20, 30, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 255, 0, 64, 9, 9, 9, 9},
+         {128, 128, 128, 128, 10, 20, 30, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 64, 0, 64, 0, 0, 0, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Harness h;
+        const std::string file = h.assetDir() + "/p.png";
+        ASSERT_TRUE(stbi_write_png(file.c_str(), 3, 2, c.channels, c.stored.data(), 3 * c.channels));
+        Ref<Sprite> s = Sprite::create("p.png");
+        ASSERT_NE(s->getTexture(), nullptr);
+        EXPECT_EQ(s->getContentSize(), Size(3, 2));
+        EXPECT_EQ(s->getTexture()->pixels, c.rgba);
+    }
+}

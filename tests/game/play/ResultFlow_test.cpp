@@ -10,8 +10,9 @@ TEST_F(ResultTest, ThePreviewSendsThePanelsAwayAndBringsThemBack) {
         bool makeupPhase;
         int dressCategory;  // chosen first in the dress-up phase (0: none)
     };
-    for (const Case& c : {Case{"dress-up phase, far view", false, 0},
-                          Case{"dress-up phase, necklace close view", false, 6}}) {
+    for (const Case& c :
+         {Case{"dress-up phase, far view", false, 0}, Case{"dress-up phase, necklace close view", false, 6},
+          Case{"makeup phase", true, 0}}) {
         SCOPED_TRACE(c.name);
         Open(1, true);
         if (c.dressCategory) {
