@@ -8,7 +8,6 @@
 // How long they take to finish the stamps is reported too (`finished_ms`, the median until
 // glFinish returns): it depends on the machine's load.
 #include <GLES2/gl2.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +22,7 @@
 #include "bridge/host/HostJava.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "harness/desktop/OffscreenGl.h"
 #include "play/Makeup_Dressup_View.h"
 
 #ifndef ROUGELINE_ASSET_DIR
@@ -33,34 +33,6 @@ namespace {
 
 std::vector<double> g_eventMs;
 std::vector<double> g_finishedMs;
-
-// A hidden GLES 2 surface on SDL's offscreen driver.
-class OffscreenGl {
-public:
-    OffscreenGl(int w, int h) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        inited_ = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-        window_ = SDL_CreateWindow("paint_stroke", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_) SDL_GL_MakeCurrent(window_, context_);
-    }
-    ~OffscreenGl() {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        if (inited_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    bool ok() const { return context_ != nullptr; }
-
-private:
-    bool inited_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
 
 void frames(eng::Engine& engine, eng::GlRenderer& gl, int n) {
     for (int i = 0; i < n; ++i) {
@@ -78,7 +50,7 @@ void touch(eng::Engine& engine, eng::InputEvent::Kind kind, eng::Vec2 at) {
 }
 
 void BM_PaintStroke(benchmark::State& state) {
-    OffscreenGl context(640, 1136);
+    desktop_test::GlContext context(640, 1136);
     if (!context.ok()) {
         state.SkipWithError("no offscreen OpenGL ES context");
         return;

@@ -19,12 +19,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,14 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using storage::Failure;
+using storage::sameValue;
 using storage::Value;
-
-bool sameValue(const Value& a, const Value& b) {
-    if (a.index() != b.index()) return false;
-    if (auto fa = std::get_if<float>(&a))
-        return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
-    return a == b;
-}
+using storage::valueText;
 
 // Frames the WAL may hold before a flush folds it back (about 1 MB at the 1 KB page size); once
 // folded, the next commit starts the WAL again and cuts its file to 512 KB. The first-run seeding
@@ -63,18 +55,6 @@ std::string timestamp() {
     localtime_r(&now, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-// A value as text, as dump() and the flush observer show it.
-std::string valueText(const Value& v) {
-    char buf[32];
-    if (auto b = std::get_if<bool>(&v))
-        std::snprintf(buf, sizeof buf, "%s", *b ? "true" : "false");
-    else if (auto i = std::get_if<int>(&v))
-        std::snprintf(buf, sizeof buf, "%d", *i);
-    else  // nine significant digits read back to the same float
-        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(std::get<float>(v)));
     return buf;
 }
 
@@ -541,28 +521,15 @@ const std::string& KeyValueStore::path() const {
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool fallback) const {
-    const Value* v = impl_->find(key);
-    if (!v) return fallback;
-    return std::visit([](auto x) { return x != 0; }, *v);
+    return storage::asBool(impl_->find(key), fallback);
 }
 
 int KeyValueStore::getInt(const std::string& key, int fallback) const {
-    const Value* v = impl_->find(key);
-    if (!v) return fallback;
-    if (auto f = std::get_if<float>(v)) {
-        // Truncate like a C cast, but keep out-of-range floats defined.
-        if (std::isnan(*f)) return fallback;
-        if (*f >= 2147483648.f) return std::numeric_limits<int>::max();
-        if (*f <= -2147483648.f) return std::numeric_limits<int>::min();
-        return static_cast<int>(*f);
-    }
-    return std::visit([](auto x) { return static_cast<int>(x); }, *v);
+    return storage::asInt(impl_->find(key), fallback);
 }
 
 float KeyValueStore::getFloat(const std::string& key, float fallback) const {
-    const Value* v = impl_->find(key);
-    if (!v) return fallback;
-    return std::visit([](auto x) { return static_cast<float>(x); }, *v);
+    return storage::asFloat(impl_->find(key), fallback);
 }
 
 void KeyValueStore::setBool(const std::string& key, bool v) {

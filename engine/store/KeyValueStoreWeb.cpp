@@ -4,13 +4,11 @@
 // the game plays on in memory. Chosen at build time in place of the SQLite store.
 #include <emscripten/emscripten.h>
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StorageAreaStore.h"
+#include "engine/store/StoreValue.h"
 
 namespace {
 
@@ -105,21 +103,7 @@ public:
 
 namespace eng {
 
-namespace {
-
-// A value as text, as dump() and the flush observer show it.
-std::string valueText(const StorageAreaStore::Value& v) {
-    char buf[32];
-    if (auto b = std::get_if<bool>(&v))
-        std::snprintf(buf, sizeof buf, "%s", *b ? "true" : "false");
-    else if (auto i = std::get_if<int>(&v))
-        std::snprintf(buf, sizeof buf, "%d", *i);
-    else  // nine significant digits read back to the same float
-        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(std::get<float>(v)));
-    return buf;
-}
-
-}  // namespace
+using storage::valueText;
 
 struct KeyValueStore::Impl {
     LocalStorageArea area;
@@ -182,28 +166,15 @@ const std::string& KeyValueStore::path() const {
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool fallback) const {
-    const StorageAreaStore::Value* v = impl_->values.find(key);
-    if (!v) return fallback;
-    return std::visit([](auto x) { return x != 0; }, *v);
+    return storage::asBool(impl_->values.find(key), fallback);
 }
 
 int KeyValueStore::getInt(const std::string& key, int fallback) const {
-    const StorageAreaStore::Value* v = impl_->values.find(key);
-    if (!v) return fallback;
-    if (auto f = std::get_if<float>(v)) {
-        // Truncate like a C cast, but keep out-of-range floats defined.
-        if (std::isnan(*f)) return fallback;
-        if (*f >= 2147483648.f) return std::numeric_limits<int>::max();
-        if (*f <= -2147483648.f) return std::numeric_limits<int>::min();
-        return static_cast<int>(*f);
-    }
-    return std::visit([](auto x) { return static_cast<int>(x); }, *v);
+    return storage::asInt(impl_->values.find(key), fallback);
 }
 
 float KeyValueStore::getFloat(const std::string& key, float fallback) const {
-    const StorageAreaStore::Value* v = impl_->values.find(key);
-    if (!v) return fallback;
-    return std::visit([](auto x) { return static_cast<float>(x); }, *v);
+    return storage::asFloat(impl_->values.find(key), fallback);
 }
 
 void KeyValueStore::setBool(const std::string& key, bool v) {

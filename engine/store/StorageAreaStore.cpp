@@ -3,32 +3,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 #include "engine/runtime/Log.h"
 
 namespace eng {
-namespace {
-
-bool sameValue(const StorageAreaStore::Value& a, const StorageAreaStore::Value& b) {
-    if (a.index() != b.index()) return false;
-    if (auto fa = std::get_if<float>(&a)) {
-        // Bit for bit, so 0.0 and -0.0 differ and a NaN equals itself (the browser's libc++ has no
-        // std::bit_cast).
-        const float fb = std::get<float>(b);
-        uint32_t x = 0, y = 0;
-        std::memcpy(&x, fa, sizeof x);
-        std::memcpy(&y, &fb, sizeof y);
-        return x == y;
-    }
-    return a == b;
-}
-
-}  // namespace
+using storage::sameValue;
 
 std::string StorageAreaStore::encode(const Value& v) {
     char buf[40];

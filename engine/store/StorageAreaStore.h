@@ -11,16 +11,16 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/store/StorageArea.h"
+#include "engine/store/StoreValue.h"
 
 namespace eng {
 
 class StorageAreaStore {
 public:
-    using Value = std::variant<bool, int, float>;
+    using Value = storage::Value;
 
     StorageAreaStore() = default;
     // Flushes what is left.

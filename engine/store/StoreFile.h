@@ -8,14 +8,14 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <variant>
+
+#include "engine/store/StoreValue.h"
 
 namespace eng::storage {
 
 // Stored type codes in the `type` column.
 enum TypeCode : int { kBool = 0, kInt = 1, kFloat = 2 };
 
-using Value = std::variant<bool, int, float>;
 using Rows = std::map<std::string, Value>;
 
 // The value of a row whose type code is in column `typeCol` and value in `valueCol`, or nothing

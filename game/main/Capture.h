@@ -19,6 +19,11 @@ public:
     HeadlessCapture(const HeadlessCapture&) = delete;
     HeadlessCapture& operator=(const HeadlessCapture&) = delete;
 
+    // Whether the settings ask for pictures or statistics, which need a renderer.
+    static bool wanted(const PlaySettings& settings) {
+        return !settings.loop.screenshots.empty() || !settings.sceneShotDir.empty() || settings.loop.stats ||
+               !settings.options.photos.empty();
+    }
     // Opens the offscreen view when the settings ask for pictures or statistics. False (with a
     // message on stderr) when they do and it cannot be had.
     bool open(const PlaySettings& settings);

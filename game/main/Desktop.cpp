@@ -140,9 +140,7 @@ HeadlessCapture::~HeadlessCapture() = default;
 
 bool HeadlessCapture::open(const PlaySettings& settings) {
     // Statistics count the drawing too, so they also get the real renderer.
-    if (settings.loop.screenshots.empty() && settings.sceneShotDir.empty() && !settings.loop.stats &&
-        settings.options.photos.empty())
-        return true;
+    if (!wanted(settings)) return true;
     view_ = std::make_unique<View>();
     eng::SdlOptions o;
     o.frame = settings.frame;

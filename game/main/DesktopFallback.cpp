@@ -17,9 +17,7 @@ HeadlessCapture::HeadlessCapture() = default;
 HeadlessCapture::~HeadlessCapture() = default;
 
 bool HeadlessCapture::open(const PlaySettings& settings) {
-    if (settings.loop.screenshots.empty() && settings.sceneShotDir.empty() && !settings.loop.stats &&
-        settings.options.photos.empty())
-        return true;
+    if (!wanted(settings)) return true;
     std::fprintf(stderr,
                  "rougeline: screenshots and --stats need the desktop backend (SDL2 and OpenGL ES 2)\n");
     return false;
