@@ -114,7 +114,8 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
         FrameStats stats;
         double mark = 0.0;
         std::vector<uint8_t> pixels;
-        const Scene* scene = nullptr;  // the running scene last frame
+        uint64_t scene = 0;  // order of creation of last frame's running scene (not its address: a new
+                             // scene may be made where the last one was)
         std::string sceneName;
         double sceneDue = -1.0;  // when to take its picture (-1: taken or none)
         int sceneCount = 0;
@@ -168,8 +169,9 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
             shot = shoot(st->shots[st->next].second);
         if (!hooks.sceneShotDir.empty()) {
             const Scene* now = e->director.getRunningScene();
-            if (now != st->scene) {
-                st->scene = now;
+            const uint64_t id = now ? now->getOrderOfCreation() : 0;
+            if (id != st->scene) {
+                st->scene = id;
                 st->sceneName = now ? now->getName() : std::string();
                 st->sceneDue = now ? gameTime + hooks.sceneShotDelay : -1.0;
             }

@@ -212,9 +212,9 @@ void AutoplayBot::modeSelection(eng::Node* node) {
 // --- the play scene ---------------------------------------------------------------------------
 
 void AutoplayBot::playScene(Makeup_Dressup_View& v, double now) {
-    if (playSeen_ != &v) {
+    if (playSeen_ != v.getOrderOfCreation()) {
         // A new game: decide how much styling this look gets and whether to ask for double.
-        playSeen_ = &v;
+        playSeen_ = v.getOrderOfCreation();
         styleGoal_ = random_.uniformInt(5, 7);
         styleDone_ = 0;
         wantDouble_ = random_.uniformInt(0, 1) == 1;

@@ -97,7 +97,8 @@ private:
     double longestGame_ = 90.0;  // until one has been measured
 
     // Per play scene (reset when a new one starts).
-    const void* playSeen_ = nullptr;
+    // Order of creation of the play scene seen last: its address may be reused by the next one.
+    uint64_t playSeen_ = 0;
     int styleGoal_ = 6;
     int styleDone_ = 0;
     bool wantDouble_ = false;

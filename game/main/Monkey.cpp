@@ -211,8 +211,8 @@ void Monkey::fail(const std::string& what) {
 
 void Monkey::check(double gameTime, double dt) {
     eng::Scene* scene = eng::director().getRunningScene();
-    if (scene && scene != scene_) {
-        scene_ = scene;
+    if (scene && scene->getOrderOfCreation() != scene_) {
+        scene_ = scene->getOrderOfCreation();
         ++visits_[scene->getName()];
         order_.push_back(scene->getName());
     }

@@ -99,7 +99,7 @@ private:
     bool inPlay_ = false;  // the running scene is the play scene
 
     // Check state.
-    const void* scene_ = nullptr;
+    uint64_t scene_ = 0;  // order of creation of the running scene (a new one may reuse its address)
     std::map<std::string, int> visits_;
     std::vector<std::string> order_;
     double inputOffFor_ = 0.0;
