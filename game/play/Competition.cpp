@@ -245,5 +245,7 @@ void Makeup_Dressup_View::update(float) {
         competitionFrame();
     }
     applyDisplayFit(this, MDV_STN, Coin_Layer);
-    Coin_Target_Y = Coin_Panel->getPositionY() + (Device_Height != 0.f ? 60.f : 0.f);
+    // Coins fly in the scene's space, where the counter sits lifted by the fit's offset: aiming at
+    // the panel's own y plus a fixed 60 lands them short of it on every tall screen.
+    Coin_Target_Y = Coin_Panel->getPositionY() + Device_Height;
 }

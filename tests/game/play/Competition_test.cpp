@@ -254,10 +254,14 @@ TEST_F(PlayTest, CoinsFlyToTheCoinPanelOnTheDesignFrame) {
     EXPECT_EQ(view->Coin_Layer->getPositionY(), 0.f);
 }
 
-TEST_F(TallPlayTest, OnATallScreenTheCoinLayerIsLiftedAndTheCoinsAimHigher) {
+TEST_F(TallPlayTest, OnATallScreenTheCoinLayerIsLiftedAndTheCoinsAimAtTheLiftedCounter) {
     Open(1, true);
-    ASSERT_GT(Device_Height, 0.f);
+    ASSERT_GT(Device_Height, 60.f);
     EXPECT_EQ(view->Coin_Layer->getPositionY(), Device_Height);
     EXPECT_EQ(MDV_STN->getPositionY(), Device_Height);
-    EXPECT_EQ(view->Coin_Target_Y, 1130.f);
+    // Where the counter is drawn in the scene's space, not 60 units above its unlifted place.
+    const eng::Vec2 counter = view->convertToNodeSpace(view->Coin_Panel->convertToWorldSpace(
+        {view->Coin_Panel->getContentSize().width / 2, view->Coin_Panel->getContentSize().height / 2}));
+    EXPECT_NEAR(view->Coin_Target_Y, counter.y, 0.5f);
+    EXPECT_FLOAT_EQ(view->Coin_Target_Y, 1070.f + Device_Height);
 }
