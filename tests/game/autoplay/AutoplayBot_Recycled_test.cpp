@@ -48,7 +48,11 @@ void* allocate(std::size_t n) {
             }
         }
     }
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    return std::malloc(n ? n : 1);
+}
+
+void* allocateOrThrow(std::size_t n) {
+    if (void* p = allocate(n)) return p;
     throw std::bad_alloc();
 }
 
@@ -124,11 +128,24 @@ BotRun play(uint32_t seed, double seconds, int games, Placement placement) {
 
 }  // namespace
 
+// Every form that pairs with the deletes below (the library's temporary buffers use nothrow).
 void* operator new(std::size_t n) {
-    return allocate(n);
+    return allocateOrThrow(n);
 }
 void* operator new[](std::size_t n) {
+    return allocateOrThrow(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     return allocate(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    return allocate(n);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    release(p);
 }
 void operator delete(void* p) noexcept {
     release(p);
