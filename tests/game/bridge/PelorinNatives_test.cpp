@@ -232,16 +232,7 @@ TEST_F(JniTest, ARewardPaidFromAJavaThreadSetsTheFlagSafely) {
 }
 
 TEST_F(JniTest, AListenerRemovedWhileAJavaThreadPaysIsNotCalledAfterRemoval) {
-    struct Watchful : PelorinRewardListener {
-        void onRewardAdLoaded() override {}
-        void onRewardAdFailedToLoad() override {}
-        void onUserEarnedReward() override {
-            if (removed) ++afterRemoval;
-            ++earned;
-        }
-        std::atomic<bool> removed{false};
-        std::atomic<int> earned{0}, afterRemoval{0};
-    } listener;
+    bridge_test::RemovalWatcher listener;
     Pelorin::setPelorinRewardListener(&listener);
     jniGate().callVoid({kRewarded, "fireEarnedOnThread", "(I)V"}, 200000);
     EXPECT_TRUE(eventually([&] { return listener.earned >= 100; }));

@@ -189,16 +189,7 @@ TEST(PelorinListener, NativeCallBacksReachTheRegisteredListenerOnly) {
 // A listener removed while call-backs pour in from another thread is never called once the
 // removal has returned.
 TEST(PelorinListener, RemovalWaitsForARunningCallBackAndNothingReachesItAfter) {
-    struct Watchful : PelorinRewardListener {
-        void onRewardAdLoaded() override {}
-        void onRewardAdFailedToLoad() override {}
-        void onUserEarnedReward() override {
-            if (removed) ++afterRemoval;
-            ++earned;
-        }
-        std::atomic<bool> removed{false};
-        std::atomic<int> earned{0}, afterRemoval{0};
-    } listener;
+    bridge_test::RemovalWatcher listener;
     Pelorin::setPelorinRewardListener(&listener);
     std::atomic<bool> stop{false};
     std::thread sdk([&] {

@@ -37,6 +37,19 @@ public:
     HostJava java;  // the app's simulated Java classes on `gate`
 };
 
+// Counts earned rewards, and those that still arrive once the test has set `removed` after taking the
+// listener out: a removal must let none through.
+struct RemovalWatcher : PelorinRewardListener {
+    void onRewardAdLoaded() override {}
+    void onRewardAdFailedToLoad() override {}
+    void onUserEarnedReward() override {
+        if (removed) ++afterRemoval;
+        ++earned;
+    }
+    std::atomic<bool> removed{false};
+    std::atomic<int> earned{0}, afterRemoval{0};
+};
+
 // Like the play scene's listener: an earned reward sets AD_Unlock. Counts every call-back and
 // remembers the thread of the last one.
 class RecordingListener : public PelorinRewardListener {
