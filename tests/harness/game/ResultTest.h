@@ -3,7 +3,6 @@
 // follows, so rewarded ads answer as they would in a run.
 #pragma once
 
-#include "bridge/host/HostJava.h"
 #include "harness/game/PlayTest.h"
 
 class ResultTest : public PlayTest {
@@ -27,14 +26,8 @@ protected:
         submittedAt = h.time();
     }
 
-    // Game time on, with the ad service's clock following it.
-    void Advance(double seconds) {
-        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-        for (int i = 0; i < frames; ++i) {
-            h.frames(1);
-            eng::hostJavaGate().advanceTo(h.time());
-        }
-    }
+    // Game time on (each frame step also moves the ad service's clock).
+    void Advance(double seconds) { h.frames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
     // Runs until `done` holds (at most `limit` seconds); false if it never did.
     bool RunUntil(const std::function<bool()>& done, double limit = 40.0) {
