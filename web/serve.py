@@ -38,7 +38,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_request(self, code="-", size="-"):
         # send_response() calls this without a size; serve() calls it again once the size is known.
         if size != "-":
-            print(f"{self.command} {self.path} {code} {size}", flush=True)
+            self.say(f"{self.command} {self.path} {code} {size}")
+
+    def say(self, line):
+        # Requests are answered on several threads at once; print() writes the text and its newline
+        # separately, so two answers' lines could run into one. One locked write a line keeps them apart.
+        with self.lock:
+            sys.stdout.write(line + "\n")
+            sys.stdout.flush()
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
@@ -100,7 +107,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 self.wfile.write(data)
             except (BrokenPipeError, ConnectionResetError):
                 # The page went away mid-download (a reload, a closed tab): nothing to answer.
-                print(f"{self.command} {self.path} 200 aborted", flush=True)
+                self.say(f"{self.command} {self.path} 200 aborted")
                 self.close_connection = True
                 return
         self.log_request(200, len(data))
