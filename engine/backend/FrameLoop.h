@@ -70,6 +70,11 @@ public:
     void textureCreated(Texture& tex) override { inner_.textureCreated(tex); }
     void textureDestroyed(Texture& tex) override { inner_.textureDestroyed(tex); }
     bool keepsPixels() const override { return inner_.keepsPixels(); }
+    bool fillsByRows() const override { return inner_.fillsByRows(); }
+    void setPictureSource(PictureSource* source) override { inner_.setPictureSource(source); }
+    void textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) override {
+        inner_.textureRows(tex, y, rows, pixels);
+    }
     void renderCanvasPasses(const DrawList& list) override { inner_.renderCanvasPasses(list); }
     void renderFrame(const DrawList& list) override {
         if (drawing_) inner_.renderFrame(list);

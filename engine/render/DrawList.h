@@ -13,6 +13,7 @@
 namespace eng {
 
 class Texture;
+class PictureSource;
 
 enum class BlendFactor : uint8_t {
     Zero,
@@ -123,6 +124,12 @@ public:
     // Whether the engine must keep a picture's pixels once textureCreated has taken them (false
     // for a renderer that holds its own copy and needs none; see Texture::staging).
     virtual bool keepsPixels() const { return true; }
+    // Whether a texture may be created without pixels (staging null) and then filled band by
+    // band with textureRows: rows [y, y + rows) of its stored part, top row first.
+    virtual bool fillsByRows() const { return false; }
+    virtual void textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) {}
+    // Where pictures whose copy this renderer dropped (Texture::evicted) are read again.
+    virtual void setPictureSource(PictureSource* source) { pictureSource_ = source; }
     // Runs pending canvas passes immediately (canvas "render at once").
     virtual void renderCanvasPasses(const DrawList& list) {}
     virtual void renderFrame(const DrawList& list) {}
@@ -132,6 +139,9 @@ public:
     virtual bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) { return false; }
     // RGBA8 pixels of a canvas texture, top row first.
     virtual bool readTexture(const Texture& tex, std::vector<uint8_t>& rgba) { return false; }
+
+protected:
+    PictureSource* pictureSource_ = nullptr;
 };
 
 }  // namespace eng

@@ -71,6 +71,13 @@ void Director::replaceScene(Ref<Scene> scene, Transition t) {
     pending_.push_back({PendingOp::Kind::Replace, std::move(scene), t});
 }
 
+void Director::replaceScene(const std::function<Ref<Scene>()>& make, Transition t) {
+    if (!make) return;
+    // The last frame built is what the running scene shows now.
+    if (Engine* e = Engine::instance()) e->textures.evictUndrawn(drawList_);
+    replaceScene(make(), t);
+}
+
 void Director::pushScene(Ref<Scene> scene) {
     if (!scene) return;
     pending_.push_back({PendingOp::Kind::Push, std::move(scene), {}});

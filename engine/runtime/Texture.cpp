@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Engine.h"
@@ -61,34 +62,46 @@ void visibleBox(const uint8_t* px, int w, int h, int box[4]) {
 }
 
 #if defined(ROUGELINE_HAVE_LIBPNG)
-struct PngSource {
-    const unsigned char* data;
-    size_t size, offset;
+// One libpng read over a file's bytes. libpng reports a failure by calling pngFailed, which
+// keeps the reason and jumps back to the setjmp of the function reading; whatever that function
+// changes after its setjmp lives here, outside its frame, so it is intact after the jump.
+struct PngRead {
+    const std::vector<unsigned char>& bytes;
+    size_t offset = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string why;
+    explicit PngRead(const std::vector<unsigned char>& b);
+    ~PngRead() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+    bool ok() const { return info != nullptr; }
 };
 
-// A PNG read row by row straight into one RGBA8 buffer (malloc'd), with the same values as
-// stb_image gives: palettes, grey and transparency expanded, 16 bits cut to 8, no gamma applied.
-// Null when libpng cannot read it.
-uint8_t* decodePng(const std::vector<unsigned char>& bytes, int& w, int& h) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return nullptr;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return nullptr;
-    png_infop info = png_create_info_struct(png);
-    PngSource source{bytes.data(), bytes.size(), 0};
-    uint8_t* volatile out = nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        std::free(out);
-        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        return nullptr;
-    }
-    png_set_read_fn(png, &source, [](png_structp p, png_bytep dst, png_size_t len) {
-        auto* src = static_cast<PngSource*>(png_get_io_ptr(p));
-        if (src->size - src->offset < len) png_error(p, "truncated");
-        std::memcpy(dst, src->data + src->offset, len);
-        src->offset += len;
+void pngFailed(png_structp png, png_const_charp message) {
+    static_cast<PngRead*>(png_get_error_ptr(png))->why = message ? message : "?";
+    png_longjmp(png, 1);
+}
+
+PngRead::PngRead(const std::vector<unsigned char>& b) : bytes(b) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return;
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, pngFailed, [](png_structp, png_const_charp) {});
+    if (!png) return;
+    info = png_create_info_struct(png);
+    png_set_read_fn(png, this, [](png_structp p, png_bytep dst, png_size_t len) {
+        auto* r = static_cast<PngRead*>(png_get_io_ptr(p));
+        if (r->bytes.size() - r->offset < len) png_error(p, "truncated");
+        std::memcpy(dst, r->bytes.data() + r->offset, len);
+        r->offset += len;
     });
+}
+
+// Reads the header and sets the rows up to come out as RGBA8 whatever the file stores:
+// palettes, grey and transparency expanded, 16 bits cut to 8, no gamma applied (the values
+// stb_image gives). Returns the number of interlace passes.
+int readRgba8Header(PngRead& r, png_uint_32& width, png_uint_32& height) {
+    png_structp png = r.png;
+    png_infop info = r.info;
     png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     const int type = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
     if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -102,15 +115,122 @@ uint8_t* decodePng(const std::vector<unsigned char>& bytes, int& w, int& h) {
     if (width == 0 || height == 0 || width > 16384 || height > 16384 ||
         png_get_rowbytes(png, info) != size_t(width) * 4)
         png_error(png, "unexpected layout");
-    out = static_cast<uint8_t*>(std::malloc(size_t(width) * height * 4));
-    if (!out) png_error(png, "out of memory");
+    return passes;
+}
+
+struct Decoded {
+    uint8_t* pixels = nullptr;
+    png_uint_32 width = 0, height = 0;
+};
+
+bool decodeRows(PngRead& r, Decoded& d) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    const int passes = readRgba8Header(r, d.width, d.height);
+    d.pixels = static_cast<uint8_t*>(std::malloc(size_t(d.width) * d.height * 4));
+    if (!d.pixels) png_error(r.png, "out of memory");
     for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, out + size_t(y) * width * 4, nullptr);
+        for (png_uint_32 y = 0; y < d.height; ++y)
+            png_read_row(r.png, d.pixels + size_t(y) * d.width * 4, nullptr);
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+// A PNG read row by row straight into one RGBA8 buffer (malloc'd). Null when libpng cannot
+// read it.
+uint8_t* decodePng(const std::vector<unsigned char>& bytes, int& w, int& h) {
+    PngRead r(bytes);
+    Decoded d;
+    if (!r.ok() || !decodeRows(r, d)) {
+        std::free(d.pixels);
+        return nullptr;
+    }
+    w = static_cast<int>(d.width);
+    h = static_cast<int>(d.height);
+    return d.pixels;
+}
+
+struct Stream {
+    const PictureShape& shape;
+    Texture& tex;
+    Renderer& renderer;
+    std::vector<uint8_t> row, band;
+    uint8_t first[4] = {};
+    bool created = false;
+};
+
+bool streamRows(PngRead& r, Stream& s) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_structp png = r.png;
+    png_uint_32 width = 0, height = 0;
+    const int passes = readRgba8Header(r, width, height);
+    if (int(width) != s.shape.width || int(height) != s.shape.height) png_error(png, "another size");
+    if (passes != 1) png_error(png, "interlaced");
+    const int bx = s.shape.box[0], by = s.shape.box[1], bw = s.shape.box[2], bh = s.shape.box[3];
+    const size_t rowBytes = size_t(width) * 4, boxBytes = size_t(bw) * 4;
+    constexpr int kBandRows = 32;
+    s.row.resize(rowBytes);
+    s.band.resize(boxBytes * size_t(std::min(bh, kBandRows)));
+    s.tex.storeX = bx, s.tex.storeY = by, s.tex.storeW = bw, s.tex.storeH = bh;
+    if (!s.shape.oneColour) {
+        s.tex.staging = nullptr;  // storage only: the bands fill it
+        s.renderer.textureCreated(s.tex);
+        if (s.tex.handle == 0) png_error(png, "the renderer made no texture");
+        s.created = true;
+    }
+    const uint8_t* row = s.row.data();
+    // Outside the part nothing may show.
+    auto showsIn = [row](size_t from, size_t to) {
+        for (size_t x = from; x < to; ++x)
+            if (row[x * 4 + 3]) return true;
+        return false;
+    };
+    int banded = 0;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, s.row.data(), nullptr);
+        premultiply(s.row.data(), rowBytes);
+        if (s.shape.oneColour) {
+            if (y == 0) std::memcpy(s.first, row, 4);
+            for (size_t i = 0; i < rowBytes; i += 4)
+                if (std::memcmp(row + i, s.first, 4) != 0) png_error(png, "a second colour");
+            continue;
+        }
+        if (int(y) < by || int(y) >= by + bh) {
+            if (showsIn(0, width)) png_error(png, "visible above or below the stored part");
+            continue;
+        }
+        if (showsIn(0, size_t(bx)) || showsIn(size_t(bx) + size_t(bw), width))
+            png_error(png, "visible beside the stored part");
+        std::memcpy(s.band.data() + size_t(banded) * boxBytes, row + size_t(bx) * 4, boxBytes);
+        if (++banded == kBandRows || int(y) == by + bh - 1) {
+            s.renderer.textureRows(s.tex, int(y) - by - banded + 1, banded, s.band.data());
+            banded = 0;
+        }
+    }
     png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    w = static_cast<int>(width);
-    h = static_cast<int>(height);
-    return out;
+    return true;
+}
+
+// A picture loaded again whose stored part is known from its first load: the rows are decoded
+// one at a time, premultiplied, checked against that part and handed to the renderer in bands,
+// so neither the whole picture nor its stored part is ever held by the engine. False, having
+// left no texture behind, when the file no longer matches the part (another size, an interlaced
+// file, a visible pixel outside the part, a second colour in a one-colour picture) or libpng
+// cannot read it; `why` says which.
+bool streamPng(const std::vector<unsigned char>& bytes, const PictureShape& shape, Texture& tex,
+               Renderer& renderer, std::string& why) {
+    PngRead r(bytes);
+    Stream s{shape, tex, renderer, {}, {}};
+    bool ok = r.ok() && streamRows(r, s);
+    if (ok && shape.oneColour) {
+        tex.staging = s.first;
+        renderer.textureCreated(tex);
+        tex.staging = nullptr;
+        ok = tex.handle != 0;
+        if (!ok) r.why = "the renderer made no texture";
+    }
+    if (!ok && s.created) renderer.textureDestroyed(tex);
+    why = r.ok() ? r.why : "not a PNG";
+    return ok;
 }
 #endif
 
@@ -127,6 +247,66 @@ uint8_t* decodePicture(const std::vector<unsigned char>& bytes, int& w, int& h) 
 
 }  // namespace
 
+bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::string& why) {
+    // A renderer that keeps no CPU copy stores only what shows; most part pictures are windows
+    // onto the model's space and largely transparent.
+    const bool trim = renderer_ && !renderer_->keepsPixels();
+#if defined(ROUGELINE_HAVE_LIBPNG)
+    // Loaded before (a scene shown again): straight from the file to the renderer in bands.
+    if (auto known = shapes_.find(tex.name); trim && renderer_->fillsByRows() && known != shapes_.end()) {
+        tex.width = known->second.width;
+        tex.height = known->second.height;
+        std::string changed;
+        if (streamPng(bytes, known->second, tex, *renderer_, changed)) return true;
+        log("Texture: \"%s\" is not as it was when first loaded (%s); loading it whole", tex.name.c_str(),
+            changed.c_str());
+        tex.storeX = tex.storeY = tex.storeW = tex.storeH = 0;
+    }
+#endif
+    int w = 0, h = 0;
+    uint8_t* data = decodePicture(bytes, w, h);
+    if (!data || w <= 0 || h <= 0) {
+        std::free(data);
+        why = stbi_failure_reason() ? stbi_failure_reason() : "?";
+        return false;
+    }
+    std::vector<unsigned char>().swap(bytes);  // the file's bytes are done with
+    size_t size = size_t(w) * size_t(h) * 4;
+    premultiply(data, size);
+    tex.width = w;
+    tex.height = h;
+    PictureShape shape{w, h, {0, 0, w, h}, false};
+    if (trim) {
+        visibleBox(data, w, h, shape.box);
+        const int bx = shape.box[0], by = shape.box[1], bw = shape.box[2], bh = shape.box[3];
+        shape.oneColour = bw == 1 && bh == 1;
+        if (size_t(bw) * size_t(bh) * 5 < size_t(w) * size_t(h) * 4) {
+            // The part moves to the front of the same buffer (each row lands at or before where
+            // it was read), which then shrinks: no second copy while it loads.
+            for (int y = 0; y < bh; ++y)
+                std::memmove(data + size_t(y) * size_t(bw) * 4,
+                             data + (size_t(by + y) * size_t(w) + size_t(bx)) * 4, size_t(bw) * 4);
+            size = size_t(bw) * size_t(bh) * 4;
+            if (auto* shrunk = static_cast<uint8_t*>(std::realloc(data, size))) data = shrunk;
+            tex.storeX = bx, tex.storeY = by, tex.storeW = bw, tex.storeH = bh;
+        } else {
+            shape.box[0] = shape.box[1] = 0, shape.box[2] = w, shape.box[3] = h;
+            shape.oneColour = false;
+        }
+    }
+    // The renderer uploads straight from the decoder's buffer; a copy is kept only when it is
+    // wanted afterwards, so a large picture is never held twice while it loads.
+    tex.staging = data;
+    if (renderer_) renderer_->textureCreated(tex);
+    if (!renderer_ || renderer_->keepsPixels() || tex.handle == 0)
+        tex.pixels.assign(data, data + size);  // the stored part stands for the picture
+    else if (trim)
+        shapes_[tex.name] = shape;
+    tex.staging = nullptr;
+    std::free(data);
+    return true;
+}
+
 Texture* TextureCache::get(const std::string& file) {
     if (file.empty()) return nullptr;
     if (auto it = byName_.find(file); it != byName_.end()) return it->second.get();
@@ -139,58 +319,54 @@ Texture* TextureCache::get(const std::string& file) {
         log("Texture: cannot find \"%s\"", file.c_str());
         return nullptr;
     }
-    int w = 0, h = 0;
-    uint8_t* data = decodePicture(*bytes, w, h);
-    if (!data || w <= 0 || h <= 0) {
-        std::free(data);
-        missing_[file] = true;
-        log("Texture: cannot decode \"%s\" (%s)", file.c_str(),
-            stbi_failure_reason() ? stbi_failure_reason() : "?");
-        return nullptr;
-    }
-    bytes.reset();  // the file's bytes are done with
-    const size_t size = size_t(w) * size_t(h) * 4;
-    premultiply(data, size);
     auto tex = std::make_shared<Texture>();
     tex->name = file;
-    tex->width = w;
-    tex->height = h;
     tex->version = 1;
+    std::string why;
+    if (!load(*tex, *bytes, why)) {
+        missing_[file] = true;
+        log("Texture: cannot decode \"%s\" (%s)", file.c_str(), why.c_str());
+        return nullptr;
+    }
     Texture* raw = tex.get();
     byName_[file] = std::move(tex);
-    // The renderer uploads straight from the decoder's buffer; a copy is kept only when it is
-    // wanted afterwards, so a large picture is never held twice while it loads.
-    raw->staging = data;
-    // A renderer that keeps no CPU copy stores only what shows; most part pictures are windows
-    // onto the model's space and largely transparent.
-    std::vector<uint8_t> trimmed;
-    if (renderer_ && !renderer_->keepsPixels()) {
-        int box[4];
-        visibleBox(data, w, h, box);
-        if (size_t(box[2]) * size_t(box[3]) * 5 < size_t(w) * size_t(h) * 4) {
-            trimmed.resize(size_t(box[2]) * size_t(box[3]) * 4);
-            for (int y = 0; y < box[3]; ++y)
-                std::copy_n(data + (size_t(box[1] + y) * size_t(w) + size_t(box[0])) * 4, size_t(box[2]) * 4,
-                            trimmed.data() + size_t(y) * size_t(box[2]) * 4);
-            raw->storeX = box[0], raw->storeY = box[1], raw->storeW = box[2], raw->storeH = box[3];
-            raw->staging = trimmed.data();
-            // The whole picture goes before the upload, so at most two copies of the box exist.
-            std::free(data);
-            data = nullptr;
-        }
-    }
-    if (renderer_) renderer_->textureCreated(*raw);
-    if (!renderer_ || renderer_->keepsPixels() || raw->handle == 0) {
-        if (data) {
-            raw->pixels.assign(data, data + size);
-            raw->storeX = raw->storeY = raw->storeW = raw->storeH = 0;
-        } else {
-            raw->pixels = std::move(trimmed);  // the stored box stands for the picture
-        }
-    }
-    raw->staging = nullptr;
-    std::free(data);
     return raw;
+}
+
+size_t TextureCache::evictUndrawn(const DrawList& shown) {
+    if (!renderer_ || renderer_->keepsPixels()) return 0;
+    std::unordered_set<const Texture*> drawn;
+    for (const DrawCommand& c : shown.commands)
+        if (c.texture) drawn.insert(c.texture);
+    size_t evicted = 0;
+    for (auto& [file, tex] : byName_) {
+        // Only what can be read again as it was stored; the pointers in `shown` are compared,
+        // never followed (a label drawn then may be gone).
+        if (tex->evicted || tex->handle == 0 || drawn.count(tex.get()) || !shapes_.count(file)) continue;
+        renderer_->textureDestroyed(*tex);
+        tex->evicted = true;
+        ++evicted;
+    }
+    return evicted;
+}
+
+void TextureCache::restore(Texture& tex) {
+    if (!tex.evicted) return;
+    tex.evicted = false;
+    const Engine* e = Engine::instance();
+    std::optional<std::vector<unsigned char>> bytes;
+    if (e && renderer_) bytes = e->files.readBytes(tex.name);
+    std::string why = bytes ? "" : "the file is gone";
+    if (bytes && load(tex, *bytes, why) && tex.handle != 0) return;
+    // Drawn as nothing from now on, rather than as whatever the renderer's storage held.
+    log("Texture: cannot read \"%s\" again (%s); it shows nothing", tex.name.c_str(),
+        why.empty() ? "the renderer made no texture" : why.c_str());
+    static const uint8_t clear[4] = {0, 0, 0, 0};
+    tex.pixels.clear();
+    tex.storeX = tex.storeY = 0, tex.storeW = tex.storeH = 1;
+    tex.staging = clear;
+    if (renderer_) renderer_->textureCreated(tex);
+    tex.staging = nullptr;
 }
 
 std::shared_ptr<Texture> TextureCache::share(const std::string& file) {
@@ -219,6 +395,12 @@ size_t TextureCache::releaseUnused() {
     // A file that was missing may have been supplied since (it is warned about once more).
     missing_.clear();
     return released;
+}
+
+void TextureCache::setRenderer(Renderer* r) {
+    if (renderer_) renderer_->setPictureSource(nullptr);
+    renderer_ = r;
+    if (renderer_) renderer_->setPictureSource(this);
 }
 
 bool TextureCache::contains(const std::string& file) const {
@@ -256,6 +438,7 @@ void TextureCache::clear() {
 
 TextureCache::~TextureCache() {
     clear();
+    if (renderer_) renderer_->setPictureSource(nullptr);
 }
 
 }  // namespace eng

@@ -10,6 +10,26 @@
 namespace eng {
 
 class Renderer;
+class Texture;
+struct DrawList;
+
+// Gives a renderer back a picture whose copy it was told to drop (Texture::evicted), when it is
+// about to draw it.
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+    // Afterwards `tex` is no longer evicted and has its renderer copy again, or, when the
+    // picture cannot be read again, a single transparent texel.
+    virtual void restore(Texture& tex) = 0;
+};
+
+// What the first load of a picture file found: its size and the part of it the renderer stores
+// (x, y, w, h; a one-colour picture is stored as a single texel).
+struct PictureShape {
+    int width = 0, height = 0;
+    int box[4] = {};
+    bool oneColour = false;
+};
 
 class Texture {
 public:
@@ -28,6 +48,9 @@ public:
     // handed over without its CPU copy keeps only the box around its visible pixels, with a
     // transparent pixel of margin, and is drawn as if whole. storeW 0 = the whole picture.
     int storeX = 0, storeY = 0, storeW = 0, storeH = 0;
+    // The renderer's copy was taken away (TextureCache::evictUndrawn); the cache reads the
+    // picture again when a renderer is about to draw it.
+    bool evicted = false;
     int storedWidth() const { return storeW > 0 ? storeW : width; }
     int storedHeight() const { return storeH > 0 ? storeH : height; }
 };
@@ -35,7 +58,7 @@ public:
 // Pictures by file name stay cached while anything holds them (a sprite or an emitter takes a
 // share) and are released by releaseUnused(), which the director runs once a scene has left:
 // pictures only the departed scene showed go, those of the scenes still alive stay.
-class TextureCache {
+class TextureCache : public PictureSource {
 public:
     // Loads (once) a picture found through Files; null when the file is missing or unreadable
     // (one warning line per file name, never a crash). The raw pointer stays valid until the next
@@ -49,19 +72,32 @@ public:
     // Drops every named picture that nothing but the cache holds; returns how many went. Files
     // that were missing are looked for again afterwards.
     size_t releaseUnused();
+    // Takes away the renderer's copy of every picture that is not drawn in `shown` (the last
+    // frame) and can be read again as it was stored; each comes back by itself, from its file,
+    // when it is drawn again. For a scene on its way out, so that its hidden pictures and the
+    // next scene's are not held at once. Returns how many went. Nothing goes for a renderer
+    // that keeps the pixels.
+    size_t evictUndrawn(const DrawList& shown);
+    void restore(Texture& tex) override;
     size_t size() const { return byName_.size(); }
     bool contains(const std::string& file) const;
     // A texture owned by the cache but not named by a file (labels, canvases).
     Texture* createOwned(int width, int height, bool renderTarget);
     void destroyOwned(Texture* tex);
-    void setRenderer(Renderer* r) { renderer_ = r; }
+    void setRenderer(Renderer* r);
     Renderer* renderer() const { return renderer_; }
     void clear();
     ~TextureCache();
 
 private:
+    // Decodes `bytes` into `tex` (named, sizes and stored part set) and hands it to the renderer;
+    // false, with the reason, when the picture cannot be decoded.
+    bool load(Texture& tex, std::vector<unsigned char>& bytes, std::string& why);
+
     std::unordered_map<std::string, std::shared_ptr<Texture>> byName_;
     std::unordered_map<std::string, bool> missing_;
+    // Survives releaseUnused(): a picture loaded again goes straight to the renderer.
+    std::unordered_map<std::string, PictureShape> shapes_;
     std::vector<std::unique_ptr<Texture>> owned_;
     Renderer* renderer_ = nullptr;
 };

@@ -185,6 +185,14 @@ void GlRenderer::textureCreated(Texture& tex) {
     textureFor(&tex);
 }
 
+void GlRenderer::textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) {
+    if (!tex.handle || !pixels || rows <= 0 || y < 0 || y + rows > tex.storedHeight()) return;
+    const auto name = static_cast<GLuint>(tex.handle);
+    glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture_ = name;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, tex.storedWidth(), rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
 void GlRenderer::textureDestroyed(Texture& tex) {
     if (tex.handle2) {
         auto fbo = static_cast<GLuint>(tex.handle2);
@@ -204,6 +212,10 @@ void GlRenderer::textureDestroyed(Texture& tex) {
 GLuint GlRenderer::textureFor(const Texture* ctex) {
     if (!ctex) return white_;
     auto* tex = const_cast<Texture*>(ctex);
+    if (tex->evicted) {
+        if (!pictureSource_) return 0;
+        pictureSource_->restore(*tex);  // back in by the usual upload, the picture as it was
+    }
     if (tex->width <= 0 || tex->height <= 0) return 0;
     auto name = static_cast<GLuint>(tex->handle);
     auto it = name ? versions_.find(name) : versions_.end();

@@ -40,6 +40,8 @@ public:
     int frameHeight() const { return frame_.h; }
 
     void textureCreated(Texture& tex) override;
+    bool fillsByRows() const override { return true; }
+    void textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) override;
     void textureDestroyed(Texture& tex) override;
     void renderCanvasPasses(const DrawList& list) override;
     void renderFrame(const DrawList& list) override;

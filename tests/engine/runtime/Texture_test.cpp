@@ -3,6 +3,9 @@
 // the scene graph keep theirs; a renderer that keeps no CPU copy is handed only what shows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -211,4 +214,197 @@ TEST(TextureCache, PicturesOfEveryChannelLayoutLoadAsPremultipliedRgba) {
         EXPECT_EQ(s->getContentSize(), Size(3, 2));
         EXPECT_EQ(s->getTexture()->pixels, c.rgba);
     }
+}
+
+namespace {
+
+// A renderer that, like the GL one, can be handed a picture band by band; it keeps what it got
+// as the stored part, and counts the ways it was filled.
+struct BandRenderer : Renderer {
+    std::vector<uint8_t> stored;  // of the picture handed over last
+    int box[4] = {};
+    int whole = 0, bands = 0, destroyed = 0;
+    std::map<std::string, std::vector<uint8_t>> byName;  // what each picture has now
+    std::vector<std::string> restored;
+    bool fillsByRows() const override { return true; }
+    bool keepsPixels() const override { return false; }
+    void textureCreated(Texture& tex) override {
+        const size_t n = size_t(tex.storedWidth()) * size_t(tex.storedHeight()) * 4;
+        if (tex.staging) {
+            stored.assign(tex.staging, tex.staging + n);
+            ++whole;
+        } else {
+            stored.assign(n, 0xAB);  // storage only: what no band fills shows up
+        }
+        box[0] = tex.storeX, box[1] = tex.storeY, box[2] = tex.storedWidth(), box[3] = tex.storedHeight();
+        tex.handle = 1;
+        byName[tex.name] = stored;
+    }
+    void textureRows(Texture& tex, int y, int rows, const uint8_t* px) override {
+        const size_t rowBytes = size_t(tex.storedWidth()) * 4;
+        std::copy_n(px, rowBytes * size_t(rows), stored.begin() + std::ptrdiff_t(rowBytes * size_t(y)));
+        ++bands;
+        byName[tex.name] = stored;
+    }
+    void textureDestroyed(Texture& tex) override {
+        ++destroyed;
+        tex.handle = 0;
+        byName.erase(tex.name);
+    }
+    // As the GL renderer does: a dropped picture is asked back for just before it is drawn.
+    void renderFrame(const DrawList& list) override {
+        for (const DrawCommand& c : list.commands) {
+            auto* tex = const_cast<Texture*>(c.texture);
+            if (!tex || !tex->evicted) continue;
+            restored.push_back(tex->name);
+            if (pictureSource_) pictureSource_->restore(*tex);
+        }
+    }
+};
+
+// Loads a picture, lets it go and forgets nothing but the picture itself.
+void loadAndRelease(Engine& engine, const char* file) {
+    { Ref<Sprite> s = Sprite::create(file); }
+    engine.textures.releaseUnused();
+}
+
+}  // namespace
+
+TEST(TextureCache, APictureLoadedAgainGoesToTheRendererInBandsAndComesOutTheSame) {
+    struct Case {
+        const char* name;
+        int w, h, x, y, fw, fh;  // picture and its visible rectangle
+    };
+    const Case cases[] = {
+        {"a small figure in a tall window: only its part, several bands", 40, 300, 10, 20, 6, 200},
+        {"visible all over: stored whole", 30, 90, 0, 0, 30, 90},
+        {"one colour: a single texel", 40, 30, 0, 0, 40, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BandRenderer renderer;
+        test::HarnessOptions o;
+        o.renderer = &renderer;
+        test::Harness h(o);
+        writePng(h.assetDir() + "/fig.png", c.w, c.h, c.x, c.y, c.fw, c.fh, {200, 100, 50, 128});
+        loadAndRelease(h.engine(), "fig.png");
+        ASSERT_EQ(renderer.whole, 1);
+        const std::vector<uint8_t> first = renderer.stored;
+        const std::vector<int> firstBox(renderer.box, renderer.box + 4);
+
+        Ref<Sprite> again = Sprite::create("fig.png");
+        ASSERT_NE(again->getTexture(), nullptr);
+        EXPECT_EQ(again->getContentSize(), Size(float(c.w), float(c.h)));
+        EXPECT_EQ(std::vector<int>(renderer.box, renderer.box + 4), firstBox);
+        EXPECT_EQ(renderer.stored, first);
+        EXPECT_TRUE(again->getTexture()->pixels.empty());
+        if (firstBox[2] * firstBox[3] > 1) {
+            EXPECT_EQ(renderer.whole, 1);  // no whole picture was handed over again
+            EXPECT_GE(renderer.bands, firstBox[3] > 32 ? 2 : 1);
+        }
+        EXPECT_EQ(renderer.destroyed, 1);  // only the release between the two loads
+    }
+}
+
+TEST(TextureCache, APictureThatChangedSinceItsFirstLoadIsLoadedWholeAgain) {
+    struct Case {
+        const char* name;
+        int w, h, x, y, fw, fh;  // the file as it is the second time
+    };
+    // First time: 40 × 300, visible only at (10, 20) 6 × 200.
+    const Case cases[] = {
+        {"another size", 40, 320, 10, 20, 6, 200},
+        {"visible beyond the part it had", 40, 300, 10, 20, 6, 260},
+        {"visible left of it", 40, 300, 2, 20, 14, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BandRenderer renderer;
+        test::HarnessOptions o;
+        o.renderer = &renderer;
+        test::Harness h(o);
+        writePng(h.assetDir() + "/fig.png", 40, 300, 10, 20, 6, 200, {200, 100, 50, 255});
+        loadAndRelease(h.engine(), "fig.png");
+        writePng(h.assetDir() + "/fig.png", c.w, c.h, c.x, c.y, c.fw, c.fh, {0, 90, 0, 255});
+        Ref<Sprite> again = Sprite::create("fig.png");
+        ASSERT_NE(again->getTexture(), nullptr);
+        EXPECT_EQ(again->getContentSize(), Size(float(c.w), float(c.h)));
+        EXPECT_EQ(renderer.whole, 2);
+        // Its new part, margin and all, with the new colour where it shows.
+        const int box[4] = {std::max(0, c.x - 1), std::max(0, c.y - 1), 0, 0};
+        EXPECT_EQ(renderer.box[0], box[0]);
+        EXPECT_EQ(renderer.box[1], box[1]);
+        EXPECT_EQ(renderer.box[3], std::min(c.h, c.y + c.fh + 1) - box[1]);
+        const size_t inside = (size_t(c.y - box[1]) * size_t(renderer.box[2]) + size_t(c.x - box[0])) * 4;
+        EXPECT_EQ(std::vector<uint8_t>(renderer.stored.begin() + std::ptrdiff_t(inside),
+                                       renderer.stored.begin() + std::ptrdiff_t(inside) + 4),
+                  (std::vector<uint8_t>{0, 90, 0, 255}));
+    }
+}
+
+TEST(TextureCache, AOneColourPictureWithASecondColourNowIsLoadedWholeAgain) {
+    BandRenderer renderer;
+    test::HarnessOptions o;
+    o.renderer = &renderer;
+    test::Harness h(o);
+    writePng(h.assetDir() + "/flat.png", 40, 30, 0, 0, 40, 30, {0, 0, 0, 255});
+    loadAndRelease(h.engine(), "flat.png");
+    ASSERT_EQ(renderer.box[2] * renderer.box[3], 1);
+    // The same size, mostly the same colour, one corner changed.
+    std::vector<uint8_t> px(40 * 30 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) px[i + 3] = 255;
+    px[(29 * 40 + 39) * 4] = 255;
+    ASSERT_TRUE(stbi_write_png((h.assetDir() + "/flat.png").c_str(), 40, 30, 4, px.data(), 40 * 4));
+    Ref<Sprite> again = Sprite::create("flat.png");
+    ASSERT_NE(again->getTexture(), nullptr);
+    EXPECT_EQ(std::vector<int>(renderer.box, renderer.box + 4), (std::vector<int>{0, 0, 40, 30}));
+    EXPECT_EQ(renderer.stored[(29 * 40 + 39) * 4], 255);
+    EXPECT_EQ(renderer.stored[0], 0);
+}
+
+TEST(TextureCache, ASceneOnItsWayOutHandsBackWhatItDoesNotShowAndItComesBackWhenDrawn) {
+    BandRenderer renderer;
+    test::HarnessOptions o;
+    o.renderer = &renderer;
+    test::Harness h(o);
+    writePng(h.assetDir() + "/shown.png", 40, 300, 10, 20, 6, 200, {200, 100, 50, 128});
+    writePng(h.assetDir() + "/hidden.png", 40, 300, 4, 40, 20, 100, {10, 20, 30, 255});
+    writePng(h.assetDir() + "/gone.png", 8, 8, 0, 0, 4, 4, {10, 20, 30, 255});
+    // The first load of each: the whole picture, to compare with.
+    loadAndRelease(h.engine(), "hidden.png");
+    const std::vector<uint8_t> hiddenFirst = renderer.stored;
+    loadAndRelease(h.engine(), "gone.png");
+    Ref<Scene> a = showing("A", {"shown.png", "hidden.png", "gone.png"});
+    h.runScene(a);
+    h.frames(1);
+    const int wholeBefore = renderer.whole;
+    for (const Ref<Node>& n : a->getChildren())
+        if (static_cast<Sprite*>(n.get())->getTexture()->name != "shown.png") n->setVisible(false);
+    a = nullptr;  // the director holds it from here
+    h.frames(1);
+
+    Texture* shown = h.engine().textures.get("shown.png");
+    Texture* hidden = h.engine().textures.get("hidden.png");
+    Texture* gone = h.engine().textures.get("gone.png");
+    bool madeAfterEviction = false;
+    h.director().replaceScene([&] {
+        madeAfterEviction = hidden->evicted && gone->evicted && !shown->evicted;
+        EXPECT_EQ(renderer.byName.count("hidden.png"), 0u);
+        EXPECT_EQ(renderer.byName.count("shown.png"), 1u);
+        std::remove((h.assetDir() + "/gone.png").c_str());
+        return showing("B", {"hidden.png", "gone.png"});
+    });
+    h.frames(2);
+    EXPECT_TRUE(madeAfterEviction);
+    EXPECT_EQ(h.runningSceneName(), "B");
+    EXPECT_EQ(renderer.restored, (std::vector<std::string>{"hidden.png", "gone.png"}));
+    // Read again exactly as it was first stored, with no whole copy handed over.
+    EXPECT_FALSE(hidden->evicted);
+    EXPECT_EQ(renderer.byName.at("hidden.png"), hiddenFirst);
+    EXPECT_EQ(renderer.whole, wholeBefore + 1);  // the one transparent texel only
+    // A file gone meanwhile: one transparent texel and a line saying so, not a crash.
+    EXPECT_FALSE(gone->evicted);
+    EXPECT_EQ(renderer.byName.at("gone.png"), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_TRUE(h.logContains("cannot read \"gone.png\" again"));
+    EXPECT_EQ(h.engine().textures.contains("shown.png"), false);  // A has left
 }

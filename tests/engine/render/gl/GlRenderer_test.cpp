@@ -319,3 +319,64 @@ TEST_F(RendererTest, APictureStoredAsItsVisibleBoxDrawsAsTheWholePicture) {
         EXPECT_EQ(differing, 0);
     }
 }
+
+TEST_F(RendererTest, APictureFilledBandByBandDrawsLikeOneUploadedWhole) {
+    // 3 × 5 rows of distinct colours, sent as bands of 2, 2 and 1 rows.
+    std::vector<Color4B> texels;
+    for (int i = 0; i < 15; ++i)
+        texels.push_back({uint8_t(i * 17), uint8_t(255 - i * 17), uint8_t(i * 5), 255});
+    Texture* whole = keep(picture(3, 5, texels));
+    Texture* banded = keep(picture(3, 5, {}));
+    gl_->textureCreated(*banded);  // storage only: no pixels, no staging
+    const std::vector<uint8_t> rgba = whole->pixels;
+    for (int y : {0, 2, 4}) gl_->textureRows(*banded, y, std::min(2, 5 - y), rgba.data() + size_t(y) * 3 * 4);
+    std::vector<uint8_t> frames[2];
+    int k = 0;
+    for (Texture* t : {whole, banded}) {
+        DrawList list;
+        rect(list, t, {0, 0, 640, 1136});
+        scenePass(list, 0);
+        render(list);
+        frames[k++] = frame_;
+    }
+    EXPECT_EQ(frames[0], frames[1]);
+}
+
+TEST_F(RendererTest, ADroppedPictureIsAskedBackJustBeforeItIsDrawn) {
+    // Gives the picture back as a green texel, as the texture cache would from its file.
+    struct Source : PictureSource {
+        GlRenderer* gl = nullptr;
+        int asked = 0;
+        void restore(Texture& tex) override {
+            ++asked;
+            tex.evicted = false;
+            tex.width = tex.height = 1;
+            tex.pixels = {0, 255, 0, 255};
+            gl->textureCreated(tex);
+        }
+    };
+    Texture* pic = keep(picture(1, 1, {kRed}));
+    DrawList list;
+    rect(list, nullptr, {0, 0, 640, 1136}, kBlue);
+    rect(list, pic, {0, 0, 640, 568});
+    scenePass(list, 0);
+    render(list);
+    EXPECT_TRUE(near(at(320, 300), R));
+
+    gl_->textureDestroyed(*pic);
+    pic->evicted = true;
+    // With nowhere to ask, it draws nothing rather than whatever the storage held.
+    render(list);
+    EXPECT_TRUE(near(at(320, 300), B));
+
+    Source source;
+    source.gl = gl_.get();
+    gl_->setPictureSource(&source);
+    render(list);
+    EXPECT_EQ(source.asked, 1);
+    EXPECT_TRUE(near(at(320, 300), G));
+    EXPECT_TRUE(near(at(320, 900), B));
+    render(list);
+    EXPECT_EQ(source.asked, 1);  // back for good
+    gl_->setPictureSource(nullptr);
+}
