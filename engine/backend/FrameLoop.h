@@ -71,6 +71,7 @@ public:
     void textureDestroyed(Texture& tex) override { inner_.textureDestroyed(tex); }
     bool keepsPixels() const override { return inner_.keepsPixels(); }
     bool fillsByRows() const override { return inner_.fillsByRows(); }
+    bool restoresPictures() const override { return inner_.restoresPictures(); }
     void setPictureSource(PictureSource* source) override { inner_.setPictureSource(source); }
     void textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) override {
         inner_.textureRows(tex, y, rows, pixels);

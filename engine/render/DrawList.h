@@ -128,7 +128,9 @@ public:
     // band with textureRows: rows [y, y + rows) of its stored part, top row first.
     virtual bool fillsByRows() const { return false; }
     virtual void textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) {}
-    // Where pictures whose copy this renderer dropped (Texture::evicted) are read again.
+    // Whether a picture whose copy was dropped (Texture::evicted) is asked back from the picture
+    // source just before it is drawn; only then may the engine drop copies at all.
+    virtual bool restoresPictures() const { return false; }
     virtual void setPictureSource(PictureSource* source) { pictureSource_ = source; }
     // Runs pending canvas passes immediately (canvas "render at once").
     virtual void renderCanvasPasses(const DrawList& list) {}

@@ -253,6 +253,7 @@ void Director::mainLoop(float dt) {
     }
     applyPendingScene();
     releaseLeftPictures();
+    e.textures.trimUnheld();
     if (!ended_) buildDrawList();
 }
 

@@ -245,6 +245,12 @@ uint8_t* decodePicture(const std::vector<unsigned char>& bytes, int& w, int& h) 
     return stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
 }
 
+// What a picture costs while it stays: the renderer's copy of its stored part, or its pixels.
+size_t bytesHeld(const Texture& t) {
+    if (t.handle && !t.evicted) return size_t(t.storedWidth()) * size_t(t.storedHeight()) * 4;
+    return t.pixels.size();
+}
+
 }  // namespace
 
 bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::string& why) {
@@ -311,6 +317,18 @@ Texture* TextureCache::get(const std::string& file) {
     if (file.empty()) return nullptr;
     if (auto it = byName_.find(file); it != byName_.end()) return it->second.get();
     if (missing_.count(file)) return nullptr;
+    if (auto known = shapes_.find(file);
+        known != shapes_.end() && renderer_ && renderer_->restoresPictures() && !renderer_->keepsPixels()) {
+        auto tex = std::make_shared<Texture>();
+        tex->name = file;
+        tex->version = 1;
+        tex->width = known->second.width;
+        tex->height = known->second.height;
+        tex->evicted = true;
+        Texture* raw = tex.get();
+        byName_[file] = std::move(tex);
+        return raw;
+    }
     const Engine* e = Engine::instance();
     std::optional<std::vector<unsigned char>> bytes;
     if (e) bytes = e->files.readBytes(file);
@@ -334,7 +352,7 @@ Texture* TextureCache::get(const std::string& file) {
 }
 
 size_t TextureCache::evictUndrawn(const DrawList& shown) {
-    if (!renderer_ || renderer_->keepsPixels()) return 0;
+    if (!renderer_ || renderer_->keepsPixels() || !renderer_->restoresPictures()) return 0;
     std::unordered_set<const Texture*> drawn;
     for (const DrawCommand& c : shown.commands)
         if (c.texture) drawn.insert(c.texture);
@@ -394,6 +412,34 @@ size_t TextureCache::releaseUnused() {
     }
     // A file that was missing may have been supplied since (it is warned about once more).
     missing_.clear();
+    return released;
+}
+
+size_t TextureCache::trimUnheld() {
+    ++trims_;
+    std::vector<std::pair<uint64_t, const std::string*>> unheld;
+    size_t bytes = 0;
+    for (auto& [file, tex] : byName_) {
+        if (tex.use_count() > 1) {
+            tex->lastHeld = trims_;
+            continue;
+        }
+        const size_t held = bytesHeld(*tex);
+        if (held == 0) continue;
+        bytes += held;
+        unheld.emplace_back(tex->lastHeld, &file);
+    }
+    if (bytes <= kUnheldBytes) return 0;
+    std::sort(unheld.begin(), unheld.end());
+    size_t released = 0;
+    for (const auto& [stamp, file] : unheld) {
+        if (bytes <= kUnheldBytes) break;
+        auto it = byName_.find(*file);
+        bytes -= bytesHeld(*it->second);
+        if (renderer_) renderer_->textureDestroyed(*it->second);
+        byName_.erase(it);
+        ++released;
+    }
     return released;
 }
 

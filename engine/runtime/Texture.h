@@ -48,21 +48,27 @@ public:
     // handed over without its CPU copy keeps only the box around its visible pixels, with a
     // transparent pixel of margin, and is drawn as if whole. storeW 0 = the whole picture.
     int storeX = 0, storeY = 0, storeW = 0, storeH = 0;
-    // The renderer's copy was taken away (TextureCache::evictUndrawn); the cache reads the
-    // picture again when a renderer is about to draw it.
+    // The renderer has no copy (taken away by TextureCache::evictUndrawn, or never made for a
+    // picture known from an earlier load); the cache reads the picture when a renderer is
+    // about to draw it.
     bool evicted = false;
+    // TextureCache::trimUnheld's count when something besides the cache last held it.
+    uint64_t lastHeld = 0;
     int storedWidth() const { return storeW > 0 ? storeW : width; }
     int storedHeight() const { return storeH > 0 ? storeH : height; }
 };
 
 // Pictures by file name stay cached while anything holds them (a sprite or an emitter takes a
 // share) and are released by releaseUnused(), which the director runs once a scene has left:
-// pictures only the departed scene showed go, those of the scenes still alive stay.
+// pictures only the departed scene showed go, those of the scenes still alive stay. Within a
+// scene, pictures let go of (an item tried and replaced) stay only up to kUnheldBytes.
 class TextureCache : public PictureSource {
 public:
     // Loads (once) a picture found through Files; null when the file is missing or unreadable
     // (one warning line per file name, never a crash). The raw pointer stays valid until the next
-    // releaseUnused(); holders that keep a picture take a share instead.
+    // releaseUnused() or trimUnheld(); holders that keep a picture take a share instead. With a
+    // renderer that restores pictures, one loaded before comes back evicted: its size is known
+    // and it is read when first drawn, so what a new scene never shows is never read.
     Texture* get(const std::string& file);
     // The same picture with a share of its ownership: it outlives any releaseUnused() (and the
     // cache itself) while the share is held.
@@ -78,6 +84,11 @@ public:
     // next scene's are not held at once. Returns how many went. Nothing goes for a renderer
     // that keeps the pixels.
     size_t evictUndrawn(const DrawList& shown);
+    // Releases pictures nothing but the cache holds, those let go of longest ago first, until
+    // they take no more than kUnheldBytes; run by the director every frame. Returns how many
+    // went.
+    static constexpr size_t kUnheldBytes = size_t(4) << 20;
+    size_t trimUnheld();
     void restore(Texture& tex) override;
     size_t size() const { return byName_.size(); }
     bool contains(const std::string& file) const;
@@ -100,6 +111,7 @@ private:
     std::unordered_map<std::string, PictureShape> shapes_;
     std::vector<std::unique_ptr<Texture>> owned_;
     Renderer* renderer_ = nullptr;
+    uint64_t trims_ = 0;
 };
 
 }  // namespace eng

@@ -1,8 +1,6 @@
 // The autoplay bot and the photos of the look, as hooks of the shared frame loop.
 #include "main/PlayExtras.h"
 
-#include <sys/resource.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,12 +24,6 @@ Makeup_Dressup_View* runningPlayScene() {
     for (const auto& child : scene->getChildren())
         if (auto* view = dynamic_cast<Makeup_Dressup_View*>(child.get())) return view;
     return nullptr;
-}
-
-double peakMemoryMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;  // Linux reports kilobytes
 }
 
 }  // namespace
@@ -92,7 +84,7 @@ eng::RunHooks playExtrasHooks(const Options& options, uint32_t seed, eng::RunHoo
             if (trace) std::printf("%s\n", line.c_str());
             if (stats)
                 std::printf("memory after %s: peak %.1f MB\n", line.substr(0, line.find(' ', 5)).c_str(),
-                            peakMemoryMb());
+                            eng::FrameStats::peakMemoryMb());
         };
     }
     auto photos = std::make_shared<std::vector<std::pair<double, std::string>>>(options.photos);

@@ -41,6 +41,7 @@ public:
 
     void textureCreated(Texture& tex) override;
     bool fillsByRows() const override { return true; }
+    bool restoresPictures() const override { return true; }
     void textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) override;
     void textureDestroyed(Texture& tex) override;
     void renderCanvasPasses(const DrawList& list) override;

@@ -227,6 +227,7 @@ struct BandRenderer : Renderer {
     std::map<std::string, std::vector<uint8_t>> byName;  // what each picture has now
     std::vector<std::string> restored;
     bool fillsByRows() const override { return true; }
+    bool restoresPictures() const override { return true; }
     bool keepsPixels() const override { return false; }
     void textureCreated(Texture& tex) override {
         const size_t n = size_t(tex.storedWidth()) * size_t(tex.storedHeight()) * 4;
@@ -268,6 +269,16 @@ void loadAndRelease(Engine& engine, const char* file) {
     engine.textures.releaseUnused();
 }
 
+// A picture known from an earlier load is read only once it is drawn: shows it for a frame.
+Ref<Sprite> shownOnce(test::Harness& h, const char* file) {
+    Ref<Sprite> s = Sprite::create(file);
+    Ref<Scene> scene = Scene::create();
+    scene->addChild(s);
+    h.runScene(scene);
+    h.frames(1);
+    return s;
+}
+
 }  // namespace
 
 TEST(TextureCache, APictureLoadedAgainGoesToTheRendererInBandsAndComesOutTheSame) {
@@ -295,6 +306,10 @@ TEST(TextureCache, APictureLoadedAgainGoesToTheRendererInBandsAndComesOutTheSame
         Ref<Sprite> again = Sprite::create("fig.png");
         ASSERT_NE(again->getTexture(), nullptr);
         EXPECT_EQ(again->getContentSize(), Size(float(c.w), float(c.h)));
+        EXPECT_TRUE(again->getTexture()->evicted);  // nothing read until it is drawn
+        EXPECT_EQ(renderer.whole + renderer.bands, 1);
+        again = shownOnce(h, "fig.png");
+        EXPECT_FALSE(again->getTexture()->evicted);
         EXPECT_EQ(std::vector<int>(renderer.box, renderer.box + 4), firstBox);
         EXPECT_EQ(renderer.stored, first);
         EXPECT_TRUE(again->getTexture()->pixels.empty());
@@ -326,10 +341,13 @@ TEST(TextureCache, APictureThatChangedSinceItsFirstLoadIsLoadedWholeAgain) {
         writePng(h.assetDir() + "/fig.png", 40, 300, 10, 20, 6, 200, {200, 100, 50, 255});
         loadAndRelease(h.engine(), "fig.png");
         writePng(h.assetDir() + "/fig.png", c.w, c.h, c.x, c.y, c.fw, c.fh, {0, 90, 0, 255});
-        Ref<Sprite> again = Sprite::create("fig.png");
+        Ref<Sprite> again = shownOnce(h, "fig.png");
         ASSERT_NE(again->getTexture(), nullptr);
-        EXPECT_EQ(again->getContentSize(), Size(float(c.w), float(c.h)));
+        // The picture takes its new size; a sprite made before it was read keeps the old one.
+        EXPECT_EQ(again->getTexture()->width, c.w);
+        EXPECT_EQ(again->getTexture()->height, c.h);
         EXPECT_EQ(renderer.whole, 2);
+        EXPECT_TRUE(h.logContains("\"fig.png\" is not as it was when first loaded"));
         // Its new part, margin and all, with the new colour where it shows.
         const int box[4] = {std::max(0, c.x - 1), std::max(0, c.y - 1), 0, 0};
         EXPECT_EQ(renderer.box[0], box[0]);
@@ -355,7 +373,7 @@ TEST(TextureCache, AOneColourPictureWithASecondColourNowIsLoadedWholeAgain) {
     for (size_t i = 0; i < px.size(); i += 4) px[i + 3] = 255;
     px[(29 * 40 + 39) * 4] = 255;
     ASSERT_TRUE(stbi_write_png((h.assetDir() + "/flat.png").c_str(), 40, 30, 4, px.data(), 40 * 4));
-    Ref<Sprite> again = Sprite::create("flat.png");
+    Ref<Sprite> again = shownOnce(h, "flat.png");
     ASSERT_NE(again->getTexture(), nullptr);
     EXPECT_EQ(std::vector<int>(renderer.box, renderer.box + 4), (std::vector<int>{0, 0, 40, 30}));
     EXPECT_EQ(renderer.stored[(29 * 40 + 39) * 4], 255);
@@ -397,7 +415,9 @@ TEST(TextureCache, ASceneOnItsWayOutHandsBackWhatItDoesNotShowAndItComesBackWhen
     h.frames(2);
     EXPECT_TRUE(madeAfterEviction);
     EXPECT_EQ(h.runningSceneName(), "B");
-    EXPECT_EQ(renderer.restored, (std::vector<std::string>{"hidden.png", "gone.png"}));
+    // Read when A first drew them (both known from before), and again when B did.
+    EXPECT_EQ(renderer.restored,
+              (std::vector<std::string>{"hidden.png", "gone.png", "hidden.png", "gone.png"}));
     // Read again exactly as it was first stored, with no whole copy handed over.
     EXPECT_FALSE(hidden->evicted);
     EXPECT_EQ(renderer.byName.at("hidden.png"), hiddenFirst);
@@ -407,4 +427,50 @@ TEST(TextureCache, ASceneOnItsWayOutHandsBackWhatItDoesNotShowAndItComesBackWhen
     EXPECT_EQ(renderer.byName.at("gone.png"), (std::vector<uint8_t>{0, 0, 0, 0}));
     EXPECT_TRUE(h.logContains("cannot read \"gone.png\" again"));
     EXPECT_EQ(h.engine().textures.contains("shown.png"), false);  // A has left
+}
+
+TEST(TextureCache, PicturesLetGoOfWithinASceneStayUpToABudgetAndTheLongestUnheldGoFirst) {
+    Fixture f;
+    f.h.writePicture("held.png", 1024, 1024);  // 4 MB, shown all along: never counts
+    const int n = 6;
+    for (int i = 1; i <= n; ++i)
+        f.h.writePicture("item" + std::to_string(i) + ".png", 512, 512);  // 1 MB each
+    Ref<Scene> scene = showing("S", {"held.png"});
+    f.h.runScene(scene);
+    f.h.frames(1);
+    // Items tried one after another, each shown for a frame and then replaced.
+    for (int i = 1; i <= n; ++i) {
+        Ref<Sprite> item = Sprite::create("item" + std::to_string(i) + ".png");
+        scene->addChild(item);
+        f.h.frames(1);
+        item->removeFromParent();
+        item = nullptr;
+        f.h.frames(1);
+        // Up to the budget, everything let go of stays.
+        if (size_t(i) << 20 <= TextureCache::kUnheldBytes) {
+            for (int j = 1; j <= i; ++j) EXPECT_TRUE(f.cached(("item" + std::to_string(j) + ".png").c_str()));
+        }
+    }
+    const int kept = int(TextureCache::kUnheldBytes >> 20);
+    for (int i = 1; i <= n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f.cached(("item" + std::to_string(i) + ".png").c_str()), i > n - kept);
+    }
+    EXPECT_TRUE(f.cached("held.png"));
+    // The oldest one left, shown again, becomes the newest let go of: the next to go is the
+    // one after it.
+    f.h.writePicture("item7.png", 512, 512);
+    const std::string oldest = "item" + std::to_string(n - kept + 1) + ".png";
+    const std::string next = "item" + std::to_string(n - kept + 2) + ".png";
+    for (const std::string& p : {oldest, std::string("item7.png")}) {
+        Ref<Sprite> s = Sprite::create(p);
+        scene->addChild(s);
+        f.h.frames(1);
+        s->removeFromParent();
+        s = nullptr;
+        f.h.frames(1);
+    }
+    EXPECT_TRUE(f.cached(oldest.c_str()));
+    EXPECT_FALSE(f.cached(next.c_str()));
+    EXPECT_TRUE(f.cached("item7.png"));
 }
