@@ -245,6 +245,23 @@ uint8_t* decodePicture(const std::vector<unsigned char>& bytes, int& w, int& h) 
     return stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
 }
 
+// The size a PNG file's header gives (the picture itself is checked when it is decoded).
+bool pngSize(const std::vector<unsigned char>& bytes, int& w, int& h) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+               uint32_t(bytes[at + 3]);
+    };
+    const uint32_t width = be32(16), height = be32(20);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) return false;
+    w = int(width);
+    h = int(height);
+    return true;
+}
+
 // What a picture costs while it stays: the renderer's copy of its stored part, or its pixels.
 size_t bytesHeld(const Texture& t) {
     if (t.handle && !t.evicted) return size_t(t.storedWidth()) * size_t(t.storedHeight()) * 4;
@@ -317,18 +334,10 @@ Texture* TextureCache::get(const std::string& file) {
     if (file.empty()) return nullptr;
     if (auto it = byName_.find(file); it != byName_.end()) return it->second.get();
     if (missing_.count(file)) return nullptr;
-    if (auto known = shapes_.find(file);
-        known != shapes_.end() && renderer_ && renderer_->restoresPictures() && !renderer_->keepsPixels()) {
-        auto tex = std::make_shared<Texture>();
-        tex->name = file;
-        tex->version = 1;
-        tex->width = known->second.width;
-        tex->height = known->second.height;
-        tex->evicted = true;
-        Texture* raw = tex.get();
-        byName_[file] = std::move(tex);
-        return raw;
-    }
+    // Read when first drawn, so a scene that comes in does not hold what it has yet to show.
+    const bool deferred = renderer_ && renderer_->restoresPictures() && !renderer_->keepsPixels();
+    if (auto known = shapes_.find(file); deferred && known != shapes_.end())
+        return addUnread(file, known->second.width, known->second.height);
     const Engine* e = Engine::instance();
     std::optional<std::vector<unsigned char>> bytes;
     if (e) bytes = e->files.readBytes(file);
@@ -337,6 +346,7 @@ Texture* TextureCache::get(const std::string& file) {
         log("Texture: cannot find \"%s\"", file.c_str());
         return nullptr;
     }
+    if (int w = 0, h = 0; deferred && pngSize(*bytes, w, h)) return addUnread(file, w, h);
     auto tex = std::make_shared<Texture>();
     tex->name = file;
     tex->version = 1;
@@ -346,6 +356,18 @@ Texture* TextureCache::get(const std::string& file) {
         log("Texture: cannot decode \"%s\" (%s)", file.c_str(), why.c_str());
         return nullptr;
     }
+    Texture* raw = tex.get();
+    byName_[file] = std::move(tex);
+    return raw;
+}
+
+Texture* TextureCache::addUnread(const std::string& file, int width, int height) {
+    auto tex = std::make_shared<Texture>();
+    tex->name = file;
+    tex->version = 1;
+    tex->width = width;
+    tex->height = height;
+    tex->evicted = true;
     Texture* raw = tex.get();
     byName_[file] = std::move(tex);
     return raw;
@@ -377,7 +399,7 @@ void TextureCache::restore(Texture& tex) {
     std::string why = bytes ? "" : "the file is gone";
     if (bytes && load(tex, *bytes, why) && tex.handle != 0) return;
     // Drawn as nothing from now on, rather than as whatever the renderer's storage held.
-    log("Texture: cannot read \"%s\" again (%s); it shows nothing", tex.name.c_str(),
+    log("Texture: cannot read \"%s\" (%s); it shows nothing", tex.name.c_str(),
         why.empty() ? "the renderer made no texture" : why.c_str());
     static const uint8_t clear[4] = {0, 0, 0, 0};
     tex.pixels.clear();

@@ -67,8 +67,9 @@ public:
     // Loads (once) a picture found through Files; null when the file is missing or unreadable
     // (one warning line per file name, never a crash). The raw pointer stays valid until the next
     // releaseUnused() or trimUnheld(); holders that keep a picture take a share instead. With a
-    // renderer that restores pictures, one loaded before comes back evicted: its size is known
-    // and it is read when first drawn, so what a new scene never shows is never read.
+    // renderer that restores pictures, a picture is entered evicted with the size its file's
+    // header (or an earlier load) gives, and is read when first drawn: what a new scene never
+    // shows is never read. A PNG that turns out damaged then shows nothing, with a log line.
     Texture* get(const std::string& file);
     // The same picture with a share of its ownership: it outlives any releaseUnused() (and the
     // cache itself) while the share is held.
@@ -104,6 +105,8 @@ private:
     // Decodes `bytes` into `tex` (named, sizes and stored part set) and hands it to the renderer;
     // false, with the reason, when the picture cannot be decoded.
     bool load(Texture& tex, std::vector<unsigned char>& bytes, std::string& why);
+    // A picture of that size, entered unread (evicted): restore() reads it when it is drawn.
+    Texture* addUnread(const std::string& file, int width, int height);
 
     std::unordered_map<std::string, std::shared_ptr<Texture>> byName_;
     std::unordered_map<std::string, bool> missing_;
