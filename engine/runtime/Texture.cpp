@@ -22,6 +22,9 @@ namespace eng {
 
 namespace {
 
+// The largest side a picture file may have: a header saying more is taken as damaged.
+constexpr uint32_t kMaxSide = 16384;
+
 void premultiply(uint8_t* px, size_t size) {
     for (size_t i = 0; i + 3 < size; i += 4) {
         const unsigned a = px[i + 3];
@@ -112,7 +115,7 @@ int readRgba8Header(PngRead& r, png_uint_32& width, png_uint_32& height) {
     if (!(type & PNG_COLOR_MASK_ALPHA) && !trns) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (width == 0 || height == 0 || width > 16384 || height > 16384 ||
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
         png_get_rowbytes(png, info) != size_t(width) * 4)
         png_error(png, "unexpected layout");
     return passes;
@@ -256,7 +259,7 @@ bool pngSize(const std::vector<unsigned char>& bytes, int& w, int& h) {
                uint32_t(bytes[at + 3]);
     };
     const uint32_t width = be32(16), height = be32(20);
-    if (width == 0 || height == 0 || width > 16384 || height > 16384) return false;
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
     w = int(width);
     h = int(height);
     return true;
@@ -439,19 +442,18 @@ size_t TextureCache::releaseUnused() {
 
 size_t TextureCache::trimUnheld() {
     ++trims_;
-    std::vector<std::pair<uint64_t, const std::string*>> unheld;
     size_t bytes = 0;
     for (auto& [file, tex] : byName_) {
-        if (tex.use_count() > 1) {
+        if (tex.use_count() > 1)
             tex->lastHeld = trims_;
-            continue;
-        }
-        const size_t held = bytesHeld(*tex);
-        if (held == 0) continue;
-        bytes += held;
-        unheld.emplace_back(tex->lastHeld, &file);
+        else
+            bytes += bytesHeld(*tex);
     }
+    // Every frame runs the count; the list is made only on the rare frame that goes over.
     if (bytes <= kUnheldBytes) return 0;
+    std::vector<std::pair<uint64_t, const std::string*>> unheld;
+    for (auto& [file, tex] : byName_)
+        if (tex.use_count() == 1 && bytesHeld(*tex) > 0) unheld.emplace_back(tex->lastHeld, &file);
     std::sort(unheld.begin(), unheld.end());
     size_t released = 0;
     for (const auto& [stamp, file] : unheld) {

@@ -263,6 +263,16 @@ struct BandRenderer : Renderer {
     }
 };
 
+// A harness drawing through a BandRenderer.
+struct BandHarness {
+    BandRenderer renderer;
+    test::Harness h{[this] {
+        test::HarnessOptions o;
+        o.renderer = &renderer;
+        return o;
+    }()};
+};
+
 // Pictures are read once they are drawn: shows one for a frame.
 Ref<Sprite> shownOnce(test::Harness& h, const char* file) {
     Ref<Sprite> s = Sprite::create(file);
@@ -295,10 +305,9 @@ TEST(TextureCache, APictureLoadedAgainGoesToTheRendererInBandsAndComesOutTheSame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BandRenderer renderer;
-        test::HarnessOptions o;
-        o.renderer = &renderer;
-        test::Harness h(o);
+        BandHarness bh;
+        BandRenderer& renderer = bh.renderer;
+        test::Harness& h = bh.h;
         writePng(h.assetDir() + "/fig.png", c.w, c.h, c.x, c.y, c.fw, c.fh, {200, 100, 50, 128});
         loadAndRelease(h, "fig.png");
         ASSERT_EQ(renderer.whole, 1);
@@ -336,10 +345,9 @@ TEST(TextureCache, APictureThatChangedSinceItsFirstLoadIsLoadedWholeAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BandRenderer renderer;
-        test::HarnessOptions o;
-        o.renderer = &renderer;
-        test::Harness h(o);
+        BandHarness bh;
+        BandRenderer& renderer = bh.renderer;
+        test::Harness& h = bh.h;
         writePng(h.assetDir() + "/fig.png", 40, 300, 10, 20, 6, 200, {200, 100, 50, 255});
         loadAndRelease(h, "fig.png");
         writePng(h.assetDir() + "/fig.png", c.w, c.h, c.x, c.y, c.fw, c.fh, {0, 90, 0, 255});
@@ -363,10 +371,9 @@ TEST(TextureCache, APictureThatChangedSinceItsFirstLoadIsLoadedWholeAgain) {
 }
 
 TEST(TextureCache, AOneColourPictureWithASecondColourNowIsLoadedWholeAgain) {
-    BandRenderer renderer;
-    test::HarnessOptions o;
-    o.renderer = &renderer;
-    test::Harness h(o);
+    BandHarness bh;
+    BandRenderer& renderer = bh.renderer;
+    test::Harness& h = bh.h;
     writePng(h.assetDir() + "/flat.png", 40, 30, 0, 0, 40, 30, {0, 0, 0, 255});
     loadAndRelease(h, "flat.png");
     ASSERT_EQ(renderer.box[2] * renderer.box[3], 1);
@@ -383,10 +390,9 @@ TEST(TextureCache, AOneColourPictureWithASecondColourNowIsLoadedWholeAgain) {
 }
 
 TEST(TextureCache, ASceneOnItsWayOutHandsBackWhatItDoesNotShowAndItComesBackWhenDrawn) {
-    BandRenderer renderer;
-    test::HarnessOptions o;
-    o.renderer = &renderer;
-    test::Harness h(o);
+    BandHarness bh;
+    BandRenderer& renderer = bh.renderer;
+    test::Harness& h = bh.h;
     writePng(h.assetDir() + "/shown.png", 40, 300, 10, 20, 6, 200, {200, 100, 50, 128});
     writePng(h.assetDir() + "/hidden.png", 40, 300, 4, 40, 20, 100, {10, 20, 30, 255});
     writePng(h.assetDir() + "/gone.png", 8, 8, 0, 0, 4, 4, {10, 20, 30, 255});

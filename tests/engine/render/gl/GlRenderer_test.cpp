@@ -46,6 +46,14 @@ protected:
         ASSERT_EQ(w, kW);
         ASSERT_EQ(h, kH);
     }
+    // The frame with only `tex` drawn over `r`.
+    std::vector<uint8_t> frameShowing(const Texture* tex, Rect r) {
+        DrawList list;
+        rect(list, tex, r);
+        scenePass(list, 0);
+        render(list);
+        return frame_;
+    }
     // The frame pixel under a design point.
     Rgba at(float x, float y) const {
         const int px = std::clamp(static_cast<int>(x * kW / 640.f), 0, kW - 1);
@@ -305,15 +313,8 @@ TEST_F(RendererTest, APictureStoredAsItsVisibleBoxDrawsAsTheWholePicture) {
         stored->width = c.w, stored->height = c.h;
         stored->storeX = c.box[0], stored->storeY = c.box[1], stored->storeW = c.box[2],
         stored->storeH = c.box[3];
-        std::vector<uint8_t> frames[2];
-        int k = 0;
-        for (Texture* t : {whole, stored}) {
-            DrawList list;
-            rect(list, t, {20, 100, 600, 400});
-            scenePass(list, 0);
-            render(list);
-            frames[k++] = frame_;
-        }
+        const std::vector<uint8_t> frames[2] = {frameShowing(whole, {20, 100, 600, 400}),
+                                                frameShowing(stored, {20, 100, 600, 400})};
         int differing = 0;
         for (size_t i = 0; i < frames[0].size(); ++i) differing += std::abs(frames[0][i] - frames[1][i]) > 2;
         EXPECT_EQ(differing, 0);
@@ -330,16 +331,7 @@ TEST_F(RendererTest, APictureFilledBandByBandDrawsLikeOneUploadedWhole) {
     gl_->textureCreated(*banded);  // storage only: no pixels, no staging
     const std::vector<uint8_t> rgba = whole->pixels;
     for (int y : {0, 2, 4}) gl_->textureRows(*banded, y, std::min(2, 5 - y), rgba.data() + size_t(y) * 3 * 4);
-    std::vector<uint8_t> frames[2];
-    int k = 0;
-    for (Texture* t : {whole, banded}) {
-        DrawList list;
-        rect(list, t, {0, 0, 640, 1136});
-        scenePass(list, 0);
-        render(list);
-        frames[k++] = frame_;
-    }
-    EXPECT_EQ(frames[0], frames[1]);
+    EXPECT_EQ(frameShowing(whole, {0, 0, 640, 1136}), frameShowing(banded, {0, 0, 640, 1136}));
 }
 
 TEST_F(RendererTest, ADroppedPictureIsAskedBackJustBeforeItIsDrawn) {
