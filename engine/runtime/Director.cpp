@@ -69,13 +69,10 @@ void Director::replaceScene(Ref<Scene> scene, Transition t) {
     // A later replace in the same frame wins; the earlier scene never enters.
     std::erase_if(pending_, [](const PendingOp& op) { return op.kind == PendingOp::Kind::Replace; });
     pending_.push_back({PendingOp::Kind::Replace, std::move(scene), t});
-}
-
-void Director::replaceScene(const std::function<Ref<Scene>()>& make, Transition t) {
-    if (!make) return;
-    // The last frame built is what the running scene shows now.
+    // The scene going out hands back the pictures its last frame did not show, so they and the
+    // next scene's are not all held during the transition. The next scene's own pictures are
+    // not read until drawn, so none of them goes here.
     if (Engine* e = Engine::instance()) e->textures.evictUndrawn(drawList_);
-    replaceScene(make(), t);
 }
 
 void Director::pushScene(Ref<Scene> scene) {

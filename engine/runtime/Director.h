@@ -65,12 +65,9 @@ public:
 
     // --- scenes ------------------------------------------------------------------------
     void runWithScene(Ref<Scene> scene);
+    // Also hands back the renderer's copies of the pictures the last frame did not show
+    // (TextureCache::evictUndrawn); they come back from their files when drawn again.
     void replaceScene(Ref<Scene> scene, Transition t = Transition::none());
-    // The same with the next scene made here, once the running one has handed back the
-    // renderer's copies of the pictures it does not show (TextureCache::evictUndrawn): they
-    // come back from their files should it show them again, and the two scenes' pictures are
-    // not all held at once while the next one loads.
-    void replaceScene(const std::function<Ref<Scene>()>& make, Transition t = Transition::none());
     void pushScene(Ref<Scene> scene);
     void popScene();
     // Ends the application at the end of this frame.

@@ -306,7 +306,7 @@ void Setting_Panel::Replace_Sceen() {
     Pelorin::removePelorinRewardListener();
     if (Selected_Level != -1) {
         Selected_Level = 0;
-        eng::director().replaceScene(LevelScreen::createScene, eng::Transition::fadeTilesBottomLeft(0.f));
+        eng::director().replaceScene(LevelScreen::createScene(), eng::Transition::fadeTilesBottomLeft(0.f));
     } else {
         // Confirmed on the level selection: leave the game.
         eng::director().end();

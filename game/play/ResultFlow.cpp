@@ -138,7 +138,7 @@ void Makeup_Dressup_View::homeFlow() {
     store.flush();
     Home_Button->runAction(eng::act::seq(
         eng::act::scaleTo(0.1f, 0.5f), eng::act::scaleTo(0.1f, 0.6f), eng::act::call([] {
-            eng::director().replaceScene(LevelScreen::createScene, eng::Transition::fadeUp(1.0f));
+            eng::director().replaceScene(LevelScreen::createScene(), eng::Transition::fadeUp(1.0f));
         }),
         eng::act::wait(1.f)));
 }

@@ -104,7 +104,8 @@ void Avtar_VS_Screen::burstEffect() {
 }
 
 void Avtar_VS_Screen::Replace_Scene() {
-    eng::director().replaceScene(Makeup_Dressup_View::createScene, eng::Transition::fadeTilesTopRight(0.5f));
+    eng::director().replaceScene(Makeup_Dressup_View::createScene(),
+                                 eng::Transition::fadeTilesTopRight(0.5f));
 }
 
 void Avtar_VS_Screen::update(float) {

@@ -193,7 +193,7 @@ bool Categories_Selection::onTouchBegan(eng::Touch* touch) {
         startParticle->resetSystem();
         using namespace eng::act;
         startButton->runAction(seq(scaleTo(0.1f, 0.5f), scaleTo(0.1f, 0.6f), wait(1.5f), call([] {
-                                       eng::director().replaceScene(Avtar_VS_Screen::createScene,
+                                       eng::director().replaceScene(Avtar_VS_Screen::createScene(),
                                                                     eng::Transition::rotoZoom(0.7f));
                                    })));
     }

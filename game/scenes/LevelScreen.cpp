@@ -234,7 +234,7 @@ void LevelScreen::Play_Button_Click(eng::Button*, eng::TouchEventType type) {
     eng::audio().playEffect("Sparkle_1.mp3");
     using namespace eng::act;
     runAction(seq(wait(1.f), call([] {
-                      eng::director().replaceScene(Categories_Selection::createScene,
+                      eng::director().replaceScene(Categories_Selection::createScene(),
                                                    eng::Transition::zoomFlip(0.5f));
                   })));
 }

@@ -109,7 +109,7 @@ void Loading_Screen::Progress_Update() {
 }
 
 void Loading_Screen::Replace_Scene() {
-    eng::director().replaceScene(LevelScreen::createScene, eng::Transition::fade(0.f));
+    eng::director().replaceScene(LevelScreen::createScene(), eng::Transition::fade(0.f));
 }
 
 void Loading_Screen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {

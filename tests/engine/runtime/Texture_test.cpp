@@ -413,16 +413,15 @@ TEST(TextureCache, ASceneOnItsWayOutHandsBackWhatItDoesNotShowAndItComesBackWhen
     Texture* shown = h.engine().textures.get("shown.png");
     Texture* hidden = h.engine().textures.get("hidden.png");
     Texture* gone = h.engine().textures.get("gone.png");
-    bool madeAfterEviction = false;
-    h.director().replaceScene([&] {
-        madeAfterEviction = hidden->evicted && gone->evicted && !shown->evicted;
-        EXPECT_EQ(renderer.byName.count("hidden.png"), 0u);
-        EXPECT_EQ(renderer.byName.count("shown.png"), 1u);
-        std::remove((h.assetDir() + "/gone.png").c_str());
-        return showing("B", {"hidden.png", "gone.png"});
-    });
+    // B shows the two pictures A hides; they stay cached, but lose their copies on the replace.
+    h.director().replaceScene(showing("B", {"hidden.png", "gone.png"}));
+    EXPECT_TRUE(hidden->evicted);
+    EXPECT_TRUE(gone->evicted);
+    EXPECT_FALSE(shown->evicted);
+    EXPECT_EQ(renderer.byName.count("hidden.png"), 0u);
+    EXPECT_EQ(renderer.byName.count("shown.png"), 1u);
+    std::remove((h.assetDir() + "/gone.png").c_str());
     h.frames(2);
-    EXPECT_TRUE(madeAfterEviction);
     EXPECT_EQ(h.runningSceneName(), "B");
     EXPECT_EQ(renderer.restored, (std::vector<std::string>{"hidden.png", "gone.png"}));
     // Read again exactly as it was first stored, with no whole copy handed over.
