@@ -48,11 +48,11 @@ inline constexpr Window kBody{271, -1024, 2, 640, 2048};
 inline constexpr Window kWhite{327, 606, 2, 200, 80};
 inline constexpr Window kShadow{316, -2895, 2, 320, 80};
 // Clothes (node scale 2).
-inline constexpr Window kTop{298.26, -1053.74, 2, 600, 1180};
-inline constexpr Window kBottom{302.61, -1001.57, 2, 300, 1800};
-inline constexpr Window kDress{354.78, -1158.09, 2, 440, 1660};
+inline constexpr Window kTop{298.26, -1053.74, 2, 600, 1244};
+inline constexpr Window kBottom{302.61, -1001.57, 2, 376, 1800};
+inline constexpr Window kDress{354.78, -1158.09, 2, 576, 1660};
 // Face and accessory parts (node scale 0.85).
-inline constexpr Window kHair{317, 341, 0.85, 670, 1740};
+inline constexpr Window kHair{317, 341, 0.85, 780, 1756};
 inline constexpr Window kEyeball{326, 606, 0.85, 500, 210};
 inline constexpr Window kEyebrow{326, 673, 0.85, 500, 150};
 inline constexpr Window kLips{331, 408, 0.85, 305, 180};
@@ -61,8 +61,8 @@ inline constexpr Window kEyeShadow{326, 618, 0.85, 560, 240};
 inline constexpr Window kBlush{335, 533, 0.85, 640, 280};
 inline constexpr Window kEarring{331, 466, 0.85, 640, 420};
 inline constexpr Window kNecklace{330, 127, 0.85, 480, 420};
-inline constexpr Window kShoes{301, -2859, 0.85, 580, 310};
-inline constexpr Window kHeadItem{336, 900, 0.85, 720, 500};
+inline constexpr Window kShoes{301, -2859, 0.85, 580, 330};
+inline constexpr Window kHeadItem{336, 900, 0.85, 750, 520};
 inline constexpr Window kGoggles{322, 608, 0.85, 620, 280};
 inline constexpr Window kTattoo{503, -2433, 0.85, 300, 300};
 inline constexpr int kPurseW = 360, kPurseH = 440;
