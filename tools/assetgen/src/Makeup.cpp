@@ -125,19 +125,27 @@ void drawEyeballs(cairo_t* cr, int item) {
 }
 
 void drawEyelashes(cairo_t* cr, int item) {
+    // Each style differs from the others in at least two of length, density, stroke, colour and
+    // the extras (wing, lower lashes), so the strip's ten choices read apart on the face.
     struct Style {
         int count;
         double length, curl, liner, wing;
         uint32_t color;
         bool lower;
+        double stroke;  // lash thickness
     };
     static const Style kStyles[11] = {
-        {5, 18, 0.3, 6, 0, 0x2A1420, false},  {5, 18, 0.3, 6, 0, 0x2A1420, false},
-        {7, 30, 0.5, 7, 0, 0x1E0F1A, false},  {6, 26, 0.4, 9, 26, 0x1E0F1A, false},
-        {11, 22, 0.2, 7, 0, 0x1E0F1A, true},  {4, 20, 0.3, 12, 40, 0x120810, false},
-        {6, 36, 0.1, 7, 0, 0x1E0F1A, false},  {8, 24, 0.4, 7, 0, 0x3A1E28, true},
-        {12, 28, 0.6, 5, 0, 0x4A2A3A, false}, {7, 30, 0.5, 8, 12, 0x7B2F6B, false},
-        {8, 30, 0.5, 8, 18, 0x1E0F1A, false}};
+        {5, 16, 0.3, 5, 0, 0x5A3424, false, 2.6},     // (unused slot) as 1
+        {5, 16, 0.3, 5, 0, 0x5A3424, false, 2.6},     // 1 natural: short, sparse, soft brown
+        {14, 40, 0.6, 8, 0, 0x140A10, false, 3.4},    // 2 volume: long, dense, curled, black
+        {6, 22, 0.2, 11, 44, 0x140A10, false, 3.2},   // 3 cat eye: heavy liner and a long wing
+        {12, 28, 0.3, 7, 0, 0x1E0F1A, true, 3.6},     // 4 dramatic: upper and lower lashes
+        {7, 46, 0.05, 4, 0, 0x2A1420, false, 2.2},    // 5 spider: few, very long, straight
+        {10, 32, 0.5, 8, 14, 0x8E2A7E, false, 3.4},   // 6 plum mascara with a short wing
+        {10, 30, 0.45, 7, 0, 0x1F6FA8, true, 3.2},    // 7 blue mascara, lower lashes
+        {20, 20, 0.35, 5, 0, 0x3A1E28, false, 1.8},   // 8 fluttery: many short fine lashes
+        {8, 36, 0.55, 12, 26, 0xD6337F, false, 4.2},  // 9 pink: thick lashes, bold liner, wing
+        {9, 34, 0.5, 8, 18, 0x140A10, false, 3.4}};   // 10 glam: black with gold sparkles
     const Style& s = kStyles[std::clamp(item, 0, 10)];
     Rgb c = hex(s.color);
     for (int side = 0; side < 2; ++side) {
@@ -145,7 +153,7 @@ void drawEyelashes(cairo_t* cr, int item) {
         Pt e = left ? fig::kLeftEye : fig::kRightEye;
         std::vector<Pt> lid = fig::upperLid(e, left, 1);
         double out = left ? -1 : 1;
-        // Lash line (liner), thicker towards the outer corner, optional wing.
+        // Lash line (liner), optional wing.
         cairo_new_path(cr);
         fig::smoothPath(cr, lid, false);
         setColor(cr, c);
@@ -174,15 +182,15 @@ void drawEyelashes(cairo_t* cr, int item) {
                            p.x + dx + out * s.curl * 10, p.y + dy * (1 - s.curl * 0.2));
         }
         setColor(cr, c);
-        cairo_set_line_width(cr, 3.2);
+        cairo_set_line_width(cr, s.stroke);
         cairo_stroke(cr);
         if (s.lower) {
-            for (int k = 0; k < 5; ++k) {
-                double x = e.x + out * (40 - k * 16), y = e.y - fig::kEyeHalfH * 0.8 + std::abs(k - 2) * 3;
+            for (int k = 0; k < 7; ++k) {
+                double x = e.x + out * (46 - k * 14), y = e.y - fig::kEyeHalfH * 0.8 + std::abs(k - 3) * 3;
                 cairo_move_to(cr, x, y);
-                cairo_line_to(cr, x + out * 3, y - 10);
+                cairo_line_to(cr, x + out * 4, y - 14);
             }
-            cairo_set_line_width(cr, 2.4);
+            cairo_set_line_width(cr, s.stroke * 0.75);
             cairo_stroke(cr);
         }
         if (item == 10) {
