@@ -141,7 +141,7 @@ void drawEyelashes(cairo_t* cr, int item) {
         {6, 22, 0.2, 11, 44, 0x140A10, false, 3.2},   // 3 cat eye: heavy liner and a long wing
         {12, 28, 0.3, 7, 0, 0x1E0F1A, true, 3.6},     // 4 dramatic: upper and lower lashes
         {7, 46, 0.05, 4, 0, 0x2A1420, false, 2.2},    // 5 spider: few, very long, straight
-        {10, 32, 0.5, 8, 14, 0x8E2A7E, false, 3.4},   // 6 plum mascara with a short wing
+        {7, 34, 0.5, 7, 14, 0x8E2A7E, false, 3.2},    // 6 plum mascara with a short wing
         {10, 30, 0.45, 7, 0, 0x1F6FA8, true, 3.2},    // 7 blue mascara, lower lashes
         {20, 20, 0.35, 5, 0, 0x3A1E28, false, 1.8},   // 8 fluttery: many short fine lashes
         {8, 36, 0.55, 12, 26, 0xD6337F, false, 4.2},  // 9 pink: thick lashes, bold liner, wing
