@@ -84,6 +84,31 @@ TEST(AssetLayout, SizesFitWhereTheGamePutsThem) {
          [&] { return w("BT_EXIT_POPUP.png") >= 540 + w("BT_MORE1.png") / 2; }},
         {"coin popup holds its close button at x 1000",
          [&] { return w("MV_Coin_Popup.png") >= 1000 + w("BT_CLOSE.png") / 2; }},
+        // The unlock bar sits at y 62 at 0.6 on a layer whose bottom edge is the screen's on every
+        // shape; its buttons, 52 above the bar's bottom edge, keep their own size on screen.
+        {"the unlock bar's buttons lie wholly above the screen's bottom edge",
+         [&] {
+             const double buttonCentre = 62 + 0.6 * (52 - h("MV_Coin_Popup.png") / 2);
+             return buttonCentre - std::max(h("MV_Coin_Required.png"), h("MV_Watch_AD.png")) / 2 >= 0;
+         }},
+        {"the unlock bar's buttons fit under its title, side by side",
+         [&] {
+             const double reach = 52 + 0.5 * h("MV_Coin_Required.png") / 0.6;  // bar pixels
+             return reach <= h("MV_Coin_Popup.png") - 60 &&
+                    360 + 0.5 * w("MV_Coin_Required.png") / 0.6 <= 760 - 0.5 * w("MV_Watch_AD.png") / 0.6;
+         }},
+        // The reward popup (at the centre, 0.6) opens over the trophy bar (at (320, 462), 0.6),
+        // whose cup sits on the bar's left end: both stay inside the popup's card (6 px inset).
+        {"the trophy bar and its cup lie inside the reward popup",
+         [&] {
+             const double halfReach = w("MV_Progress_Back.png") / 2 + w("MV_Trophy.png") / 2;
+             const double cupBottom =
+                 462 - 0.6 * h("MV_Progress_Back.png") / 2 + 0.6 * (30 - h("MV_Trophy.png") / 2);
+             const double barTop = 462 + 0.6 * h("MV_Progress_Back.png") / 2;
+             const double popupHalfH = 0.6 * (h("MDV_Rewad_Double_Popup.png") / 2 - 6);
+             return halfReach <= w("MDV_Rewad_Double_Popup.png") / 2 - 6 && cupBottom >= 568 - popupHalfH &&
+                    barTop <= 568 + popupHalfH;
+         }},
         {"settings and back buttons 75 apart at 0.6 do not overlap",
          [&] { return w("BT_SETTING.png") * 0.6 <= 75 && w("BT_Back_Button.png") * 0.6 <= 75; }},
         {"chat bubbles 65 apart do not overlap", [&] { return h("MDV_Chat_1.png") <= 65; }},
@@ -294,6 +319,9 @@ TEST(AssetLayout, InterfacePicturesHaveTheirHotSpots) {
         {"Black_Screen.png", 0.5, 0.5, 100, 230, "dimmer is semi-opaque"},
         {"Black_Screen.png", 0.02, 0.98, 100, 230, "dimmer reaches the corners"},
         {"Arrow_Indication.png", 0.5, 0.97, 150, 255, "arrow foot on the bottom edge (its anchor)"},
+        // On a tall screen the level selection's counters pass over level 4's threshold tag.
+        {"LS_Trophy_Panel.png", 0.55, 0.5, 60, 170, "the number's plate is see-through"},
+        {"LS_Coin_Panel.png", 0.55, 0.5, 60, 170, "the number's plate is see-through"},
         // Tool tips sit where the game paints (the stamp point relative to the held tool).
         {"MV_Lipstick_Move_1.png", 0.64, 0.08, 150, 255, "lipstick tip"},
         {"MV_Blush_Move.png", 0.64, 0.05, 150, 255, "blush brush tip"},

@@ -74,14 +74,14 @@ void interfacePictures(Builder& b) {
     // sides so that it still reaches the screen's edges where the display fit shrinks the scene.
     b.pic("LS_Panel.png", kTopPanel.w, kTopPanel.h,
           "top bar across the screen edge (plum ribbon), with bleed");
-    b.pic("LS_Trophy_Panel.png", 260, 96, "trophy counter pill with a trophy on the left");
-    b.pic("LS_Coin_Panel.png", 260, 96, "coin counter pill with a coin on the left");
+    b.pic("LS_Trophy_Panel.png", 220, 72, "trophy counter pill with a trophy on the left");
+    b.pic("LS_Coin_Panel.png", 220, 72, "coin counter pill with a coin on the left");
     b.pic("LS_Level_Page.png", 1280, 4880, "level path: winding pale road over hills and flowers");
     b.pic("LS_Level_Line_Progress.png", 1280, 4096, "the same road drawn in gold, revealed from the bottom");
     b.pic("LS_Unlock.png", 200, 200, "level button: round pink medallion");
     b.numbered("LS_Lock_Item_%d.png", 1, 8, 130, 130,
                [](int n) { return "level " + num(n) + " badge: number " + num(n) + " on a heart"; });
-    b.pic("LS_Trophy.png", 150, 76, "gold trophy ribbon behind a level's threshold number");
+    b.pic("LS_Trophy.png", 150, 76, "rose ribbon with a gold rim and cup behind a level's threshold number");
     b.numbered("LS_Button_Frame_%d.png", 1, 22, 420, 160, [](int n) {
         return n == 1 ? string("big pink button frame, at rest")
                       : "big pink button frame, shimmer frame " + num(n) + " of 22";
@@ -146,7 +146,7 @@ void playInterfacePictures(Builder& b) {
                                        "gala: red carpet, columns, curtains and chandelier"};
         return "play backdrop, level category " + num(n) + ", " + kWhat[n] + ", with bleed";
     });
-    b.pic("MV_Coin_Popup.png", 1080, 230, "bottom popup \"UNLOCK THIS ITEM\" (room for two buttons)");
+    b.pic("MV_Coin_Popup.png", 1080, 200, "bottom popup \"UNLOCK THIS ITEM\" (room for two buttons)");
     b.pic("MV_Coin_Required.png", 210, 64, "button with a coin and \"2500\"");
     b.pic("MV_Watch_AD.png", 210, 64, "button \"WATCH AD\" with a play icon");
     b.pic("MV_Panel.png", 1080, 250, "item strip panel (cream with a pink rim), spans the screen at 0.6");
@@ -223,8 +223,8 @@ void playInterfacePictures(Builder& b) {
     b.pic("MDV_Gift_Ray.png", 900, 900, "golden rays behind the open gift (rotates)");
     b.pic("BT_Get_Coin.png", 300, 110, "button \"GET\" with a coin");
     b.pic("Coin.png", 90, 90, "gold coin with a star (also the item lock badge)");
-    b.pic("MV_Progress_Back.png", 700, 90, "trophy progress trough");
-    b.pic("MV_Progress_Up.png", 700, 90, "trophy progress fill (gold), same frame as the trough");
+    b.pic("MV_Progress_Back.png", 420, 90, "trophy progress trough");
+    b.pic("MV_Progress_Up.png", 420, 90, "trophy progress fill (gold), same frame as the trough");
     b.pic("MV_Trophy.png", 120, 120, "gold trophy cup");
     b.pic("MDV_Rewad_Double_Popup.png", 600, 640,
           "win reward popup: \"REWARD\", coin amount area, check box \"2X WITH AD\"");

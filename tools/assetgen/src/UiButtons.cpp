@@ -45,9 +45,11 @@ void barFrame(cairo_t* cr, double w, double h, bool fill) {
     cairo_fill(cr);
 }
 
+// A counter: icon on the left, the number's plate to its right. The plate is see-through enough
+// that what passes under the counter (a level's threshold tag on a tall screen) still reads.
 void counterPill(cairo_t* cr, double w, double h, bool coin) {
     roundRect(cr, h * 0.35, 8, w - h * 0.35 - 4, h - 16, (h - 16) / 2);
-    setColor(cr, pal::kDeepPlum.withAlpha(0.85));
+    setColor(cr, pal::kDeepPlum.withAlpha(0.6));
     cairo_fill_preserve(cr);
     setColor(cr, pal::kPink);
     cairo_set_line_width(cr, 4);

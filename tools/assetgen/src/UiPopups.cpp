@@ -432,8 +432,10 @@ void addInterfacePopups(DrawerMap& m) {
     };
     m["LS_Trophy.png"] = [](cairo_t* cr, const Entry& e) {
         double w = e.width, h = e.height;
+        // A deep ribbon under the white number, so it still reads where a counter's see-through
+        // plate passes over it.
         roundRect(cr, 4, 4, w - 8, h - 8, (h - 8) / 2);
-        fillStroke(cr, pal::kGold, pal::kDeepPlum, 4);
+        fillStroke(cr, pal::kRose, pal::kGold, 5);
         drawTrophy(cr, h * 0.42, h / 2, h * 0.6);
     };
     m["LS_Unlock_Item_%d.png"] = [](cairo_t* cr, const Entry& e) {
