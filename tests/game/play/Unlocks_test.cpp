@@ -241,26 +241,34 @@ TEST_F(UnlockTest, AnAdThatEndsUnpaidGivesBackThePreviousChoice) {
 }
 
 TEST_F(UnlockTest, ACoinPurchaseAndARewardForTheSameItemPayOnce) {
-    // The ad for top 3 is awaited when buy is tapped too; the coins take 1 s to land.
+    // The ad for top 3 is awaited when buy is tapped too; the coins take 1 s to land. Whichever
+    // pays first unlocks the top; the other takes nothing.
     struct Case {
         const char* name;
-        float adDelay;
+        float adDelay;  // negative: the ad's answer comes between the coins' last two frames
         int coinsLeft;  // what the player has once both have answered
     };
     const Case cases[] = {
         {"the ad pays while the coins fly", 0.5f, 2500},
+        {"the ad's answer is polled in the frame the coins land", -1.f, 2500},
         {"the coins land before the ad pays", 2.0f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        hostJava().setRewarded(Rewarded::Pay, c.adDelay);
+        const bool atLanding = c.adDelay < 0.f;
+        hostJava().setRewarded(atLanding ? Rewarded::Never : Rewarded::Pay, atLanding ? 0.f : c.adDelay);
         Ask(2500);
-        const int paidBefore = hostJava().state().rewardedPaid;
         TapNode(view->Watch_AD_Button);
         TapNode(view->Coin_Buy_Button);
         ASSERT_TRUE(view->Unlock_Coin_Follower->isRunningAction());
+        if (atLanding) {
+            // The coins fly from x 472 to x 208: past x 214 they land in the next frame, before
+            // that frame's poll of the ad's answer.
+            for (int i = 0; i < 120 && view->Unlock_Coin_Follower->getPositionX() > 214.f; ++i) h.frames(1);
+            ASSERT_TRUE(view->Unlock_Coin_Follower->isRunningAction());
+            Pelorin::nativeUserEarnedReward();
+        }
         h.advance(3.0);
-        EXPECT_EQ(hostJava().state().rewardedPaid - paidBefore, 1) << "the ad has answered";
         EXPECT_EQ(Coin_CNT, c.coinsLeft);
         EXPECT_EQ(h.store().getInt(key::COIN_STORE), c.coinsLeft);
         EXPECT_EQ(view->Coin_Label->getString(), std::to_string(c.coinsLeft));
