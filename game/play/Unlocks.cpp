@@ -1,6 +1,9 @@
 // Item locks and the unlock flow: trophy-locked category buttons, buying a locked item for coins
 // (a coin trail flies to the strip), the not-enough-coins popup, and unlocking by a rewarded ad
 // (listener registered while the ad is awaited, answer polled every frame on the main thread).
+// An item asked for with an ad is the category's choice only while its popup is up and it may
+// still be paid: otherwise the owned choice it replaced is back. One purchase pays once, by
+// coins or by the ad, whichever answers first.
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "bridge/BridgeClass.h"
