@@ -1,8 +1,9 @@
-// Key building for saved progress.
+// Key building and count arithmetic for saved progress.
 #include "app/SavedProgress.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 #include <regex>
 
 std::string stringFormat(const char* fmt, ...) {
@@ -28,6 +29,13 @@ std::string stringFormat(const char* fmt, ...) {
     }
     va_end(again);
     return out;
+}
+
+int addToCount(int count, int amount) {
+    const long long sum = static_cast<long long>(count) + amount;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
 }
 
 std::string levelUnlockKey(int level) {

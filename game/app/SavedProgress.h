@@ -49,3 +49,7 @@ SavedType savedKeyType(const std::string& key);
 inline bool isDressLevel(int levelCategories) {
     return levelCategories == 2 || levelCategories == 5;
 }
+
+// Adds `amount` to a saved count (coins, trophies, competitions started) without overflowing a
+// 32-bit int: the sum stops at INT_MAX (or INT_MIN), so a huge saved count never turns negative.
+int addToCount(int count, int amount);

@@ -76,7 +76,7 @@ void Makeup_Dressup_View::Create_Competition() {
 
 void Makeup_Dressup_View::Enter_Compitition_Character() {
     auto& store = eng::store();
-    const int n = store.getInt(key::Winner_Generate) + 1;
+    const int n = addToCount(store.getInt(key::Winner_Generate), 1);
     Winner_Random = n;
     store.setInt(key::Winner_Generate, n);
     store.flush();
@@ -160,7 +160,7 @@ void Makeup_Dressup_View::Winner_Ch_Move() {
         Per_Fill = store.getFloat(key::Trophy_Progress);
         Trophy_Bar->setPercentage(Per_Fill);
         Shown_Trophy = Collected_Trophy;
-        Collected_Trophy += 12;
+        Collected_Trophy = addToCount(Collected_Trophy, 12);
         store.setInt(key::TROPHY_STORE, Collected_Trophy);
         store.flush();
 

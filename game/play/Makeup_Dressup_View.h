@@ -183,9 +183,24 @@ public:
         bool makeup = false;
         int category = 0;
         int item = 0;
+        // The item is stored as the category's choice while its ad is awaited; `previous` is
+        // the owned choice it replaced, given back unless the item is paid for.
+        bool chosen = false;
+        int previous = 0;
     };
-    // Ends the wait for a rewarded unlock: the listener is removed and the poll stopped.
+    // Ends the wait for a rewarded unlock: the listener is removed and the poll stopped. An
+    // item still unpaid gives its category back the choice it replaced.
     void stopRewardWait();
+    // The choice of (phase, category) in the selection tables; null outside them.
+    int* choiceOf(bool makeup, int category);
+    // Gives the category of an unpaid rewarded item back the owned choice it replaced, so the
+    // model, the strip and the tray never show an item the player does not own.
+    void restoreUnpaidChoice();
+    // Hides the coin popup; an item asked for there and not paid stops being the choice.
+    void putCoinPopupAway();
+    // The coins of a purchase of `target` have reached the strip: pays and unlocks, unless an ad
+    // has unlocked the same item meanwhile.
+    void coinsLanded(const PendingUnlock& target);
 
     // --- makeup and phase helpers of our own (Makeup.cpp, MakeupTaps.cpp, PhaseFlow.cpp) ----
     static bool isMakeupCategory(int c);

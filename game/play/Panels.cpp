@@ -233,8 +233,7 @@ void Makeup_Dressup_View::Set_Makeup_ContentSize_Method(float startX, int first,
 
 void Makeup_Dressup_View::Side_Panel_Makeup_Selected_Effect() {
     Text_Close();
-    Coin_Popup->setScale(0.f);
-    Coin_Popup->setVisible(false);
+    putCoinPopupAway();
     // A trophy-locked choice leaves the highlight where it was.
     if (!isMakeupCategoryLocked(Makeup_Category)) {
         for (int c = 1; c <= kMakeupCategories; ++c)
@@ -248,8 +247,7 @@ void Makeup_Dressup_View::Side_Panel_Makeup_Selected_Effect() {
 
 void Makeup_Dressup_View::Side_Panel_Dressup_Selected_Effect() {
     Text_Close();
-    Coin_Popup->setScale(0.f);
-    Coin_Popup->setVisible(false);
+    putCoinPopupAway();
     if (!isDressCategoryLocked(Dress_Category)) {
         const bool dressLevel = isDressLevel();
         for (int d = 1; d <= kDressCategories; ++d)

@@ -49,8 +49,7 @@ void Makeup_Dressup_View::phaseSwitchFlow() {
         for (int i = 0; i <= kLastItem; ++i) setControlEnabled(Makeup_Slot[i], true);
     }
 
-    Coin_Popup->setScale(0.f);
-    Coin_Popup->setVisible(false);
+    putCoinPopupAway();
     if (Canvas_Dirty) {
         Clear_Texture();
         Canvas_Dirty = false;

@@ -27,8 +27,7 @@ void slideBack(eng::Node* node, eng::Vec2 by) {
 void Makeup_Dressup_View::previewFlow() {
     const bool guided = !eng::store().getBool(key::First_Time_Hint);
     Tap_Sound();
-    Coin_Popup->setScale(0.f);
-    Coin_Popup->setVisible(false);
+    putCoinPopupAway();
     if (Canvas_Dirty) {
         Clear_Texture();
         Canvas_Dirty = false;

@@ -79,7 +79,7 @@ void Makeup_Dressup_View::winCoinTrail(int amount) {
     eng::audio().playEffect("level_star_01.mp3");
     Coin_Follower->runAction(eng::act::seq(
         eng::act::moveTo(1.0f, {472, Coin_Target_Y}), eng::act::call([this, amount] {
-            Coin_CNT += amount;
+            Coin_CNT = addToCount(Coin_CNT, amount);
             saveCoins(Coin_Label);
             Double_Popup->setVisible(false);
             for (eng::Node* n :
@@ -126,7 +126,7 @@ void Makeup_Dressup_View::Get_Coin_Method_Call(eng::Button* sender, eng::TouchEv
         eng::audio().playEffect("level_star_01.mp3");
         Unlock_Coin_Follower->runAction(eng::act::seq(
             eng::act::moveTo(1.0f, {468, Coin_Target_Y}), eng::act::call([this] {
-                Coin_CNT += Gift_Coins;
+                Coin_CNT = addToCount(Coin_CNT, Gift_Coins);
                 saveCoins(Coin_Label);
                 Get_Coin_Button->runAction(eng::act::seq(eng::act::scaleTo(0.12f, 0.2f), eng::act::hide()));
                 Gift_Ray->stopAllActions();

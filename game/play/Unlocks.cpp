@@ -1,6 +1,9 @@
 // Item locks and the unlock flow: trophy-locked category buttons, buying a locked item for coins
 // (a coin trail flies to the strip), the not-enough-coins popup, and unlocking by a rewarded ad
 // (listener registered while the ad is awaited, answer polled every frame on the main thread).
+// An item asked for with an ad is the category's choice only while its popup is up and it may
+// still be paid: otherwise the owned choice it replaced is back. One purchase pays once, by
+// coins or by the ad, whichever answers first.
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "bridge/BridgeClass.h"
@@ -54,12 +57,31 @@ Makeup_Dressup_View::PendingUnlock Makeup_Dressup_View::pendingTarget() const {
 }
 
 void Makeup_Dressup_View::choosePending() {
-    if (Makeup_Phase) {
-        if (Makeup_Category >= 1 && Makeup_Category <= kMakeupCategories)
-            Makeup_Selected[Makeup_Category] = Pending_Makeup_Item;
-    } else if (Dress_Category >= 1 && Dress_Category <= kDressCategories) {
-        Dress_Selected[Dress_Category] = Pending_Item;
-    }
+    if (int* choice = choiceOf(Makeup_Phase, Makeup_Phase ? Makeup_Category : Dress_Category))
+        *choice = Makeup_Phase ? Pending_Makeup_Item : Pending_Item;
+}
+
+int* Makeup_Dressup_View::choiceOf(bool makeup, int category) {
+    if (makeup) return isMakeupCategory(category) ? &Makeup_Selected[category] : nullptr;
+    return category >= 1 && category <= kDressCategories ? &Dress_Selected[category] : nullptr;
+}
+
+void Makeup_Dressup_View::restoreUnpaidChoice() {
+    if (!Pending_Unlock.active || !Pending_Unlock.chosen) return;
+    const PendingUnlock& wait = Pending_Unlock;
+    Pending_Unlock.chosen = false;
+    // Bought with coins while its ad was awaited: it is owned and stays the choice.
+    if (!eng::Engine::instance() || isItemOwned(wait.makeup, wait.category, wait.item)) return;
+    int* choice = choiceOf(wait.makeup, wait.category);
+    if (choice && *choice == wait.item) *choice = wait.previous;
+}
+
+void Makeup_Dressup_View::putCoinPopupAway() {
+    Coin_Popup->setScale(0.f);
+    Coin_Popup->setVisible(false);
+    // Its ad may still answer (a late reward still unlocks the item), but the item is no longer
+    // what the player is choosing.
+    restoreUnpaidChoice();
 }
 
 void Makeup_Dressup_View::Coin_Method_Call(eng::Button*, eng::TouchEventType type) {
@@ -76,17 +98,28 @@ void Makeup_Dressup_View::Coin_Method_Call(eng::Button*, eng::TouchEventType typ
     Unlock_Coin_Follower->setPosition(472, Coin_Target_Y);
     Unlock_Coin_Follower->resetSystem();
     Play("level_star_01.mp3");
-    Unlock_Coin_Follower->runAction(seq(moveTo(1.f, {208, 100 - Max_Gap_HEIGHT}), call([this, target] {
-                                            Coin_CNT -= kItemPrice;
-                                            Coin_Label->setString(stringFormat("%d", Coin_CNT));
-                                            auto& store = eng::store();
-                                            store.setInt(key::COIN_STORE, Coin_CNT);
-                                            store.flush();
-                                            choosePending();
-                                            Pending_Unlock = target;
-                                            AD_Unlock = true;
-                                            AD_Schedule();
-                                        })));
+    Unlock_Coin_Follower->runAction(
+        seq(moveTo(1.f, {208, 100 - Max_Gap_HEIGHT}), call([this, target] { coinsLanded(target); })));
+}
+
+void Makeup_Dressup_View::coinsLanded(const PendingUnlock& target) {
+    // An ad that paid while the coins flew (its answer may still wait for this frame's poll)
+    // unlocks first. Whichever pays first unlocks; the other takes nothing and unlocks nothing.
+    if (Pending_Unlock.active && AD_Unlock) AD_Schedule();
+    if (isItemOwned(target.makeup, target.category, target.item)) return;
+
+    Coin_CNT = addToCount(Coin_CNT, -kItemPrice);
+    Coin_Label->setString(stringFormat("%d", Coin_CNT));
+    auto& store = eng::store();
+    store.setInt(key::COIN_STORE, Coin_CNT);
+    store.flush();
+    // The payment ends any wait for an ad: an item still unpaid there gives its choice back
+    // before the bought one is chosen.
+    restoreUnpaidChoice();
+    if (int* choice = choiceOf(target.makeup, target.category)) *choice = target.item;
+    Pending_Unlock = target;
+    AD_Unlock = true;
+    AD_Schedule();
 }
 
 void Makeup_Dressup_View::Coin_Popup_Open() {
@@ -121,9 +154,22 @@ void Makeup_Dressup_View::Reward_Method_Call(eng::Button*, eng::TouchEventType t
 void Makeup_Dressup_View::Reward_Call() {
     Pelorin::setPelorinRewardListener(this);
     Reward_Listener_Set = true;
-    // The item stays chosen (and locked) whatever the ad does.
+    // The item is chosen at once (and stays locked) while its ad is awaited; the owned choice
+    // it replaces comes back unless the ad pays. Asking again for the same item keeps the
+    // choice the first ask replaced.
+    PendingUnlock target = pendingTarget();
+    const PendingUnlock& waiting = Pending_Unlock;
+    if (waiting.active && waiting.chosen && waiting.makeup == target.makeup &&
+        waiting.category == target.category && waiting.item == target.item) {
+        target.previous = waiting.previous;
+    } else {
+        restoreUnpaidChoice();
+        const int* choice = choiceOf(target.makeup, target.category);
+        target.previous = choice ? *choice : 0;
+    }
+    target.chosen = true;
     choosePending();
-    Pending_Unlock = pendingTarget();
+    Pending_Unlock = target;
     // Cleared before the ad is asked for: an answer that comes back at once from the ad's own
     // thread must not be wiped.
     AD_Unlock = false;
@@ -137,20 +183,19 @@ void Makeup_Dressup_View::Close_Method_Call(eng::Button*, eng::TouchEventType ty
     if (type != eng::TouchEventType::Ended) return;
     using namespace eng::act;
     Coin_Close_Button->runAction(seq(scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.f)));
-    Coin_Popup->setScale(0.f);
-    Coin_Popup->setVisible(false);
-    // Closing gives up the ad: a late reward unlocks nothing.
+    // Closing gives up the ad: a late reward unlocks nothing, and the previous choice is back.
+    putCoinPopupAway();
     stopRewardWait();
 }
 
 void Makeup_Dressup_View::AD_Schedule() {
     if (!AD_Unlock) return;
     AD_Unlock = false;
-    Coin_Popup->setScale(0.f);
-    Coin_Popup->setVisible(false);
-
+    // Paid: the item stays chosen, nothing is given back.
     const PendingUnlock target = Pending_Unlock;
     Pending_Unlock = PendingUnlock{};
+    Coin_Popup->setScale(0.f);
+    Coin_Popup->setVisible(false);
     if (target.active) {
         auto& store = eng::store();
         store.setInt(itemUnlockKey(target.makeup, target.category, target.item, Level_Categories), 1);
@@ -181,6 +226,7 @@ void Makeup_Dressup_View::refreshLockBadges() {
 }
 
 void Makeup_Dressup_View::stopRewardWait() {
+    restoreUnpaidChoice();
     if (Reward_Listener_Set) {
         if (Pelorin::rewardListener() == this) Pelorin::removePelorinRewardListener();
         Reward_Listener_Set = false;

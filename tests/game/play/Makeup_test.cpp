@@ -214,7 +214,8 @@ TEST_F(StrokeTest, TheStrokeThatStartsAPaintingIsDrawnOverTheSnapshot) {
 }
 
 TEST_F(MakeupTest, DraggingALockedItemMovesTheToolButNeverSnapshots) {
-    // Lips item 2 owned, item 5 not: item 5 is chosen by asking for an ad that never pays.
+    // Lips item 2 owned, item 5 not: item 5 is chosen while an ad that never pays is awaited
+    // (the coin popup stays up).
     installHostJava({false, 50, HostJavaOptions::Rewarded::Never, 0.f});
     OpenMakeup(1, 300, [](int c, int i) { return !(c == 2 && i == 5); });
     Prepare(2, 2);
@@ -222,8 +223,7 @@ TEST_F(MakeupTest, DraggingALockedItemMovesTheToolButNeverSnapshots) {
     ASSERT_TRUE(view->Coin_Popup->isVisible());
     TapNode(view->Watch_AD_Button);
     h.advance(0.3);
-    TapNode(view->Coin_Close_Button);
-    h.advance(0.3);
+    ASSERT_TRUE(view->Coin_Popup->isVisible());
     ASSERT_EQ(view->Makeup_Selected[2], 5);
     ASSERT_TRUE(view->Makeup_Lock[5]->isVisible());
 

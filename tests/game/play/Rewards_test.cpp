@@ -1,5 +1,7 @@
 // The win payment and the gift: the amounts of the guided and later games, single or doubled by a
 // rewarded ad; a result pays once however often OK is tapped or an ad answers; the gift's coins.
+#include <climits>
+
 #include "bridge/Pelorin.h"
 #include "harness/game/ResultTest.h"
 
@@ -129,4 +131,43 @@ TEST_F(ResultTest, AnAdThatNeverPaysLeavesOkAnsweringForTheSingleAmount) {
     TapOk();
     Advance(2.0);
     EXPECT_EQ(Coin_CNT - coinsBefore, 500);
+}
+
+TEST_F(ResultTest, CountsAtTheTopOfTheirRangeStayThereInsteadOfTurningNegative) {
+    // A saved count can reach the top of a 32-bit int (a long-lived install, or `store set`);
+    // a win, its payment and the gift then stop there.
+    struct Case {
+        const char* name;
+        int trophies, coins, counter;
+        int trophiesAfter, paidAfter, giftAfter, counterAfter;
+    };
+    const Case cases[] = {
+        {"every count at the top", INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {"counts just below the top", INT_MAX - 5, INT_MAX - 300, INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX,
+         INT_MAX},
+        {"counts far from the top", 36, 1000, 0, 48, 1500, 1600, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // INT_MAX and INT_MAX - 1 are neither multiples of 3 nor of 5, and 1 is not: every case wins.
+        Submit(1, true, c.counter, [&](eng::KeyValueStore& s) {
+            s.setInt(key::TROPHY_STORE, c.trophies);
+            s.setInt(key::COIN_STORE, c.coins);
+        });
+        ASSERT_TRUE(RunUntil([&] { return DoublePopupUp(); }));
+        EXPECT_TRUE(view->Player_Wins);
+        EXPECT_EQ(h.store().getInt(key::Winner_Generate), c.counterAfter);
+        EXPECT_EQ(h.store().getInt(key::TROPHY_STORE), c.trophiesAfter);
+        EXPECT_EQ(Collected_Trophy, c.trophiesAfter);
+
+        TapOk();
+        ASSERT_TRUE(RunUntil(
+            [&] { return view->Get_Coin_Button->isVisible() && !view->Get_Coin_Button->isRunningAction(); }));
+        EXPECT_EQ(h.store().getInt(key::COIN_STORE), c.paidAfter);
+        TapNode(view->Get_Coin_Button);
+        Advance(2.0);
+        EXPECT_EQ(Coin_CNT, c.giftAfter);
+        EXPECT_EQ(h.store().getInt(key::COIN_STORE), c.giftAfter);
+        EXPECT_EQ(view->Coin_Label->getString(), std::to_string(c.giftAfter));
+    }
 }

@@ -76,3 +76,74 @@ TEST_F(MakeupUnlockTest, ARewardedAdUnlocksTheMakeupItemWhenItPays) {
     EXPECT_EQ(view->Tool_Sprite->getTextureFile(), "MV_Lipstick_Move_5.png");
     EXPECT_EQ(Coin_CNT, 0);
 }
+
+TEST_F(MakeupUnlockTest, AMakeupAdThatEndsUnpaidLeavesTheFaceAndTheToolWithThePreviousItem) {
+    // Item 5 of `locked` is asked for with an ad that never pays, after `previous` was chosen,
+    // and the popup is closed. Then `painted` (item `paintItem`, or the previous item when it is
+    // the same category) is painted and committed.
+    struct Case {
+        const char* name;
+        int locked, previous;
+        int painted, paintItem;
+    };
+    const Case cases[] = {
+        {"hair: a picture swap", 1, 4, 0, 0},
+        {"lips: the tray's tool paints the previous lipstick", 2, 2, 2, 0},
+        {"eyelash, then eye shadow painted", 5, 3, 6, 2},
+        {"eye shadow, then eyelash painted", 6, 2, 5, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostJava().setRewarded(Rewarded::Never, 0.f);
+        OpenWithLocked(c.locked, 0);
+        SwitchPhase();
+        if (c.locked != 1) ChooseCategory(c.locked);
+        ChooseItem(c.previous);
+        TapInStrip(view->Makeup_Slot[5]);
+        ASSERT_TRUE(view->Coin_Popup->isVisible());
+        TapNode(view->Watch_AD_Button);
+        EXPECT_EQ(view->Makeup_Selected[c.locked], 5) << "chosen while its ad is awaited";
+        h.advance(0.5);
+        TapNode(view->Coin_Close_Button);
+        h.advance(0.5);
+        EXPECT_EQ(view->Makeup_Selected[c.locked], c.previous);
+
+        const std::string unpaid = view->makeupPicture(c.locked, 5);
+        const std::string owned = view->makeupPicture(c.locked, c.previous);
+        auto showsUnpaid = [&] {
+            for (const eng::Sprite* s : {view->Reveal_Sprite, view->Reveal_Lash_Sprite})
+                if (s->isVisible() && s->getTextureFile() == unpaid) return true;
+            const int p = view->Makeup_Part_Index[c.locked];
+            return view->Part_Sprite[p]->getTextureFile() == unpaid ||
+                   view->Part_Overlay[p]->getTextureFile() == unpaid;
+        };
+        if (c.painted != 0) {
+            if (c.painted != c.locked) {
+                ChooseCategory(c.painted);
+                ChooseItem(c.paintItem);
+            }
+            ASSERT_EQ(view->Tool_Tray->getName(), "IN");
+            PickUpTool();
+            PaintThrough({Area(1) + eng::Vec2(0, -20), Area(1)});
+            EXPECT_TRUE(view->Canvas_Dirty) << "the tool paints";
+            EXPECT_FALSE(showsUnpaid()) << "while painting";
+            // What is revealed for the first category's part is its previous item (the eye
+            // categories reveal both eye parts, eyelash on the second reveal sprite).
+            const eng::Sprite* reveal = c.locked == 5 ? view->Reveal_Lash_Sprite : view->Reveal_Sprite;
+            EXPECT_EQ(reveal->getTextureFile(), owned);
+            LetGo();
+        }
+        // Another category commits the painting; back in the first one, its strip highlights the
+        // previous item.
+        ChooseCategory(c.locked == 1 ? 3 : 1);
+        EXPECT_FALSE(showsUnpaid()) << "after the commit";
+        if (c.painted == c.locked || c.painted == 0) {
+            EXPECT_EQ(view->Part_Sprite[view->Makeup_Part_Index[c.locked]]->getTextureFile(), owned);
+        }
+        ChooseCategory(c.locked);
+        EXPECT_EQ(view->Makeup_Slot[c.previous]->getNormalFile(), "MV_Selected_Icon.png");
+        EXPECT_EQ(view->Makeup_Slot[5]->getNormalFile(), "MV_Bottom_Box.png");
+        EXPECT_TRUE(view->Makeup_Lock[5]->isVisible());
+        EXPECT_EQ(Owned(c.locked, 5), 0);
+    }
+}

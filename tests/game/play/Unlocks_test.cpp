@@ -170,11 +170,118 @@ TEST_F(UnlockTest, ClosingThePopupEndsTheWaitSoALateRewardUnlocksNothing) {
     h.advance(3.0);
     EXPECT_EQ(TopKey(3), 0);
     EXPECT_FALSE(AD_Unlock);
-    // The choice stays, and so does its lock.
-    EXPECT_EQ(view->Dress_Selected[1], 3);
+    // The unpaid item is no longer the choice; it keeps its lock.
+    EXPECT_EQ(view->Dress_Selected[1], 0);
+    EXPECT_TRUE(view->Dress_Lock[3]->isVisible());
     TapDressItem(4);
     h.advance(0.5);
     EXPECT_EQ(view->Part_Sprite[1]->getTextureFile(), "MV_Top_1_4.png");
+}
+
+TEST_F(UnlockTest, AnAdThatEndsUnpaidGivesBackThePreviousChoice) {
+    // Top 2 is worn and top 3 is asked for with an ad. Whenever the ad ends unpaid, or the popup
+    // goes away while it is still awaited, top 2 is the choice again: the strip highlights what
+    // the model wears.
+    enum class End { Close, WatchAgainThenClose, PhaseSwitchThereAndBack };
+    struct Case {
+        const char* name;
+        Rewarded mode;
+        End end;
+        bool paysLate;  // the ad pays after the popup has gone away
+    };
+    const Case cases[] = {
+        {"closed while the ad is awaited", Rewarded::Never, End::Close, false},
+        {"failed, then closed", Rewarded::Fail, End::Close, false},
+        {"failed twice, then closed", Rewarded::Fail, End::WatchAgainThenClose, false},
+        {"never answers, phase switched there and back", Rewarded::Never, End::PhaseSwitchThereAndBack,
+         false},
+        {"pays once the phase has been switched", Rewarded::Pay, End::PhaseSwitchThereAndBack, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostJava().setRewarded(c.mode, c.paysLate ? 1.5f : 0.5f);
+        Open(1, true, [](eng::KeyValueStore& s) { s.setInt("Top_unlock_1_1_3", 0); });
+        TapDressItem(2);
+        h.advance(0.8);
+        ASSERT_EQ(view->Part_Sprite[1]->getTextureFile(), "MV_Top_1_2.png");
+        TapDressItem(3);
+        ASSERT_TRUE(view->Coin_Popup->isVisible());
+        TapNode(view->Watch_AD_Button);
+        EXPECT_EQ(view->Dress_Selected[1], 3) << "chosen while its ad is awaited";
+        h.advance(1.0);
+        if (c.end == End::WatchAgainThenClose) {
+            TapNode(view->Watch_AD_Button);
+            EXPECT_EQ(JavaCount("RewardVideoAD"), 2u);
+            h.advance(1.0);
+        }
+        if (c.end == End::PhaseSwitchThereAndBack) {
+            TapNode(view->Phase_Button);
+            h.advance(2.0);
+            TapNode(view->Phase_Button);
+            h.advance(2.0);
+        } else {
+            TapNode(view->Coin_Close_Button);
+            h.advance(0.5);
+        }
+        EXPECT_FALSE(view->Coin_Popup->isVisible());
+        EXPECT_EQ(view->Dress_Selected[1], 2);
+        EXPECT_EQ(TopKey(3), c.paysLate ? 1 : 0);
+
+        // Shoes and back to tops: the strip comes back with its highlight on the worn top.
+        TapDressCategory(3);
+        h.advance(1.2);
+        TapDressCategory(1);
+        h.advance(1.2);
+        EXPECT_EQ(view->Dress_Slot[2]->getNormalFile(), "MV_Selected_Icon.png");
+        EXPECT_EQ(view->Dress_Slot[3]->getNormalFile(), "MV_Bottom_Box.png");
+        EXPECT_EQ(view->Part_Sprite[1]->getTextureFile(), "MV_Top_1_2.png");
+        EXPECT_EQ(view->Dress_Lock[3]->isVisible(), !c.paysLate);
+        EXPECT_EQ(Coin_CNT, 0);
+    }
+}
+
+TEST_F(UnlockTest, ACoinPurchaseAndARewardForTheSameItemPayOnce) {
+    // The ad for top 3 is awaited when buy is tapped too; the coins take 1 s to land. Whichever
+    // pays first unlocks the top; the other takes nothing.
+    struct Case {
+        const char* name;
+        float adDelay;  // negative: the ad's answer comes between the coins' last two frames
+        int coinsLeft;  // what the player has once both have answered
+    };
+    const Case cases[] = {
+        {"the ad pays while the coins fly", 0.5f, 2500},
+        {"the ad's answer is polled in the frame the coins land", -1.f, 2500},
+        {"the coins land before the ad pays", 2.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool atLanding = c.adDelay < 0.f;
+        hostJava().setRewarded(atLanding ? Rewarded::Never : Rewarded::Pay, atLanding ? 0.f : c.adDelay);
+        Ask(2500);
+        TapNode(view->Watch_AD_Button);
+        TapNode(view->Coin_Buy_Button);
+        ASSERT_TRUE(view->Unlock_Coin_Follower->isRunningAction());
+        if (atLanding) {
+            // The coins fly from x 472 to x 208: past x 214 they land in the next frame, before
+            // that frame's poll of the ad's answer.
+            for (int i = 0; i < 120 && view->Unlock_Coin_Follower->getPositionX() > 214.f; ++i) h.frames(1);
+            ASSERT_TRUE(view->Unlock_Coin_Follower->isRunningAction());
+            Pelorin::nativeUserEarnedReward();
+        }
+        h.advance(3.0);
+        EXPECT_EQ(Coin_CNT, c.coinsLeft);
+        EXPECT_EQ(h.store().getInt(key::COIN_STORE), c.coinsLeft);
+        EXPECT_EQ(view->Coin_Label->getString(), std::to_string(c.coinsLeft));
+        EXPECT_EQ(TopKey(3), 1);
+        EXPECT_FALSE(view->Dress_Lock[3]->isVisible());
+        EXPECT_FALSE(view->Coin_Popup->isVisible());
+        EXPECT_EQ(view->Dress_Selected[1], 3);
+        EXPECT_EQ(view->Part_Sprite[1]->getTextureFile(), "MV_Top_1_3.png");
+        EXPECT_EQ(Pelorin::rewardListener(), nullptr);
+        EXPECT_FALSE(AD_Unlock);
+        // Nothing else is unlocked by the second answer.
+        EXPECT_TRUE(view->Dress_Lock[5]->isVisible());
+    }
 }
 
 TEST_F(UnlockTest, LeavingTheSceneWhileWaitingRemovesTheListener) {
