@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/KeyValueStore.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -274,6 +276,36 @@ TEST_F(Killed, AtAnyStoreLineEveryStepIsOnDiskWholeOrNotAtAll) {
         const auto on = stepsOnDisk(start, steps, dumpOf(data));
         ASSERT_TRUE(on.has_value()) << "the file holds part of a step";
         EXPECT_GE(*on, static_cast<int>(i)) << "a step the trace showed is not on disk";
+    }
+}
+
+// A store that cannot have its file (here one another process holds open) keeps the game in
+// memory: its trace lines say so, since a kill keeps none of them; a store on disk says nothing.
+TEST_F(Killed, TraceLinesOfAStoreInMemoryOnlySaySo) {
+    for (bool inUse : {true, false}) {
+        SCOPED_TRACE(inUse ? "store in use elsewhere" : "store of its own");
+        const fs::path data = dir / (inUse ? "busy" : "free");
+        eng::KeyValueStore holder;
+        if (inUse) {
+            ASSERT_TRUE(holder.open((data / "progress.sqlite").string()));
+            holder.setInt("COIN_STORE", 10);
+            holder.flush();
+        }
+        bool killed = false;
+        const auto lines = runUntil(
+            {"--headless", "--seconds", "1", "--offline", "--seed", "1", "--trace=store", "--data",
+             data.string()},
+            [](const std::string&) { return false; }, &killed);
+        int storeLines = 0, marked = 0;
+        const std::string mark = " (in memory only)";
+        for (const std::string& line : lines) {
+            if (line.rfind("store ", 0) != 0) continue;
+            ++storeLines;
+            marked +=
+                line.size() > mark.size() && line.compare(line.size() - mark.size(), mark.size(), mark) == 0;
+        }
+        EXPECT_GT(storeLines, 1000) << "the first run's writes";
+        EXPECT_EQ(marked, inUse ? storeLines : 0);
     }
 }
 
