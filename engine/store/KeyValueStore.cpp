@@ -44,8 +44,9 @@ using storage::Value;
 using storage::valueText;
 
 // Frames the WAL may hold before a commit folds it back (about 256 KB at the 1 KB page size);
-// once folded, the next commit starts the WAL again and cuts its file to 256 KB. The first-run
-// seeding is one commit of a few hundred frames, folded at once by its checkpoint().
+// once folded, the next commit starts the WAL again and cuts its file to 128 KB. The first-run
+// seeding is one commit of a few hundred frames, folded in the frame after it (its checkpoint()),
+// so a first run needs the store's size twice over at most.
 constexpr int kCheckpointFrames = 256;
 
 // Page size of new files. A flush of one key appends one page to the WAL; small pages make that
