@@ -1,5 +1,7 @@
 // First-run seeding cost: 1,683 setInt + flush pairs into a fresh store file on disk, the writes
-// the loading screen makes in one call on the main thread (budget: one 60 Hz frame).
+// the loading screen makes in one call on the main thread, inside one frame's batch so they are
+// one commit at its end (budget: one 60 Hz frame). The counter `fold_ms` is the frame after it,
+// which folds the WAL the commit left back into the file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,16 +46,25 @@ void BM_SeedingFlushes(benchmark::State& state) {
     const auto writes = seedingWrites();
     const fs::path dir = fs::temp_directory_path() / ("rougeline_store_flush_" + std::to_string(::getpid()));
     int run = 0;
+    double foldMs = 0.0;
+    int folds = 0;
     for (auto _ : state) {
         fs::remove_all(dir);
         eng::KeyValueStore store;
         store.open((dir / ("run" + std::to_string(run++)) / "store.db").string());
         auto t0 = std::chrono::steady_clock::now();
+        store.beginBatch();
         for (const auto& [key, v] : writes) {
             store.setInt(key, v);
             store.flush();
         }
+        store.checkpoint();
+        store.endBatch();
         auto t1 = std::chrono::steady_clock::now();
+        store.beginBatch();
+        store.endBatch();
+        foldMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+        ++folds;
         double secs = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(secs);
         gRunsMs.push_back(secs * 1000.0);
@@ -61,6 +72,7 @@ void BM_SeedingFlushes(benchmark::State& state) {
         store.close();
     }
     state.counters["writes"] = static_cast<double>(writes.size());
+    state.counters["fold_ms"] = folds ? foldMs / folds : 0.0;
     fs::remove_all(dir);
 }
 BENCHMARK(BM_SeedingFlushes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);

@@ -241,6 +241,8 @@ void Director::mainLoop(float dt) {
     Engine& e = *Engine::instance();
     ++frames_;
     totalTime_ += dt;
+    // The frame's flushes are one commit at its end: one step of play is saved whole or not at all.
+    e.store.beginBatch();
     e.events.dispatchQueued();
     e.actions.update(dt);
     e.scheduler.update(dt);
@@ -249,6 +251,7 @@ void Director::mainLoop(float dt) {
         if (transitionElapsed_ + kTransitionEpsilon >= transition_.duration) finishTransition();
     }
     applyPendingScene();
+    e.store.endBatch();
     releaseLeftPictures();
     e.textures.trimUnheld();
     if (!ended_) buildDrawList();

@@ -1,17 +1,20 @@
 // Persistent key-value store: every value lives in an in-memory map that serves all reads; the
-// SQLite file (one table key -> (type, value)) receives the changed keys at each flush.
+// SQLite file (one table key -> (type, value)) receives the changed keys at each commit: at each
+// flush, or once at the end of a batch for every flush made within it (one frame of play).
 //
 // Durability choices:
 // - journal_mode=WAL, synchronous=NORMAL: a commit is a write() of the changed pages to the WAL
-//   with no fsync, so once flush() returns the data is in the OS and survives a killed process.
+//   with no fsync, so once a commit returns the data is in the OS and survives a killed process.
 //   Power loss may roll back the last commits, but checksummed WAL frames and the fsyncs around
 //   each checkpoint mean the file itself is never corrupted.
 // - locking_mode=EXCLUSIVE: the store is ours alone while open, so the WAL index lives in heap
 //   memory and commits take no shared-memory or file locks.
 // - The connection is opened without SQLite's mutexes: the store is used from the main thread only.
-// - Automatic checkpoints are off: a checkpoint fsyncs twice, too slow for every flush on the
-//   main thread. We checkpoint at open and close, after bursts (checkpoint()), and during a flush
+// - Automatic checkpoints are off: a checkpoint fsyncs twice, too slow for every commit on the
+//   main thread. We checkpoint at open and close, after bursts (checkpoint()), and after a commit
 //   once the WAL passes a small bound, so the WAL never needs much more disk than the store.
+// - A batch's flushes are one transaction: a killed process keeps all of them or none, and the
+//   first-run seeding (about 1,700 flushes) writes each page once instead of once per key.
 // - secure_delete: freed pages hold zeros, so a salvage of a damaged file never revives a
 //   deleted row.
 #include "engine/store/KeyValueStore.h"
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,11 +43,11 @@ using storage::sameValue;
 using storage::Value;
 using storage::valueText;
 
-// Frames the WAL may hold before a flush folds it back (about 1 MB at the 1 KB page size); once
-// folded, the next commit starts the WAL again and cuts its file to 512 KB. The first-run seeding
-// (about 2,600 frames) passes the bound twice and folds once more at its end: the fsyncs write
-// what the seeding wrote, a few ms in all, within its one-frame budget.
-constexpr int kCheckpointFrames = 1000;
+// Frames the WAL may hold before a commit folds it back (about 256 KB at the 1 KB page size);
+// once folded, the next commit starts the WAL again and cuts its file to 128 KB. The first-run
+// seeding is one commit of a few hundred frames, folded in the frame after it (its checkpoint()),
+// so a first run needs the store's size twice over at most.
+constexpr int kCheckpointFrames = 256;
 
 // Page size of new files. A flush of one key appends one page to the WAL; small pages make that
 // write cheap (measured: 1 KB pages seed about a third faster than the 4 KB default).
@@ -66,6 +70,15 @@ struct KeyValueStore::Impl {
     std::unordered_set<std::string>
         dirty;  // keys changed since the last flush (present = upsert, absent = delete)
     size_t pending = 0;
+    // Flushed but not yet committed, with the value each flush saw (none = delete).
+    std::unordered_map<std::string, std::optional<Value>> staged;
+    int batchDepth = 0;
+    bool commitWanted = false;  // a flush since the last commit
+    bool foldWanted = false;    // checkpoint() asked inside a batch: fold after its commit
+    // A fold owed by a batch's commit, made at the end of the next batch: its fsyncs then cost
+    // the frame after a burst of writes, not the frame that made it. TRUNCATE or PASSIVE.
+    bool foldDue = false;
+    int foldMode = SQLITE_CHECKPOINT_PASSIVE;
     std::string path;
     bool open = false;
     bool readOnly = false;
@@ -73,15 +86,15 @@ struct KeyValueStore::Impl {
     bool checkpointFailing = false;  // the same for folding the WAL back
     FlushObserver observer;
 
-    // Tells the observer about the keys a flush has just made durable, in key order.
-    void reportFlushed(const std::unordered_set<std::string>& keys) {
+    // Tells the observer about the keys a commit has just made durable, in key order.
+    void reportCommitted(const std::unordered_map<std::string, std::optional<Value>>& keys, bool onDisk) {
         if (!observer) return;
-        std::vector<std::string> sorted(keys.begin(), keys.end());
-        std::sort(sorted.begin(), sorted.end());
-        for (const auto& key : sorted) {
-            const Value* v = find(key);
-            observer(key, v ? valueText(*v) : std::string());
-        }
+        std::vector<const std::pair<const std::string, std::optional<Value>>*> sorted;
+        sorted.reserve(keys.size());
+        for (const auto& entry : keys) sorted.push_back(&entry);
+        std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        for (const auto* entry : sorted)
+            observer(entry->first, entry->second ? valueText(*entry->second) : std::string(), onDisk);
     }
 
     sqlite3* db = nullptr;
@@ -169,7 +182,7 @@ struct KeyValueStore::Impl {
 
         if ((rc = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, lastError());
         if ((rc = exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA secure_delete=ON; "
-                       "PRAGMA journal_size_limit=524288")) != SQLITE_OK)
+                       "PRAGMA journal_size_limit=131072")) != SQLITE_OK)
             return fail(rc, lastError());
         if (empty && (rc = exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
                                 "value) WITHOUT ROWID")) != SQLITE_OK)
@@ -288,14 +301,13 @@ struct KeyValueStore::Impl {
         return false;
     }
 
-    int bindAndWrite(const std::string& key) {
-        auto it = values.find(key);
-        if (it == values.end()) {
+    int bindAndWrite(const std::string& key, const std::optional<Value>& value) {
+        if (!value) {
             sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             return run(erase);
         }
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        const Value& v = it->second;
+        const Value& v = *value;
         if (auto b = std::get_if<bool>(&v)) {
             sqlite3_bind_int(upsert, 2, storage::kBool);
             sqlite3_bind_int(upsert, 3, *b ? 1 : 0);
@@ -309,14 +321,19 @@ struct KeyValueStore::Impl {
         return run(upsert);
     }
 
-    // Writes the changed keys in one transaction. Returns an SQLite result code.
-    int writeDirty() {
+    // Writes the staged keys in one transaction. Returns an SQLite result code.
+    int writeStaged() {
         // One change commits on its own: no BEGIN / COMMIT round trips.
-        if (dirty.size() == 1) return bindAndWrite(*dirty.begin());
+        if (staged.size() == 1) return bindAndWrite(staged.begin()->first, staged.begin()->second);
+        // In key order: the B-tree then fills page after page instead of jumping between them.
+        std::vector<const std::pair<const std::string, std::optional<Value>>*> order;
+        order.reserve(staged.size());
+        for (const auto& entry : staged) order.push_back(&entry);
+        std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->first < b->first; });
         int rc = run(begin);
         if (rc != SQLITE_OK) return rc;
-        for (const std::string& key : dirty) {
-            if ((rc = bindAndWrite(key)) != SQLITE_OK) {
+        for (const auto* entry : order) {
+            if ((rc = bindAndWrite(entry->first, entry->second)) != SQLITE_OK) {
                 run(rollback);
                 return rc;
             }
@@ -356,20 +373,37 @@ struct KeyValueStore::Impl {
         ++pending;
     }
 
-    void flush() {
-        if (dirty.empty()) {
-            pending = 0;
-            return;
+    // Takes the changed keys, with their values now, into the next commit.
+    void stage() {
+        for (const std::string& key : dirty) {
+            const Value* v = find(key);
+            staged[key] = v ? std::optional<Value>(*v) : std::nullopt;
         }
+        dirty.clear();
+        pending = 0;
+        commitWanted = true;
+    }
+
+    void flush() {
+        stage();
+        if (batchDepth == 0) commitStaged();
+    }
+
+    // Writes every staged key in one transaction (when a flush asked for it since the last one).
+    // `deferFold`: a fold the WAL needs waits for the end of the next batch.
+    void commitStaged(bool deferFold = false) {
+        if (!commitWanted) return;
+        commitWanted = false;
+        if (staged.empty()) return;
         if (!db) {
             // In memory only (or a read-only file): nothing to write to; the log said so at open.
-            std::unordered_set<std::string> flushed;
-            flushed.swap(dirty);
-            pending = 0;
-            reportFlushed(flushed);
+            std::unordered_map<std::string, std::optional<Value>> done;
+            done.swap(staged);
+            foldWanted = false;
+            reportCommitted(done, false);
             return;
         }
-        if (const int rc = writeDirty(); rc != SQLITE_OK) {
+        if (const int rc = writeStaged(); rc != SQLITE_OK) {
             // Keep the changes; the next flush tries again.
             if (!flushFailing)
                 eng::log(
@@ -382,11 +416,19 @@ struct KeyValueStore::Impl {
         if (flushFailing)
             eng::log("KeyValueStore: flush of %s works again; every kept change is written", path.c_str());
         flushFailing = false;
-        std::unordered_set<std::string> flushed;
-        flushed.swap(dirty);
-        pending = 0;
-        if (walFrames > kCheckpointFrames || checkpointFailing) fold(SQLITE_CHECKPOINT_PASSIVE);
-        reportFlushed(flushed);
+        std::unordered_map<std::string, std::optional<Value>> done;
+        done.swap(staged);
+        if (foldWanted || walFrames > kCheckpointFrames || checkpointFailing) {
+            const int mode = foldWanted ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
+            if (deferFold) {
+                foldDue = true;
+                if (mode == SQLITE_CHECKPOINT_TRUNCATE) foldMode = mode;
+            } else {
+                fold(mode);
+            }
+        }
+        foldWanted = false;
+        reportCommitted(done, true);
     }
 
     const Value* find(const std::string& key) const {
@@ -499,10 +541,17 @@ void KeyValueStore::openInMemory() {
 void KeyValueStore::close() {
     Impl& s = *impl_;
     if (!s.open) return;
-    s.flush();
+    // An open batch ends here for this file: what it flushed is committed now.
+    s.stage();
+    s.commitStaged();
     s.closeDb(!s.readOnly);
     s.values.clear();
     s.dirty.clear();
+    s.staged.clear();
+    s.commitWanted = false;
+    s.foldWanted = false;
+    s.foldDue = false;
+    s.foldMode = SQLITE_CHECKPOINT_PASSIVE;
     s.pending = 0;
     s.flushFailing = false;
     s.checkpointFailing = false;
@@ -550,9 +599,33 @@ void KeyValueStore::flush() {
     impl_->flush();
 }
 
+void KeyValueStore::beginBatch() {
+    ++impl_->batchDepth;
+}
+
+void KeyValueStore::endBatch() {
+    Impl& s = *impl_;
+    if (s.batchDepth == 0) return;
+    if (--s.batchDepth > 0) return;
+    if (s.foldDue && s.db) s.fold(s.foldMode);
+    s.foldDue = false;
+    s.foldMode = SQLITE_CHECKPOINT_PASSIVE;
+    s.commitStaged(true);
+}
+
+bool KeyValueStore::inBatch() const {
+    return impl_->batchDepth > 0;
+}
+
 void KeyValueStore::checkpoint() {
     Impl& s = *impl_;
+    if (s.batchDepth > 0) {
+        s.stage();
+        s.foldWanted = true;
+        return;
+    }
     s.flush();
+    // A commit that failed keeps its changes staged; fold what is there anyway.
     if (s.db) s.fold(SQLITE_CHECKPOINT_TRUNCATE);
 }
 
@@ -584,6 +657,8 @@ void KeyValueStore::clearAll() {
     Impl& s = *impl_;
     s.values.clear();
     s.dirty.clear();
+    s.staged.clear();
+    s.commitWanted = false;
     s.pending = 0;
     if (!s.db) return;
     int rc = s.run(s.eraseAll);
@@ -593,7 +668,7 @@ void KeyValueStore::clearAll() {
 }
 
 size_t KeyValueStore::pendingWrites() const {
-    return impl_->pending;
+    return impl_->pending + impl_->staged.size();
 }
 
 }  // namespace eng

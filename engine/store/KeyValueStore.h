@@ -1,6 +1,8 @@
 // Persistent key-value store on SQLite (WAL). Values are booleans, 32-bit ints or floats by
 // text key; missing keys read false / 0 / 0.0. flush() makes every write before it durable
-// against a killed process. A damaged file is set aside (renamed) and the rows that can still be
+// against a killed process: at once, or, inside a batch (the engine makes each frame one), with
+// the batch's single commit at its end, so the writes of one step of play land together or not
+// at all. A damaged file is set aside (renamed) and the rows that can still be
 // read start the new store; a file this user may read but not write is read and kept unchanged;
 // a file that cannot be read at all is left as it is. Each case says so in the log; none crashes
 // the game.
@@ -47,11 +49,19 @@ public:
     void setInt(const std::string& key, int v);
     void setFloat(const std::string& key, float v);
     bool contains(const std::string& key) const;
-    // Makes every earlier write durable against a killed process. A flush that fails (a full
-    // disk) keeps the changes, says so once, and the next flush tries again.
+    // Makes every earlier write durable against a killed process: committed now, or inside a
+    // batch at the batch's end. A commit that fails (a full disk) keeps the changes, says so
+    // once, and the next flush tries again.
     void flush();
+    // Batches nest; the outermost end commits every write flushed since the outermost begin in
+    // one transaction (none when nothing was flushed). Writes made but not flushed stay pending.
+    // close() commits an open batch too.
+    void beginBatch();
+    void endBatch();
+    bool inBatch() const;
     // Folds the WAL back into the file: after a burst of writes such as the first-run seeding, so
-    // the WAL never holds more than a few hundred KB (flush() also folds it past that).
+    // the WAL never holds more than a few hundred KB (each commit also folds it past that). Inside
+    // a batch the fold follows the batch's commit.
     void checkpoint();
     // Drops a key (written at the next flush).
     void remove(const std::string& key);
@@ -59,11 +69,13 @@ public:
     std::vector<std::pair<std::string, std::string>> dump() const;
     // Deletes every key, durably.
     void clearAll();
-    // Writes since the last flush.
+    // Writes not yet committed: made since the last flush, or flushed in a batch still open (or
+    // whose commit failed).
     size_t pendingWrites() const;
-    // Called after each flush for every key it made durable, in key order, with the value as
-    // dump() shows it ("" for a removed key). Null: none.
-    using FlushObserver = std::function<void(const std::string& key, const std::string& value)>;
+    // Called after each commit for every key it made durable, in key order, with the value as
+    // dump() shows it ("" for a removed key); `onDisk` is false where the store keeps its values
+    // in memory only (no file, or one it may not write). Null: none.
+    using FlushObserver = std::function<void(const std::string& key, const std::string& value, bool onDisk)>;
     void setFlushObserver(FlushObserver observer);
 
 private:

@@ -1,7 +1,8 @@
 // The key-value store of the browser build: the values live in the page's localStorage, one
-// item per key under "<path>/", written synchronously at each flush (no asynchronous file-system
-// sync that a closed tab could cut short). A full or blocked localStorage gives one log line and
-// the game plays on in memory. Chosen at build time in place of the SQLite store.
+// item per key under "<path>/", written synchronously at each commit (no asynchronous file-system
+// sync that a closed tab could cut short): at a flush, or once per frame for the flushes made in
+// it, as one write batch that lands whole or is put back. A full or blocked localStorage gives one log line
+// and the game plays on in memory. Chosen at build time in place of the SQLite store.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -110,6 +111,16 @@ struct KeyValueStore::Impl {
     StorageAreaStore values;
     std::string path;
     FlushObserver observer;
+
+    // Tells the observer about the keys a commit saved, with the values it saved.
+    void report(const std::vector<std::string>& saved) {
+        if (!observer) return;
+        const bool onDisk = values.isPersistent();
+        for (const std::string& key : saved) {
+            const StorageAreaStore::Value* v = values.committed(key);
+            observer(key, v ? valueText(*v) : std::string(), onDisk);
+        }
+    }
 };
 
 KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
@@ -144,7 +155,8 @@ bool KeyValueStore::isReadOnly() const {
 }
 
 void KeyValueStore::checkpoint() {
-    // Nothing to fold: each flush is already in the browser's storage.
+    // Nothing to fold: each commit is already in the browser's storage.
+    if (!impl_->values.inBatch()) flush();
 }
 
 void KeyValueStore::openInMemory() {
@@ -192,12 +204,19 @@ bool KeyValueStore::contains(const std::string& key) const {
 }
 
 void KeyValueStore::flush() {
-    const std::vector<std::string> saved = impl_->values.flush();
-    if (!impl_->observer) return;
-    for (const std::string& key : saved) {
-        const StorageAreaStore::Value* v = impl_->values.find(key);
-        impl_->observer(key, v ? valueText(*v) : std::string());
-    }
+    impl_->report(impl_->values.flush());
+}
+
+void KeyValueStore::beginBatch() {
+    impl_->values.beginBatch();
+}
+
+void KeyValueStore::endBatch() {
+    impl_->report(impl_->values.endBatch());
+}
+
+bool KeyValueStore::inBatch() const {
+    return impl_->values.inBatch();
 }
 
 void KeyValueStore::setFlushObserver(FlushObserver observer) {

@@ -71,6 +71,7 @@ bool StorageAreaStore::open(StorageArea* area, const std::string& name) {
         Value v;
         if (decode(text, &v)) {
             values_[shortKey] = v;
+            committed_[shortKey] = v;
             continue;
         }
         // Keep the unreadable text where it can still be looked at; the key reads as missing.
@@ -96,11 +97,16 @@ void StorageAreaStore::openInMemory() {
 
 void StorageAreaStore::close() {
     if (!open_) return;
-    flush();
+    // An open batch ends here for this area: what it flushed is committed now.
+    stage();
+    commit();
     area_ = nullptr;
     name_.clear();
     values_.clear();
     dirty_.clear();
+    staged_.clear();
+    committed_.clear();
+    commitWanted_ = false;
     pending_ = 0;
     failing_ = false;
     readOnly_ = false;
@@ -133,43 +139,83 @@ bool StorageAreaStore::hasSaved(StorageArea& area, const std::string& name) {
     return area.available(&why) && !area.items(name + "/").empty();
 }
 
-std::vector<std::string> StorageAreaStore::flush() {
-    if (readOnly_) return {};
-    // In key order, so a run writes (and reports) the same way every time.
-    std::vector<std::string> keys(dirty_.begin(), dirty_.end());
-    std::sort(keys.begin(), keys.end());
-    if (!area_) {
-        dirty_.clear();
-        pending_ = 0;
-        return keys;
-    }
-    std::vector<std::string> saved;
-    std::string error;
-    for (const std::string& key : keys) {
+void StorageAreaStore::stage() {
+    for (const std::string& key : dirty_) {
         auto it = values_.find(key);
-        const bool ok = it == values_.end() ? area_->removeItem(itemKey(key), &error)
-                                            : area_->setItem(itemKey(key), encode(it->second), &error);
-        if (!ok) {
-            // The rest stays pending: the next flush tries again.
-            if (!failing_)
-                log("KeyValueStore: saving to the browser's storage failed (%s); progress is kept in memory "
-                    "and saved again at the next flush",
-                    error.c_str());
-            failing_ = true;
-            return saved;
+        staged_[key] = it == values_.end() ? std::nullopt : std::optional<Value>(it->second);
+    }
+    dirty_.clear();
+    pending_ = 0;
+    commitWanted_ = true;
+}
+
+std::vector<std::string> StorageAreaStore::flush() {
+    stage();
+    return batchDepth_ == 0 ? commit() : std::vector<std::string>{};
+}
+
+std::vector<std::string> StorageAreaStore::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return {};
+    return commit();
+}
+
+const StorageAreaStore::Value* StorageAreaStore::committed(const std::string& key) const {
+    auto it = committed_.find(key);
+    return it == committed_.end() ? nullptr : &it->second;
+}
+
+bool StorageAreaStore::writeItem(const std::string& key, const std::optional<Value>& v, std::string* error) {
+    return v ? area_->setItem(itemKey(key), encode(*v), error) : area_->removeItem(itemKey(key), error);
+}
+
+std::vector<std::string> StorageAreaStore::commit() {
+    if (readOnly_ || !commitWanted_) return {};
+    commitWanted_ = false;
+    // In key order, so a run writes (and reports) the same way every time.
+    std::vector<std::string> keys;
+    keys.reserve(staged_.size());
+    for (const auto& entry : staged_) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    auto done = [&] {
+        for (const auto& [key, v] : staged_) {
+            if (v)
+                committed_[key] = *v;
+            else
+                committed_.erase(key);
         }
-        dirty_.erase(key);
-        saved.push_back(key);
+        staged_.clear();
+        return keys;
+    };
+    if (!area_) return done();
+    std::string error;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (writeItem(keys[i], staged_.at(keys[i]), &error)) continue;
+        // Whole or nothing: the items this commit changed go back to what they held.
+        std::string ignored;
+        for (size_t j = 0; j < i; ++j) {
+            auto was = committed_.find(keys[j]);
+            writeItem(keys[j], was == committed_.end() ? std::nullopt : std::optional<Value>(was->second),
+                      &ignored);
+        }
+        // Everything stays pending: the next flush tries again.
+        if (!failing_)
+            log("KeyValueStore: saving to the browser's storage failed (%s); progress is kept in memory "
+                "and saved again at the next flush",
+                error.c_str());
+        failing_ = true;
+        return {};
     }
     failing_ = false;
-    pending_ = 0;
-    return saved;
+    return done();
 }
 
 void StorageAreaStore::clearAll() {
     if (readOnly_) return;
     values_.clear();
     dirty_.clear();
+    staged_.clear();
+    committed_.clear();
+    commitWanted_ = false;
     pending_ = 0;
     if (!area_) return;
     std::string error;

@@ -1,4 +1,4 @@
-// First-run writes, each flushed at once.
+// First-run writes, each flushed; each block is one commit.
 #include "app/FirstRun.h"
 
 #include <string>
@@ -35,6 +35,8 @@ void writeFirstRunDefaults(eng::KeyValueStore& store) {
         ++written;
         return true;
     };
+    // One commit for the block: a start killed half-way leaves no "First_Time" without the rest.
+    store.beginBatch();
     putBool(store, key::First_Time, true);
     if (absent(key::SoundOn)) putBool(store, key::SoundOn, true);
     if (absent(key::MusicOn)) putBool(store, key::MusicOn, true);
@@ -45,6 +47,7 @@ void writeFirstRunDefaults(eng::KeyValueStore& store) {
     if (absent(key::Line_Progress_PER)) putFloat(store, key::Line_Progress_PER, 0.f);
     for (int level = 1; level <= 8; ++level)
         if (absent(levelUnlockKey(level))) putInt(store, levelUnlockKey(level), 0);
+    store.endBatch();
     const size_t others = held - (flagPresent ? 1 : 0);
     if (others > 0)
         eng::log(
@@ -54,6 +57,9 @@ void writeFirstRunDefaults(eng::KeyValueStore& store) {
 }
 
 void writeUnlockSeeding(eng::KeyValueStore& store, int avatarNameNo) {
+    // One commit, whether or not the caller's frame holds one already: the flag and the keys
+    // reach the file together.
+    store.beginBatch();
     putInt(store, key::Avatar_Name_NO, avatarNameNo);
     for (int c = 1; c <= 9; ++c) {
         for (int j = 0; j <= 10; ++j) {
@@ -69,7 +75,8 @@ void writeUnlockSeeding(eng::KeyValueStore& store, int avatarNameNo) {
         }
     }
     putBool(store, key::Unlock_Seeded, true);
-    // The burst of writes leaves a long WAL: fold it back now, so a first run never needs much
-    // more free disk than the store itself.
+    // The burst of writes leaves a long WAL: fold it back (in the frame after the commit), so a
+    // first run never needs much more free disk than the store itself.
     store.checkpoint();
+    store.endBatch();
 }

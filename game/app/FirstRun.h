@@ -1,5 +1,6 @@
 // The first-run writes of saved progress: the start-up defaults and the item-unlock seeding.
-// Every write is followed by a flush, so a process killed half-way keeps what it wrote.
+// Every write is followed by a flush, and each block is one commit: a process killed half-way
+// keeps a block whole or not at all.
 #pragma once
 
 namespace eng {

@@ -24,8 +24,10 @@ void installTrace(const Options& options, eng::Engine& engine) {
         };
     }
     if (what.store) {
-        engine.store.setFlushObserver([](const std::string& key, const std::string& value) {
-            std::printf("store %s = %s at %.2f\n", key.c_str(), value.c_str(), now());
+        // Printed at the commit: a line says the write is on disk (or that it never will be).
+        engine.store.setFlushObserver([](const std::string& key, const std::string& value, bool onDisk) {
+            std::printf("store %s = %s at %.2f%s\n", key.c_str(), value.c_str(), now(),
+                        onDisk ? "" : " (in memory only)");
         });
     }
     if (what.sound) {

@@ -237,6 +237,72 @@ TEST_F(KeyValueStoreDiskFull, TheFirstRunFitsInLittleMoreThanTheStore) {
     EXPECT_EQ(logLinesWith("KeyValueStore"), 0u);
 }
 
+// The first run as the game makes it: the seeding's flushes in one frame's batch, its fold in the
+// next frame. It fits a disk with 1 MB free, every key kept.
+TEST_F(KeyValueStoreDiskFull, TheSeedingFrameFitsADiskWithOneMegabyteFree) {
+    {
+        eng::KeyValueStore store;
+        ASSERT_TRUE(store.open(file()));
+        store.setBool("First_Time", true);
+        store.flush();
+        gQuota.limit = gQuota.used() + (1 << 20);
+        store.beginBatch();
+        seed(store);
+        store.checkpoint();
+        store.endBatch();
+        store.beginBatch();  // the next frame folds the WAL back
+        store.endBatch();
+        EXPECT_EQ(logLinesWith("failed"), 0u);
+        EXPECT_EQ(logLinesWith("cannot fold"), 0u);
+        EXPECT_LE(gQuota.used(), gQuota.limit);
+    }
+    eng::KeyValueStore again;
+    ASSERT_TRUE(again.open(file()));
+    EXPECT_EQ(again.dump().size(), kSeeded + 1);
+    EXPECT_TRUE(again.getBool("Unlock_Seeded"));
+}
+
+// A frame whose commit finds the disk full keeps all its writes in memory and puts none of them
+// on disk (a purchase is never half-saved); a later flush, with room again, writes them together.
+TEST_F(KeyValueStoreDiskFull, AFrameThatDoesNotFitLeavesNoneOfItsWritesOnDisk) {
+    eng::KeyValueStore store;
+    ASSERT_TRUE(store.open(file()));
+    store.setInt("COIN_STORE", 5000);
+    store.flush();
+    gQuota.limit = gQuota.used();
+    store.beginBatch();
+    store.setInt("COIN_STORE", 2500);
+    store.flush();
+    for (int i = 0; i < 40; ++i) {  // enough new rows to need a page the disk cannot give
+        store.setInt("Dress_unlock_" + std::to_string(i), 1);
+        store.flush();
+    }
+    store.endBatch();
+    EXPECT_EQ(logLinesWith("failed"), 1u);
+    EXPECT_EQ(store.pendingWrites(), 41u);
+    {
+        // What a crash now leaves: the file and its WAL as they are.
+        const fs::path crashed = dir_ / "crashed.sqlite";
+        fs::copy_file(file(), crashed);
+        std::error_code ec;
+        fs::copy_file(file() + "-wal", crashed.string() + "-wal", ec);
+        gQuota.limit = 1LL << 40;
+        eng::KeyValueStore look;
+        ASSERT_TRUE(look.open(crashed.string()));
+        EXPECT_EQ(look.getInt("COIN_STORE"), 5000);
+        EXPECT_FALSE(look.contains("Dress_unlock_0"));
+        look.close();
+        gQuota.limit = 0;
+    }
+    gQuota.limit = 1LL << 40;
+    store.flush();
+    EXPECT_EQ(store.pendingWrites(), 0u);
+    store.close();
+    ASSERT_TRUE(store.open(file()));
+    EXPECT_EQ(store.getInt("COIN_STORE"), 2500);
+    EXPECT_EQ(store.getInt("Dress_unlock_39"), 1);
+}
+
 // Writes that do not fit stay in memory; the failure is said once, every later flush tries
 // again, and once there is room every kept change reaches the file.
 TEST_F(KeyValueStoreDiskFull, AFailedFlushIsSaidOnceAndTriedAgainUntilItWorks) {

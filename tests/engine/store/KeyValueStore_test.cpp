@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -505,11 +507,18 @@ std::string groupKey(int g, int m) {
     return buf;
 }
 
-// A child process writes keys in groups, flushing after each group and then reporting the group's
-// number; it is killed at once. Every reported group must be there whole, and the file sound.
+// A child process writes keys in groups, flushing after each group (or, as a frame of play does,
+// after each key of a group inside one batch) and then reporting the group's number; it is killed
+// at once. Every reported group must be there whole, the later ones whole or not at all, and the
+// file sound.
 TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKilledProcess) {
-    for (int groupSize : {1, 3}) {
-        SCOPED_TRACE("group size " + std::to_string(groupSize));
+    struct Case {
+        int groupSize;
+        bool batched;
+    };
+    for (const Case& c : {Case{1, false}, Case{3, false}, Case{3, true}}) {
+        const int groupSize = c.groupSize;
+        SCOPED_TRACE("group size " + std::to_string(groupSize) + (c.batched ? ", one batch per group" : ""));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         int pipeFds[2];
@@ -521,8 +530,15 @@ TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKilledProcess) {
             eng::KeyValueStore store;
             store.open(file());
             for (int g = 0;; ++g) {
-                for (int m = 0; m < groupSize; ++m) store.setInt(groupKey(g, m), g * 10 + m);
-                store.flush();
+                if (c.batched) store.beginBatch();
+                for (int m = 0; m < groupSize; ++m) {
+                    store.setInt(groupKey(g, m), g * 10 + m);
+                    if (c.batched) store.flush();
+                }
+                if (c.batched)
+                    store.endBatch();
+                else
+                    store.flush();
                 if (::write(pipeFds[1], &g, sizeof g) != static_cast<ssize_t>(sizeof g)) ::_exit(1);
             }
         }
@@ -553,6 +569,91 @@ TEST_F(KeyValueStoreTest, FlushedWritesSurviveAKilledProcess) {
 
 }  // namespace
 
+// What a crash would leave: the file and its WAL copied aside and read by a second connection.
+std::map<std::string, int> onDiskNow(const fs::path& file, const fs::path& scratch) {
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    const fs::path copy = scratch / "crashed.db";
+    fs::copy_file(file, copy);
+    std::error_code ec;
+    fs::copy_file(file.string() + "-wal", copy.string() + "-wal", ec);
+    std::map<std::string, int> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(copy.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int(st, 1);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// A frame's flushes (a purchase: the coins, then the item) reach the file only at the batch's
+// end, and then all of them; outside a batch a flush is on disk at once.
+TEST_F(KeyValueStoreTest, FlushesInABatchAreOnDiskTogetherOnlyAtItsEnd) {
+    using Disk = std::map<std::string, int>;
+    eng::KeyValueStore store;
+    ASSERT_TRUE(store.open(file()));
+    store.setInt("COIN_STORE", 5000);
+    store.flush();
+    const fs::path scratch = dir_ / "crash";
+    EXPECT_EQ(onDiskNow(file(), scratch), (Disk{{"COIN_STORE", 5000}}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        Disk disk;  // what a crash right after the step leaves
+    };
+    const Disk before{{"COIN_STORE", 5000}};
+    const Disk bought{{"COIN_STORE", 2500}, {"Dress_unlock_1_1_3", 1}};
+    const Step steps[] = {
+        {"the frame begins", [&] { store.beginBatch(); }, before},
+        {"the coins are flushed",
+         [&] {
+             store.setInt("COIN_STORE", 2500);
+             store.flush();
+         },
+         before},
+        {"an inner batch flushes the item",
+         [&] {
+             store.beginBatch();
+             store.setInt("Dress_unlock_1_1_3", 1);
+             store.flush();
+             store.endBatch();
+         },
+         before},
+        {"a write without a flush", [&] { store.setInt("TROPHY_STORE", 12); }, before},
+        {"the frame ends", [&] { store.endBatch(); }, bought},
+        {"the unflushed write is flushed outside a frame", [&] { store.flush(); },
+         Disk{{"COIN_STORE", 2500}, {"Dress_unlock_1_1_3", 1}, {"TROPHY_STORE", 12}}},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(onDiskNow(file(), scratch), step.disk) << "after " << step.what;
+    }
+    EXPECT_EQ(store.pendingWrites(), 0u);
+}
+
+// A batch still open when the store closes (the program ending mid-frame) is committed by it.
+TEST_F(KeyValueStoreTest, ABatchLeftOpenIsCommittedAtClose) {
+    {
+        eng::KeyValueStore store;
+        ASSERT_TRUE(store.open(file()));
+        store.beginBatch();
+        store.setInt("COIN_STORE", 2500);
+        store.flush();
+        store.setInt("Top_unlock_1_1_3", 1);
+        store.flush();
+        EXPECT_EQ(store.pendingWrites(), 2u);
+    }
+    eng::KeyValueStore again;
+    ASSERT_TRUE(again.open(file()));
+    EXPECT_EQ(again.getInt("COIN_STORE"), 2500);
+    EXPECT_EQ(again.getInt("Top_unlock_1_1_3"), 1);
+}
+
 TEST_F(KeyValueStoreTest, TheFlushObserverHearsEachKeyAFlushMadeDurableInKeyOrder) {
     for (bool onDisk : {true, false}) {
         SCOPED_TRACE(onDisk ? "file" : "memory");
@@ -562,8 +663,10 @@ TEST_F(KeyValueStoreTest, TheFlushObserverHearsEachKeyAFlushMadeDurableInKeyOrde
         else
             store.openInMemory();
         std::vector<std::string> heard;
-        store.setFlushObserver(
-            [&](const std::string& key, const std::string& value) { heard.push_back(key + " = " + value); });
+        store.setFlushObserver([&](const std::string& key, const std::string& value, bool kept) {
+            EXPECT_EQ(kept, onDisk) << key;
+            heard.push_back(key + " = " + value);
+        });
         store.setInt("COIN_STORE", 2500);
         store.setBool("First_Time_Hint", true);
         store.setFloat("Trophy_Progress", 33.f);
@@ -578,9 +681,19 @@ TEST_F(KeyValueStoreTest, TheFlushObserverHearsEachKeyAFlushMadeDurableInKeyOrde
         store.remove("Trophy_Progress");
         store.flush();
         EXPECT_EQ(heard, (std::vector<std::string>{"Trophy_Progress = "}));
-        store.setFlushObserver(nullptr);
+        // In a batch a flush is heard at the batch's commit, with the value it flushed.
+        heard.clear();
+        store.beginBatch();
         store.setInt("COIN_STORE", 0);
         store.flush();
-        EXPECT_EQ(heard.size(), 1u);
+        store.setBool("Item", true);
+        store.flush();
+        store.setInt("COIN_STORE", 7);  // not flushed: neither committed nor heard
+        EXPECT_TRUE(heard.empty());
+        store.endBatch();
+        EXPECT_EQ(heard, (std::vector<std::string>{"COIN_STORE = 0", "Item = true"}));
+        store.setFlushObserver(nullptr);
+        store.flush();
+        EXPECT_EQ(heard.size(), 2u);
     }
 }

@@ -24,6 +24,14 @@ public:
     bool blocked = false;
     // Writes that still succeed before the area is full (-1: never full).
     int writesLeft = -1;
+    // Bytes of keys and values the area takes, as localStorage counts its quota (-1: no limit).
+    long quotaBytes = -1;
+
+    long usedBytes() const {
+        long n = 0;
+        for (const auto& [k, v] : items_) n += static_cast<long>(k.size() + v.size());
+        return n;
+    }
 
     bool available(std::string* why) override {
         if (blocked) *why = "SecurityError: access denied";
@@ -36,7 +44,11 @@ public:
         return out;
     }
     bool setItem(const std::string& key, const std::string& value, std::string* error) override {
-        if (writesLeft == 0) {
+        auto it = items_.find(key);
+        const long grows =
+            static_cast<long>(value.size()) -
+            (it == items_.end() ? -static_cast<long>(key.size()) : static_cast<long>(it->second.size()));
+        if (writesLeft == 0 || (quotaBytes >= 0 && usedBytes() + grows > quotaBytes)) {
             *error = "QuotaExceededError: the quota has been exceeded";
             return false;
         }
@@ -162,21 +174,59 @@ TEST_F(StorageAreaStoreTest, AFullAreaLogsOnceKeepsPlayingInMemoryAndSavesLater)
     EXPECT_EQ(s.pendingWrites(), 0u);
 }
 
-TEST_F(StorageAreaStoreTest, AWriteThatFailsPartWayKeepsTheRestPending) {
+// A commit is whole or nothing: a write refused part-way puts back the items already changed
+// (a changed value, a new one, a removed one), and the next flush saves them all.
+TEST_F(StorageAreaStoreTest, AWriteThatFailsPartWayPutsBackWhatItChangedAndTriesAgain) {
+    area.items_["rougeline/A"] = "i:1";
+    area.items_["rougeline/D"] = "i:4";
     StorageAreaStore s;
     ASSERT_TRUE(s.open(&area, "rougeline"));
-    s.set("A", 1);
+    s.set("A", 10);
     s.set("B", 2);
     s.set("C", 3);
-    area.writesLeft = 1;
+    s.remove("D");
+    area.quotaBytes = area.usedBytes() + 1;  // A grows by one byte; B finds no room
+    const auto before = area.items_;
     using Keys = std::vector<std::string>;
-    EXPECT_EQ(s.flush(), (Keys{"A"})) << "reports what it saved";
-    EXPECT_EQ(area.items_.at("rougeline/A"), "i:1");
-    EXPECT_EQ(area.items_.count("rougeline/B"), 0u);
-    area.writesLeft = -1;
-    EXPECT_EQ(s.flush(), (Keys{"B", "C"}));
+    EXPECT_EQ(s.flush(), Keys{}) << "nothing saved";
+    EXPECT_EQ(area.items_, before);
+    EXPECT_EQ(s.pendingWrites(), 4u);
+    EXPECT_EQ(std::get<int>(*s.find("A")), 10) << "the game plays on with its values";
+    area.quotaBytes = -1;
+    EXPECT_EQ(s.flush(), (Keys{"A", "B", "C", "D"}));
+    EXPECT_EQ(area.items_.at("rougeline/A"), "i:10");
     EXPECT_EQ(area.items_.at("rougeline/B"), "i:2");
     EXPECT_EQ(area.items_.at("rougeline/C"), "i:3");
+    EXPECT_EQ(area.items_.count("rougeline/D"), 0u);
+    EXPECT_EQ(s.pendingWrites(), 0u);
+}
+
+// In a batch (one frame) every flush waits for the batch's end, then all of them are one write
+// batch; what was written but not flushed stays pending. Batches nest.
+TEST_F(StorageAreaStoreTest, FlushesInABatchReachTheAreaTogetherAtItsEnd) {
+    StorageAreaStore s;
+    ASSERT_TRUE(s.open(&area, "rougeline"));
+    using Keys = std::vector<std::string>;
+    s.beginBatch();
+    s.set("COIN_STORE", 2500);
+    EXPECT_EQ(s.flush(), Keys{});
+    s.beginBatch();  // a call inside the frame that makes its own batch
+    s.set("Item", 1);
+    EXPECT_EQ(s.flush(), Keys{});
+    EXPECT_EQ(s.endBatch(), Keys{}) << "an inner end commits nothing";
+    s.set("Later", 5);  // written, not flushed
+    EXPECT_TRUE(area.items_.empty()) << "nothing reaches the area before the frame ends";
+    EXPECT_EQ(s.pendingWrites(), 3u);
+    EXPECT_EQ(s.endBatch(), (Keys{"COIN_STORE", "Item"}));
+    EXPECT_EQ(area.items_.at("rougeline/COIN_STORE"), "i:2500");
+    EXPECT_EQ(area.items_.at("rougeline/Item"), "i:1");
+    EXPECT_EQ(area.items_.count("rougeline/Later"), 0u);
+    EXPECT_EQ(s.pendingWrites(), 1u);
+    // A batch left open at close is committed by it.
+    s.beginBatch();
+    s.flush();
+    s.close();
+    EXPECT_EQ(area.items_.at("rougeline/Later"), "i:5");
 }
 
 TEST_F(StorageAreaStoreTest, AReadOnlyStoreReadsTheAreaAndNeverWritesIt) {
