@@ -7,13 +7,13 @@
 
 #include "engine/action/Action.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/core/Files.h"
+#include "engine/core/Random.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Files.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/Random.h"
 #include "engine/runtime/Scheduler.h"
-#include "engine/runtime/Texture.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/TextRaster.h"
 

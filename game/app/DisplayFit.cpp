@@ -6,7 +6,7 @@
 #include "app/Design.h"
 #include "app/Globals.h"
 #include "bridge/BridgeClass.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "overlay/Setting_Panel.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/Random.h"
 
 namespace eng {
 class Node;

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Runner.h"
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 #include "engine/runtime/Input.h"
+#include "engine/runtime/Runner.h"
 
 namespace eng {
 class Node;

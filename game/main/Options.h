@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bridge/host/HostJavaOptions.h"
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 #include "engine/runtime/Engine.h"
 
 // What a traced run prints besides its seed and end: scene changes and engine log lines (plain

@@ -14,7 +14,7 @@
 
 #include "app/AppDelegate.h"
 #include "bridge/host/HostJava.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 #include "main/Monkey.h"
 #include "main/PlayExtras.h"
 #include "main/Trace.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bridge/host/HostJavaOptions.h"
-#include "engine/backend/FrameLoop.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameLoop.h"
 #include "main/InputScript.h"
 #include "main/Options.h"
 

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "autoplay/AutoplayBot.h"
-#include "engine/backend/FrameLoop.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameLoop.h"
 #include "play/Makeup_Dressup_View.h"
 
 namespace {

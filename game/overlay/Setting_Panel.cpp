@@ -9,8 +9,8 @@
 #include "app/SceneKit.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/Pelorin.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "scenes/LevelScreen.h"
 
 namespace {

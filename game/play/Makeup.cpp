@@ -12,8 +12,8 @@
 #include "app/SavedProgress.h"
 #include "effects/Effects.h"
 #include "effects/Hand_Indication.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "play/Makeup_Dressup_View.h"
 
 namespace {

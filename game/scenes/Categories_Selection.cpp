@@ -10,8 +10,8 @@
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
 #include "effects/Effects.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "overlay/Setting_Panel.h"
 #include "scenes/Avtar_VS_Screen.h"
 

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "engine/backend/Runner.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
+#include "engine/runtime/Runner.h"
 
 namespace eng {
 namespace {

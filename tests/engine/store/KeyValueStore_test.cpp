@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
 

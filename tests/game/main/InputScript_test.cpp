@@ -12,8 +12,8 @@
 
 #include "app/AppDelegate.h"
 #include "bridge/host/HostJava.h"
-#include "engine/backend/Runner.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Runner.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The shared frame loop (see Runner.h); built into the engine library, so every backend links it.
-#include "engine/backend/Runner.h"
+#include "engine/runtime/Runner.h"
 
+#include "engine/core/Log.h"
 #include "engine/java/JavaGate.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // Engine log: formats a line, hands it to the sinks and keeps a bounded capture for tests.
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 #include <cstdarg>
 #include <cstdio>

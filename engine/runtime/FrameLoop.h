@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Platform.h"
-#include "engine/backend/Runner.h"
 #include "engine/render/DrawList.h"
+#include "engine/runtime/Platform.h"
+#include "engine/runtime/Runner.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 #include "engine/runtime/Input.h"
 
 namespace eng {

@@ -1,8 +1,8 @@
 // Texture cache: pictures decoded once (libpng for PNGs where the build has it, else stb_image)
 // and premultiplied; render targets and label pictures owned by the cache.
-#include "engine/runtime/Texture.h"
+#include "engine/render/Texture.h"
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>

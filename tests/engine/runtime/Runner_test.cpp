@@ -1,6 +1,6 @@
 // The shared frame loop: the game time it runs for, how it stops, and the Java side's clock it
 // feeds.
-#include "engine/backend/Runner.h"
+#include "engine/runtime/Runner.h"
 
 #include <gtest/gtest.h>
 

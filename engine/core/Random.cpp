@@ -1,5 +1,5 @@
 // Uniform draws over the raw Mersenne Twister output, identical on every platform.
-#include "engine/runtime/Random.h"
+#include "engine/core/Random.h"
 
 #include <utility>
 

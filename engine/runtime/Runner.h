@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/backend/Platform.h"
+#include "engine/runtime/Platform.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 // Asset lookup: plain names are found in the search folders in order; names that could reach
 // outside them (absolute, or with a ".." part) are refused with one log line each.
-#include "engine/runtime/Files.h"
+#include "engine/core/Files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // Frame loop with screenshots and statistics (see FrameLoop.h).
-#include "engine/backend/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 
 #include <sys/resource.h>
 
@@ -13,9 +13,9 @@
 #include <limits>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

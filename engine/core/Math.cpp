@@ -1,5 +1,5 @@
 // Affine transform inverse and rectangle mapping.
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Pictures of the shared frame loop: a picture that cannot be written (no such folder, a full
 // device, a folder in the way) is an error that stops the run with status 1, never a success.
-#include "engine/backend/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>

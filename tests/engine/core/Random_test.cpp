@@ -2,7 +2,7 @@
 // the first draws for two seeds are pinned here. The numbers were worked out once by hand-coding
 // MT19937 (init_genrand seeding) and the unbiased range draw (reject the top partial bucket of the
 // 32-bit output, then lo + r % range); any change to either shows up as a changed row.
-#include "engine/runtime/Random.h"
+#include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Asset lookup over the search path.
-#include "engine/runtime/Files.h"
+#include "engine/core/Files.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 
