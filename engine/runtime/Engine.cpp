@@ -19,6 +19,37 @@ Engine* Engine::instance() {
     return gLive.empty() ? nullptr : gLive.back();
 }
 
+Director& director() {
+    return Engine::instance()->director;
+}
+Scheduler& scheduler() {
+    return Engine::instance()->scheduler;
+}
+ActionManager& actionManager() {
+    return Engine::instance()->actions;
+}
+EventDispatcher& eventDispatcher() {
+    return Engine::instance()->events;
+}
+Files& files() {
+    return Engine::instance()->files;
+}
+TextureCache& textures() {
+    return Engine::instance()->textures;
+}
+Random& random() {
+    return Engine::instance()->random;
+}
+KeyValueStore& store() {
+    return Engine::instance()->store;
+}
+AudioPlayer& audio() {
+    return Engine::instance()->audio;
+}
+RecordingAudioPlayer& audioLog() {
+    return Engine::instance()->audio;
+}
+
 Engine::Engine(const EngineConfig& config) : audio(config.audio) {
     if (!gLive.empty()) log("Engine: a second engine becomes the current one while the first lives");
     gLive.push_back(this);

@@ -7,7 +7,11 @@
 #include "app/Globals.h"
 #include "app/Roster.h"
 #include "app/SavedProgress.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "scenes/Loading_Screen.h"
 
 eng::SurfaceAttributes AppDelegate::surfaceAttributes() const {

@@ -7,7 +7,9 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Services.h"
 
 namespace {
 

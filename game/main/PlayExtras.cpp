@@ -10,8 +10,9 @@
 #include <memory>
 
 #include "autoplay/AutoplayBot.h"
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/Director.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/Services.h"
 #include "play/Makeup_Dressup_View.h"
 
 namespace {

@@ -9,8 +9,13 @@
 #include "app/SceneKit.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/Pelorin.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "scenes/LevelScreen.h"
 
 namespace {

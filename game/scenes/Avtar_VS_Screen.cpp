@@ -9,7 +9,11 @@
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
 #include "bridge/BridgeClass.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "overlay/Setting_Panel.h"
 #include "play/Makeup_Dressup_View.h"
 

@@ -7,7 +7,12 @@
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
 #include "bridge/BridgeClass.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "scenes/LevelScreen.h"
 
 eng::Ref<eng::Scene> Loading_Screen::createScene() {

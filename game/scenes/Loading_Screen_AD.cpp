@@ -7,7 +7,11 @@
 #include "app/SceneKit.h"
 #include "bridge/BridgeClass.h"
 #include "effects/Effects.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Services.h"
 
 eng::Ref<eng::Scene> Loading_Screen_AD::createScene() {
     auto scene = eng::Scene::create();

@@ -10,7 +10,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Services.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "harness/Harness.h"
