@@ -14,10 +14,10 @@
 
 #include "app/AppDelegate.h"
 #include "bridge/host/HostJava.h"
+#include "drivers/Monkey.h"
+#include "drivers/Trace.h"
 #include "engine/core/Log.h"
-#include "main/Monkey.h"
 #include "main/PlayExtras.h"
-#include "main/Trace.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "autoplay/AutoplayBot.h"
+#include "drivers/AutoplayBot.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Services.h"

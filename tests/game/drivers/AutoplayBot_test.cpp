@@ -1,7 +1,7 @@
 // The autoplay bot through the real game on the headless harness: from the loading screen through
 // the guided first game and on, game after game, by queued input alone; its line per game agrees
 // with the saved progress, and the same seed plays the same games.
-#include "autoplay/AutoplayBot.h"
+#include "drivers/AutoplayBot.h"
 
 #include <gtest/gtest.h>
 

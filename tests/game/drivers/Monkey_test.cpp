@@ -1,6 +1,6 @@
 // The input storm: a storm over the real game keeps every check, and each check breaks on the
 // fault it is there to catch, naming it with the frame and the seed.
-#include "main/Monkey.h"
+#include "drivers/Monkey.h"
 
 #include <gtest/gtest.h>
 

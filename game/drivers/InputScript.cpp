@@ -1,5 +1,5 @@
 // Script parsing and replay.
-#include "main/InputScript.h"
+#include "drivers/InputScript.h"
 
 #include <algorithm>
 #include <charconv>

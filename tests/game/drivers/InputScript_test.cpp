@@ -1,7 +1,7 @@
 // Replay scripts: the three gesture forms, malformed lines named with their line number, the timed
 // events a script expands to, and a script driving the real game through the shared frame loop
 // (the events reach the game at their times, as a player's would).
-#include "main/InputScript.h"
+#include "drivers/InputScript.h"
 
 #include <gtest/gtest.h>
 

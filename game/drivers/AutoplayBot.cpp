@@ -1,5 +1,5 @@
 // The autoplay bot: reads the running scene, acts only through queued input events.
-#include "autoplay/AutoplayBot.h"
+#include "drivers/AutoplayBot.h"
 
 #include <algorithm>
 #include <cmath>

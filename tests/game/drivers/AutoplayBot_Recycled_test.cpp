@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "autoplay/AutoplayBot.h"
 #include "bridge/host/HostJava.h"
+#include "drivers/AutoplayBot.h"
 #include "engine/java/HostJavaGate.h"
 #include "harness/Harness.h"
 #include "play/Makeup_Dressup_View.h"

@@ -1,5 +1,5 @@
 // The input storm and its checks (see Monkey.h).
-#include "main/Monkey.h"
+#include "drivers/Monkey.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
-#include "autoplay/AutoplayBot.h"
+#include "drivers/AutoplayBot.h"
 #include "effects/Hand_Indication.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Input.h"

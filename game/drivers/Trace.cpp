@@ -1,5 +1,5 @@
 // Trace lines go to stdout, one a line, in the order the events happen on the main thread.
-#include "main/Trace.h"
+#include "drivers/Trace.h"
 
 #include <cstdio>
 
