@@ -6,6 +6,8 @@
 #include "app/Roster.h"
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
+#include "app/Scenes.h"
+#include "bridge/BridgeClass.h"
 #include "effects/Effects.h"
 #include "effects/Hand_Indication.h"
 #include "engine/action/Action.h"
@@ -59,6 +61,10 @@ eng::Ref<eng::Scene> Makeup_Dressup_View::createScene() {
     scene->setName("Makeup_Dressup_View");
     if (auto layer = create()) scene->addChild(std::move(layer));
     return scene;
+}
+
+eng::Ref<eng::Scene> scenes::makeupDressupView() {
+    return Makeup_Dressup_View::createScene();
 }
 
 eng::Ref<Makeup_Dressup_View> Makeup_Dressup_View::create() {
@@ -275,7 +281,7 @@ bool Makeup_Dressup_View::init() {
     listener->onTouchCancelled = [this](eng::Touch* t) { onTouchCancelled(t); };
     Touch_Listener = listener.get();
     eng::eventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
-    prepareDisplayFit(this, MDV_STN, Coin_Layer);
+    prepareDisplayFit(this, BridgeClass::scaleMyView(), MDV_STN, Coin_Layer);
 
     Coin_Target_Y = Coin_Panel->getPositionY();
     if (!hintsDone) Disable_Scroll_Method();

@@ -5,6 +5,7 @@
 #include "app/Design.h"
 #include "app/Globals.h"
 #include "app/SceneKit.h"
+#include "app/Scenes.h"
 #include "bridge/BridgeClass.h"
 #include "effects/Effects.h"
 #include "engine/action/Action.h"
@@ -18,6 +19,10 @@ eng::Ref<eng::Scene> Loading_Screen_AD::createScene() {
     scene->setName("Loading_Screen_AD");
     if (auto layer = create()) scene->addChild(std::move(layer));
     return scene;
+}
+
+eng::Ref<eng::Scene> scenes::loadingScreenAd() {
+    return Loading_Screen_AD::createScene();
 }
 
 eng::Ref<Loading_Screen_AD> Loading_Screen_AD::create() {
