@@ -15,9 +15,7 @@ double now() {
 
 }  // namespace
 
-void installTrace(const Options& options, eng::Engine& engine) {
-    if (!options.trace) return;
-    const TraceSet& what = options.traceWhat;
+void installTrace(const TraceSet& what, eng::Engine& engine) {
     if (what.scene) {
         engine.director.onSceneChanged = [](eng::Scene* scene) {
             std::printf("scene %s at %.2f\n", scene ? scene->getName().c_str() : "(none)", now());
