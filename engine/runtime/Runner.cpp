@@ -1,4 +1,4 @@
-// The shared frame loop (see Runner.h); built into the engine library, so every backend links it.
+// The one frame loop (see Runner.h); built into the engine library, so every host links it.
 #include "engine/runtime/Runner.h"
 
 #include "engine/core/Log.h"
@@ -30,48 +30,72 @@ float runFrame(Platform& platform, Engine& engine) {
     return dt;
 }
 
+Runner::Runner(Application& app, Platform& platform, Engine& engine, RunHooks hooks)
+    : app_(app), platform_(platform), engine_(engine), hooks_(std::move(hooks)) {}
+
+Runner::~Runner() {
+    finish();
+}
+
+bool Runner::launch() {
+    engine_.director.setFrameSize(platform_.frameSize());
+    // Background and foreground come from the platform; the game decides what they mean.
+    oldBackground_ = platform_.onBackground;
+    oldForeground_ = platform_.onForeground;
+    platform_.onBackground = [this] {
+        engine_.audio.pauseAll();
+        app_.applicationDidEnterBackground();
+    };
+    platform_.onForeground = [this] {
+        app_.applicationWillEnterForeground();
+        engine_.audio.resumeAll();
+    };
+    if (!app_.applicationDidFinishLaunching()) {
+        log("Runner: the application failed to launch");
+        platform_.onBackground = oldBackground_;
+        platform_.onForeground = oldForeground_;
+        return false;
+    }
+    launched_ = true;
+    if (hooks_.afterLaunch) hooks_.afterLaunch();
+    return true;
+}
+
+bool Runner::step() {
+    if (!platform_.pollEvents()) return false;
+    loopTime_ += stepFrame(platform_, engine_);
+    if (hooks_.afterStep) hooks_.afterStep(engine_.director.getTotalTime());
+    return !engine_.director.isEnded();
+}
+
+bool Runner::show() {
+    drawFrame(engine_);
+    ++shown_;
+    return !hooks_.afterFrame || hooks_.afterFrame(engine_.director.getTotalTime(), shown_);
+}
+
+void Runner::finish() {
+    if (!launched_) return;
+    launched_ = false;
+    if (hooks_.beforeExit) hooks_.beforeExit();
+    platform_.onBackground = oldBackground_;
+    platform_.onForeground = oldForeground_;
+}
+
 int runApplication(Application& app, Platform& platform, Engine& engine, const RunOptions& opts) {
     return runApplication(app, platform, engine, opts, RunHooks{});
 }
 
 int runApplication(Application& app, Platform& platform, Engine& engine, const RunOptions& opts,
                    const RunHooks& hooks) {
-    Director& director = engine.director;
-    director.setFrameSize(platform.frameSize());
-    // Background and foreground come from the platform; the game decides what they mean.
-    auto oldBackground = platform.onBackground;
-    auto oldForeground = platform.onForeground;
-    platform.onBackground = [&] {
-        engine.audio.pauseAll();
-        app.applicationDidEnterBackground();
-    };
-    platform.onForeground = [&] {
-        app.applicationWillEnterForeground();
-        engine.audio.resumeAll();
-    };
-    if (!app.applicationDidFinishLaunching()) {
-        log("Runner: the application failed to launch");
-        platform.onBackground = oldBackground;
-        platform.onForeground = oldForeground;
-        return 1;
-    }
-    if (hooks.afterLaunch) hooks.afterLaunch();
-    // Time as the loop counts it: also advances while the director is stopped, so a run with a
-    // time limit always ends.
-    double loopTime = 0.0;
-    uint64_t frame = 0;
+    Runner runner(app, platform, engine, hooks);
+    if (!runner.launch()) return 1;
     for (;;) {
-        if (director.isEnded()) break;
-        if (opts.seconds >= 0.0 && loopTime + 1e-9 >= opts.seconds) break;
-        if (!platform.pollEvents()) break;
-        loopTime += runFrame(platform, engine);
-        if (director.isEnded()) break;
-        ++frame;
-        if (hooks.afterFrame && !hooks.afterFrame(director.getTotalTime(), frame)) break;
+        if (engine.director.isEnded()) break;
+        if (opts.seconds >= 0.0 && runner.loopTime() + 1e-9 >= opts.seconds) break;
+        if (!runner.step() || !runner.show()) break;
     }
-    if (hooks.beforeExit) hooks.beforeExit();
-    platform.onBackground = oldBackground;
-    platform.onForeground = oldForeground;
+    runner.finish();
     return 0;
 }
 

@@ -122,3 +122,78 @@ TEST(Runner, EachFrameFeedsTheJavaSidesClock) {
     h.advance(0.5);
     EXPECT_DOUBLE_EQ(hostJavaGate().gameTime(), h.time());
 }
+
+// A host called back once per shown frame (the browser's animation frames) drives the same loop
+// object: several game steps, then one frame shown. Each step feeds the Java side's clock and
+// the step hook; only shown frames are drawn and counted; finishing puts the platform's own
+// handlers back once.
+TEST(Runner, AHostThatShowsEveryFewStepsDrawsOncePerShownFrame) {
+    CountingRenderer r;
+    test::HarnessOptions o;
+    o.renderer = &r;
+    test::Harness h(o);
+    HostJavaGate gate;
+    setJavaGate(&gate);
+    int platformsOwn = 0;
+    h.platform().onBackground = [&] { ++platformsOwn; };
+    App app;
+    int steps = 0, exits = 0;
+    std::vector<uint64_t> shown;
+    RunHooks hooks;
+    hooks.afterStep = [&](double gameTime) {
+        ++steps;
+        EXPECT_DOUBLE_EQ(gate.gameTime(), gameTime);
+    };
+    hooks.afterFrame = [&](double, uint64_t frame) {
+        shown.push_back(frame);
+        return true;
+    };
+    hooks.beforeExit = [&] { ++exits; };
+    {
+        Runner runner(app, h.platform(), h.engine(), hooks);
+        ASSERT_TRUE(runner.launch());
+        for (int frame = 0; frame < 3; ++frame) {
+            for (int i = 0; i < 4; ++i) ASSERT_TRUE(runner.step());
+            EXPECT_TRUE(runner.show());
+        }
+        h.platform().enterBackground();  // the loop's handler: the game hears it
+        EXPECT_EQ(app.background, 1);
+        EXPECT_EQ(platformsOwn, 0);
+        EXPECT_NEAR(runner.loopTime(), 12.0 / 60.0, 1e-6);
+        runner.finish();
+        runner.finish();
+    }  // and not again when it goes
+    setJavaGate(nullptr);
+    EXPECT_EQ(steps, 12);
+    EXPECT_EQ(r.frames, 3);
+    EXPECT_EQ(shown, (std::vector<uint64_t>{1, 2, 3}));
+    EXPECT_EQ(exits, 1);
+    EXPECT_NEAR(h.time(), 12.0 / 60.0, 1e-4);
+    h.platform().enterBackground();  // the platform's own handler is back
+    EXPECT_EQ(platformsOwn, 1);
+    EXPECT_EQ(app.background, 1);
+}
+
+// A game that fails to launch leaves the platform as it found it, and nothing of the run's end.
+TEST(Runner, AFailedLaunchPutsThePlatformsHandlersBack) {
+    struct FailingApp : App {
+        bool applicationDidFinishLaunching() override { return false; }
+    } app;
+    test::Harness h;
+    int platformsOwn = 0;
+    h.platform().onBackground = [&] { ++platformsOwn; };
+    int launched = 0, exits = 0;
+    RunHooks hooks;
+    hooks.afterLaunch = [&] { ++launched; };
+    hooks.beforeExit = [&] { ++exits; };
+    {
+        Runner runner(app, h.platform(), h.engine(), hooks);
+        EXPECT_FALSE(runner.launch());
+    }
+    h.platform().enterBackground();
+    EXPECT_EQ(platformsOwn, 1);
+    EXPECT_EQ(launched, 0);
+    EXPECT_EQ(exits, 0);
+    RunOptions opts;
+    EXPECT_EQ(runApplication(app, h.platform(), h.engine(), opts, hooks), 1);
+}
