@@ -1,4 +1,4 @@
-// Desktop and screenshot runs on the shared frame loop (engine/backend/Runner.h): screenshots
+// Desktop and screenshot runs on the shared frame loop (engine/runtime/Runner.h): screenshots
 // at given game times, per-frame CPU statistics, an overlay drawn over each frame and a
 // presentation step (the window's swap). Works with any Platform; screenshots need a renderer
 // that can read frames back (the GLES 2 one, windowed or offscreen).
