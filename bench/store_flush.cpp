@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/support/BenchMain.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/action/ActionTypes.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
 
 namespace eng {

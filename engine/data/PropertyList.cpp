@@ -10,7 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {

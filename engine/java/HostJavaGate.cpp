@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/java/JavaNatives.h"
-#include "engine/runtime/Log.h"
 
 namespace eng {
 namespace {

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/java/HostJavaGate.h"
-#include "engine/runtime/Log.h"
 
 namespace eng {
 namespace {

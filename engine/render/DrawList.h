@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace eng {
 

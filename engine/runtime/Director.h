@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Layer.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 
@@ -17,6 +17,37 @@ Engine* gTearingDown = nullptr;
 Engine* Engine::instance() {
     if (gTearingDown) return gTearingDown;
     return gLive.empty() ? nullptr : gLive.back();
+}
+
+Director& director() {
+    return Engine::instance()->director;
+}
+Scheduler& scheduler() {
+    return Engine::instance()->scheduler;
+}
+ActionManager& actionManager() {
+    return Engine::instance()->actions;
+}
+EventDispatcher& eventDispatcher() {
+    return Engine::instance()->events;
+}
+Files& files() {
+    return Engine::instance()->files;
+}
+TextureCache& textures() {
+    return Engine::instance()->textures;
+}
+Random& random() {
+    return Engine::instance()->random;
+}
+KeyValueStore& store() {
+    return Engine::instance()->store;
+}
+AudioPlayer& audio() {
+    return Engine::instance()->audio;
+}
+RecordingAudioPlayer& audioLog() {
+    return Engine::instance()->audio;
 }
 
 Engine::Engine(const EngineConfig& config) : audio(config.audio) {

@@ -1,5 +1,5 @@
 // The engine's services in one place. One Engine exists while the application (or a test)
-// runs; the free accessors reach it. Tests create and destroy one per case.
+// runs; the free accessors (Services.h) reach it. Tests create and destroy one per case.
 #pragma once
 
 #include <memory>
@@ -7,13 +7,14 @@
 
 #include "engine/action/Action.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/core/Files.h"
+#include "engine/core/Random.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Files.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/Random.h"
 #include "engine/runtime/Scheduler.h"
-#include "engine/runtime/Texture.h"
+#include "engine/runtime/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/TextRaster.h"
 
@@ -52,36 +53,5 @@ public:
 private:
     std::unique_ptr<Renderer> nullRenderer_;
 };
-
-inline Director& director() {
-    return Engine::instance()->director;
-}
-inline Scheduler& scheduler() {
-    return Engine::instance()->scheduler;
-}
-inline ActionManager& actionManager() {
-    return Engine::instance()->actions;
-}
-inline EventDispatcher& eventDispatcher() {
-    return Engine::instance()->events;
-}
-inline Files& files() {
-    return Engine::instance()->files;
-}
-inline TextureCache& textures() {
-    return Engine::instance()->textures;
-}
-inline Random& random() {
-    return Engine::instance()->random;
-}
-inline KeyValueStore& store() {
-    return Engine::instance()->store;
-}
-inline AudioPlayer& audio() {
-    return Engine::instance()->audio;
-}
-inline RecordingAudioPlayer& audioLog() {
-    return Engine::instance()->audio;
-}
 
 }  // namespace eng

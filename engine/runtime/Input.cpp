@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/scene/Node.h"
 
 namespace eng {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
 
 namespace eng {

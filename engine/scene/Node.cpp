@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {

@@ -30,7 +30,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 #include "engine/store/Salvage.h"
 #include "engine/store/StoreFile.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 using storage::sameValue;

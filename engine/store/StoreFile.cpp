@@ -14,7 +14,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng::storage {
 namespace {

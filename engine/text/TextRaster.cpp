@@ -11,8 +11,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/runtime/Files.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/text/FontCheck.h"
 
 namespace eng {

@@ -7,8 +7,12 @@
 #include "app/Globals.h"
 #include "app/Roster.h"
 #include "app/SavedProgress.h"
-#include "engine/runtime/Engine.h"
-#include "scenes/Loading_Screen.h"
+#include "app/Scenes.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 
 eng::SurfaceAttributes AppDelegate::surfaceAttributes() const {
     eng::SurfaceAttributes a;
@@ -45,7 +49,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     audio.setEffectsVolume(store.getBool(key::SoundOn) ? 1.0f : 0.001f);
 
     director.setProjection2D();
-    director.runWithScene(Loading_Screen::createScene());
+    director.runWithScene(scenes::loadingScreen());
     return true;
 }
 

@@ -2,7 +2,7 @@
 // music volumes of the menus and of play.
 #pragma once
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 // The 640 x 1136 portrait design frame (origin bottom left) and its centre, where full-screen
 // pictures, shades and popups sit.

@@ -5,10 +5,8 @@
 
 #include "app/Design.h"
 #include "app/Globals.h"
-#include "bridge/BridgeClass.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
-#include "overlay/Setting_Panel.h"
 
 void computeDisplayFit(float W, float H) {
     // A zero or broken window size would turn every scale into inf or NaN: keep the plain
@@ -31,15 +29,13 @@ void computeDisplayFit(float W, float H) {
     Max_Gap_HEIGHT = 0.f;
 }
 
-void prepareDisplayFit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root) {
+void prepareDisplayFit(eng::Node* sceneLayer, float scaleY, eng::Node* overlay, eng::Node* root) {
     sceneLayer->setAnchorPoint({0.5f, 0.f});
     sceneLayer->setScaleX(Max_ScaleX);
-    applyDisplayFit(sceneLayer, overlay, root);
+    applyDisplayFit(sceneLayer, scaleY, overlay, root);
 }
 
-void applyDisplayFit(eng::Node* sceneLayer, Setting_Panel* overlay, eng::Node* root) {
-    // The bridge decides the squeeze (banner up and online) and moves Device_Height with it.
-    const float scaleY = BridgeClass::scaleMyView();
+void applyDisplayFit(eng::Node* sceneLayer, float scaleY, eng::Node* overlay, eng::Node* root) {
     if (sceneLayer) sceneLayer->setScaleY(scaleY);
     if (overlay) overlay->setPositionY(Device_Height);
     if (root) root->setPositionY(Device_Height);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/SavedProgress.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // Definitions of the process-wide globals and their values at process start.
 #include "app/Globals.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Services.h"
 
 eng::Size Device_SIZE{0.f, 0.f};
 float Max_ScaleX = 1.f;

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <string>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 class Setting_Panel;
 class Hand_Indication;

@@ -6,9 +6,9 @@
 #include "app/Globals.h"
 #include "bridge/AppJavaClasses.h"
 #include "bridge/Pelorin.h"
+#include "engine/core/Log.h"
 #include "engine/java/JavaGate.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace {
 

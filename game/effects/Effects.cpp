@@ -3,7 +3,10 @@
 #include "effects/Effects.h"
 
 #include "app/SavedProgress.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Files.h"
+#include "engine/runtime/Services.h"
 #include "engine/scene/Particles.h"
 #include "engine/scene/Sprite.h"
 

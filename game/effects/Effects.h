@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class Node;

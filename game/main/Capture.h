@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/backend/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "main/Play.h"
 
 namespace eng {

@@ -1,35 +1,24 @@
 // The desktop window run: SDL2 window, GLES 2 renderer, SDL2_mixer sound, mouse and fingers as
 // touches, placeholders for the simulated ads, screenshots and statistics. Without a display
-// it says so and runs headless. Also the offscreen view that gives headless runs screenshots.
+// it says so and runs headless. (The offscreen view of headless screenshots is Capture.cpp.)
 #include "main/Desktop.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "bridge/host/AdOverlay.h"
 #include "bridge/host/HostJava.h"
 #include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/Log.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
-#include "main/Capture.h"
+#include "main/GlView.h"
 #include "main/HeadlessRun.h"
 #include "main/Play.h"
 #include "main/PlayExtras.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Placeholder texts use a plain system face; the game's own fonts are display faces.
-constexpr const char* kSystemFont = ROUGELINE_SYSTEM_FONT;
-
-std::string placeholderFont() {
-    std::error_code ec;
-    return fs::exists(kSystemFont, ec) ? kSystemFont : "MilkyNice-Clean.ttf";
-}
 
 // The key P: a photo of the look into the pictures folder, said on the terminal.
 void savePhotoForKey() {
@@ -46,29 +35,6 @@ bool haveDisplay() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
-
-// An SDL surface (window or offscreen) with the GLES 2 renderer wired to it. The renderer goes
-// before the platform, whose GL context it lives in.
-struct GlView {
-    eng::SdlPlatform platform;
-    std::unique_ptr<eng::GlRenderer> gl;
-
-    bool open(const eng::SdlOptions& options) {
-        if (!platform.open(options)) return false;
-        gl = std::make_unique<eng::GlRenderer>();
-        if (!gl->ok()) {
-            eng::log("desktop: the renderer cannot start");
-            gl.reset();
-            return false;
-        }
-        platform.setRenderer(gl.get());
-        return true;
-    }
-    ~GlView() {
-        platform.setRenderer(nullptr);
-        gl.reset();
-    }
-};
 
 // The window: touches go to the ad placeholders first, which take them while a full-screen ad
 // is up.
@@ -126,68 +92,6 @@ private:
 };
 
 }  // namespace
-
-// --- headless pictures --------------------------------------------------------------------
-
-struct HeadlessCapture::View {
-    GlView offscreen;
-    std::unique_ptr<eng::OnDemandRenderer> onDemand;
-    std::unique_ptr<AdOverlay> ads;
-};
-
-HeadlessCapture::HeadlessCapture() = default;
-HeadlessCapture::~HeadlessCapture() = default;
-
-bool HeadlessCapture::open(const PlaySettings& settings) {
-    // Statistics count the drawing too, so they also get the real renderer.
-    if (!wanted(settings)) return true;
-    view_ = std::make_unique<View>();
-    eng::SdlOptions o;
-    o.frame = settings.frame;
-    o.offscreen = true;
-    o.sound = false;
-    if (!view_->offscreen.open(o)) {
-        std::fprintf(stderr,
-                     "rougeline: screenshots need an offscreen OpenGL ES context, which is not available\n");
-        view_.reset();
-        return false;
-    }
-    // Only the pictures need drawing, unless the statistics are to count the drawing too.
-    if (!settings.loop.stats) view_->onDemand = std::make_unique<eng::OnDemandRenderer>(*view_->offscreen.gl);
-    return true;
-}
-
-eng::Renderer* HeadlessCapture::renderer() const {
-    if (!view_) return nullptr;
-    if (view_->onDemand) return view_->onDemand.get();
-    return view_->offscreen.gl.get();
-}
-
-PlayHooks HeadlessCapture::attach(eng::Engine& engine) {
-    PlayHooks hooks;
-    if (!view_) return hooks;
-    eng::GlRenderer* gl = view_->offscreen.gl.get();
-    // The design frame is known once the game has set it up at launch.
-    hooks.run.afterLaunch = [gl] { gl->setDesignSize(eng::director().getWinSize()); };
-    // The ad placeholders are part of the picture, as in the window. Input stays the script's
-    // (headless runs are driven, not played), so full-screen ads close by themselves.
-    view_->ads = std::make_unique<AdOverlay>(hostJava(), engine.text, *gl, placeholderFont());
-    AdOverlay* ads = view_->ads.get();
-    ads->setAutoClose(true);
-    eng::OnDemandRenderer* onDemand = view_->onDemand.get();
-    hooks.frame.overlay = [ads, onDemand, &engine] {
-        ads->update(engine.director.getTotalTime());
-        if (!onDemand || onDemand->isDrawing()) ads->render(engine.director.getWinSize());
-    };
-    if (onDemand) {
-        // Draw the frame that reaches the next picture's time, and no other.
-        const float step = view_->offscreen.platform.frameTime();
-        hooks.frame.nextCapture = [onDemand, step, &engine](double next) {
-            onDemand->setDrawing(engine.director.getTotalTime() + step + 1e-6 >= next);
-        };
-    }
-    return hooks;
-}
 
 // --- the window ---------------------------------------------------------------------------
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "drivers/InputScript.h"
 #include "main/Capture.h"
-#include "main/InputScript.h"
 #include "main/Play.h"
 
 namespace {

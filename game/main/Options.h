@@ -8,18 +8,9 @@
 #include <vector>
 
 #include "bridge/host/HostJavaOptions.h"
-#include "engine/math/Math.h"
+#include "drivers/Trace.h"
+#include "engine/core/Math.h"
 #include "engine/runtime/Engine.h"
-
-// What a traced run prints besides its seed and end: scene changes and engine log lines (plain
-// --trace), and on request each flushed store write, each sound started and each Java call.
-struct TraceSet {
-    bool scene = false;
-    bool log = false;
-    bool store = false;
-    bool sound = false;
-    bool java = false;
-};
 
 struct Options {
     enum class Command { Play, StoreDump, StoreReset, StoreSet, Help };

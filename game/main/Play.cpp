@@ -14,10 +14,10 @@
 
 #include "app/AppDelegate.h"
 #include "bridge/host/HostJava.h"
-#include "engine/runtime/Log.h"
-#include "main/Monkey.h"
+#include "drivers/Monkey.h"
+#include "drivers/Trace.h"
+#include "engine/core/Log.h"
 #include "main/PlayExtras.h"
-#include "main/Trace.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
             sink = 0;
         }
         installHostJava(settings.java);
-        installTrace(settings.options, engine);
+        if (settings.options.trace) installTrace(settings.options.traceWhat, engine);
         engine.director.onEnd = [trace = settings.trace] {
             if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());
         };

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bridge/host/HostJavaOptions.h"
-#include "engine/backend/FrameLoop.h"
+#include "drivers/InputScript.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
-#include "main/InputScript.h"
+#include "engine/runtime/FrameLoop.h"
 #include "main/Options.h"
 
 // Everything a play run needs, worked out from the command line before anything opens.

@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "autoplay/AutoplayBot.h"
-#include "engine/backend/FrameLoop.h"
-#include "engine/runtime/Engine.h"
+#include "drivers/AutoplayBot.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/Services.h"
 #include "play/Makeup_Dressup_View.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/backend/Runner.h"
+#include "engine/runtime/Runner.h"
 #include "main/Options.h"
 
 // The run's hooks with the bot and the timed photos chained after `inner`. `seed` is the run's.

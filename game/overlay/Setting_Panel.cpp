@@ -7,11 +7,16 @@
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
+#include "app/Scenes.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/Pelorin.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
-#include "scenes/LevelScreen.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -306,7 +311,7 @@ void Setting_Panel::Replace_Sceen() {
     Pelorin::removePelorinRewardListener();
     if (Selected_Level != -1) {
         Selected_Level = 0;
-        eng::director().replaceScene(LevelScreen::createScene(), eng::Transition::fadeTilesBottomLeft(0.f));
+        eng::director().replaceScene(scenes::levelScreen(), eng::Transition::fadeTilesBottomLeft(0.f));
     } else {
         // Confirmed on the level selection: leave the game.
         eng::director().end();

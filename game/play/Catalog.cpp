@@ -5,7 +5,9 @@
 
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
 
 void Makeup_Dressup_View::Default_All_Data_Store() {

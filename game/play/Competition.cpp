@@ -4,12 +4,18 @@
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
+#include "app/Scenes.h"
+#include "bridge/BridgeClass.h"
 #include "effects/Effects.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "overlay/Setting_Panel.h"
 #include "play/Makeup_Dressup_View.h"
 #include "play/ModelGeometry.h"
-#include "scenes/Loading_Screen_AD.h"
 
 namespace {
 
@@ -132,8 +138,7 @@ void Makeup_Dressup_View::Avtar_Ch_Counter() {
 
 void Makeup_Dressup_View::pushAdBreak() {
     // The guided first game has no ad break.
-    if (eng::store().getBool(key::First_Time_Hint))
-        eng::director().pushScene(Loading_Screen_AD::createScene());
+    if (eng::store().getBool(key::First_Time_Hint)) eng::director().pushScene(scenes::loadingScreenAd());
 }
 
 void Makeup_Dressup_View::Winner_Ch_Move() {
@@ -244,7 +249,7 @@ void Makeup_Dressup_View::update(float) {
         Disable_Scroll_Method();
         competitionFrame();
     }
-    applyDisplayFit(this, MDV_STN, Coin_Layer);
+    applyDisplayFit(this, BridgeClass::scaleMyView(), MDV_STN, Coin_Layer);
     // Coins fly in the scene's space, where the counter sits lifted by the fit's offset: aiming at
     // the panel's own y plus a fixed 60 lands them short of it on every tall screen.
     Coin_Target_Y = Coin_Panel->getPositionY() + Device_Height;

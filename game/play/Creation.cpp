@@ -6,9 +6,17 @@
 #include "app/Roster.h"
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
+#include "app/Scenes.h"
+#include "bridge/BridgeClass.h"
 #include "effects/Effects.h"
 #include "effects/Hand_Indication.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "overlay/Setting_Panel.h"
 #include "play/Makeup_Dressup_View.h"
 #include "play/ModelGeometry.h"
@@ -53,6 +61,10 @@ eng::Ref<eng::Scene> Makeup_Dressup_View::createScene() {
     scene->setName("Makeup_Dressup_View");
     if (auto layer = create()) scene->addChild(std::move(layer));
     return scene;
+}
+
+eng::Ref<eng::Scene> scenes::makeupDressupView() {
+    return Makeup_Dressup_View::createScene();
 }
 
 eng::Ref<Makeup_Dressup_View> Makeup_Dressup_View::create() {
@@ -269,7 +281,7 @@ bool Makeup_Dressup_View::init() {
     listener->onTouchCancelled = [this](eng::Touch* t) { onTouchCancelled(t); };
     Touch_Listener = listener.get();
     eng::eventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
-    prepareDisplayFit(this, MDV_STN, Coin_Layer);
+    prepareDisplayFit(this, BridgeClass::scaleMyView(), MDV_STN, Coin_Layer);
 
     Coin_Target_Y = Coin_Panel->getPositionY();
     if (!hintsDone) Disable_Scroll_Method();

@@ -4,7 +4,11 @@
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "effects/Effects.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
 
 namespace {

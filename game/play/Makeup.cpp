@@ -12,8 +12,11 @@
 #include "app/SavedProgress.h"
 #include "effects/Effects.h"
 #include "effects/Hand_Indication.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
+#include "engine/action/Action.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bridge/Pelorin.h"
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 #include "engine/runtime/Input.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Label.h"

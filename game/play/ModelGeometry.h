@@ -2,7 +2,7 @@
 // by the player's model and the opponent's figure.
 #pragma once
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 namespace model {
 

@@ -4,7 +4,9 @@
 #include "app/SavedProgress.h"
 #include "effects/Effects.h"
 #include "effects/Hand_Indication.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
 
 namespace {

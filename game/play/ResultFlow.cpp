@@ -2,12 +2,16 @@
 // the submit with its judging countdown, the reward OK of a won result, and the way home.
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
+#include "app/Scenes.h"
 #include "effects/Effects.h"
 #include "effects/Hand_Indication.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "overlay/Setting_Panel.h"
 #include "play/Makeup_Dressup_View.h"
-#include "scenes/LevelScreen.h"
 
 namespace {
 
@@ -135,9 +139,9 @@ void Makeup_Dressup_View::homeFlow() {
     auto& store = eng::store();
     store.setBool(key::First_Time_Hint, true);
     store.flush();
-    Home_Button->runAction(eng::act::seq(
-        eng::act::scaleTo(0.1f, 0.5f), eng::act::scaleTo(0.1f, 0.6f), eng::act::call([] {
-            eng::director().replaceScene(LevelScreen::createScene(), eng::Transition::fadeUp(1.0f));
-        }),
-        eng::act::wait(1.f)));
+    Home_Button->runAction(
+        eng::act::seq(eng::act::scaleTo(0.1f, 0.5f), eng::act::scaleTo(0.1f, 0.6f), eng::act::call([] {
+                          eng::director().replaceScene(scenes::levelScreen(), eng::Transition::fadeUp(1.0f));
+                      }),
+                      eng::act::wait(1.f)));
 }

@@ -5,7 +5,10 @@
 #include "bridge/BridgeClass.h"
 #include "bridge/Pelorin.h"
 #include "effects/Effects.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
 
 namespace {

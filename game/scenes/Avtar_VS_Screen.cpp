@@ -8,10 +8,14 @@
 #include "app/Roster.h"
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
+#include "app/Scenes.h"
 #include "bridge/BridgeClass.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "overlay/Setting_Panel.h"
-#include "play/Makeup_Dressup_View.h"
 
 namespace {
 
@@ -34,6 +38,10 @@ eng::Ref<eng::Scene> Avtar_VS_Screen::createScene() {
     scene->setName("Avtar_VS_Screen");
     if (auto layer = create()) scene->addChild(std::move(layer));
     return scene;
+}
+
+eng::Ref<eng::Scene> scenes::avtarVsScreen() {
+    return Avtar_VS_Screen::createScene();
 }
 
 eng::Ref<Avtar_VS_Screen> Avtar_VS_Screen::create() {
@@ -71,7 +79,7 @@ bool Avtar_VS_Screen::init() {
     starParticle = addParticles(rootLayer, "CS_Star_Particle.plist", kDesignCentre);
     starParticle->stopSystem();
 
-    prepareDisplayFit(this, AS_STN, rootLayer);
+    prepareDisplayFit(this, BridgeClass::scaleMyView(), AS_STN, rootLayer);
     scheduleUpdate();
     scheduleOnce([this](float) { Enter_Effect(); }, "Enter_Effect", 1.0f);
     scheduleOnce([this](float) { Replace_Scene(); }, "Replace_Scene", 5.0f);
@@ -104,10 +112,9 @@ void Avtar_VS_Screen::burstEffect() {
 }
 
 void Avtar_VS_Screen::Replace_Scene() {
-    eng::director().replaceScene(Makeup_Dressup_View::createScene(),
-                                 eng::Transition::fadeTilesTopRight(0.5f));
+    eng::director().replaceScene(scenes::makeupDressupView(), eng::Transition::fadeTilesTopRight(0.5f));
 }
 
 void Avtar_VS_Screen::update(float) {
-    applyDisplayFit(this, AS_STN, rootLayer);
+    applyDisplayFit(this, BridgeClass::scaleMyView(), AS_STN, rootLayer);
 }

@@ -9,11 +9,18 @@
 #include "app/Roster.h"
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
+#include "app/Scenes.h"
+#include "bridge/BridgeClass.h"
 #include "effects/Effects.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "overlay/Setting_Panel.h"
-#include "scenes/Avtar_VS_Screen.h"
 
 namespace {
 
@@ -40,6 +47,10 @@ eng::Ref<eng::Scene> Categories_Selection::createScene() {
     scene->setName("Categories_Selection");
     if (auto layer = create()) scene->addChild(std::move(layer));
     return scene;
+}
+
+eng::Ref<eng::Scene> scenes::categoriesSelection() {
+    return Categories_Selection::createScene();
 }
 
 eng::Ref<Categories_Selection> Categories_Selection::create() {
@@ -93,7 +104,7 @@ bool Categories_Selection::init() {
     schedule([this](float) { Avtar_Character_Action(); }, "Avtar_Character_Action", 0.22f, kNameSteps - 1,
              0.5f);
 
-    prepareDisplayFit(this, CS_STN, rootLayer);
+    prepareDisplayFit(this, BridgeClass::scaleMyView(), CS_STN, rootLayer);
     scheduleUpdate();
     return true;
 }
@@ -193,7 +204,7 @@ bool Categories_Selection::onTouchBegan(eng::Touch* touch) {
         startParticle->resetSystem();
         using namespace eng::act;
         startButton->runAction(seq(scaleTo(0.1f, 0.5f), scaleTo(0.1f, 0.6f), wait(1.5f), call([] {
-                                       eng::director().replaceScene(Avtar_VS_Screen::createScene(),
+                                       eng::director().replaceScene(scenes::avtarVsScreen(),
                                                                     eng::Transition::rotoZoom(0.7f));
                                    })));
     }
@@ -201,5 +212,5 @@ bool Categories_Selection::onTouchBegan(eng::Touch* touch) {
 }
 
 void Categories_Selection::update(float) {
-    applyDisplayFit(this, CS_STN, rootLayer);
+    applyDisplayFit(this, BridgeClass::scaleMyView(), CS_STN, rootLayer);
 }

@@ -10,12 +10,16 @@
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
+#include "app/Scenes.h"
 #include "bridge/BridgeClass.h"
 #include "effects/Effects.h"
 #include "effects/Hand_Indication.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "overlay/Setting_Panel.h"
-#include "scenes/Categories_Selection.h"
 
 namespace {
 
@@ -42,6 +46,10 @@ eng::Ref<eng::Scene> LevelScreen::createScene() {
     scene->setName("LevelScreen");
     if (auto layer = create()) scene->addChild(std::move(layer));
     return scene;
+}
+
+eng::Ref<eng::Scene> scenes::levelScreen() {
+    return LevelScreen::createScene();
 }
 
 eng::Ref<LevelScreen> LevelScreen::create() {
@@ -89,7 +97,7 @@ bool LevelScreen::init() {
     }
 
     scheduleOnce([this](float) { Enable_Unlock_Popup(); }, "Enable_Unlock_Popup", 1.0f);
-    prepareDisplayFit(this, LS_STN, rootLayer);
+    prepareDisplayFit(this, BridgeClass::scaleMyView(), LS_STN, rootLayer);
     scheduleUpdate();
     scheduleOnce([this](float) { Overlay_AD_Show(); }, "Overlay_AD_Show", 0.5f);
     return true;
@@ -234,7 +242,7 @@ void LevelScreen::Play_Button_Click(eng::Button*, eng::TouchEventType type) {
     eng::audio().playEffect("Sparkle_1.mp3");
     using namespace eng::act;
     runAction(seq(wait(1.f), call([] {
-                      eng::director().replaceScene(Categories_Selection::createScene(),
+                      eng::director().replaceScene(scenes::categoriesSelection(),
                                                    eng::Transition::zoomFlip(0.5f));
                   })));
 }
@@ -252,5 +260,5 @@ void LevelScreen::update(float) {
     levelPath->setEnabled(enabled);
     playButton->setEnabled(enabled);
     playButton->setBright(true);
-    applyDisplayFit(this, LS_STN, rootLayer);
+    applyDisplayFit(this, BridgeClass::scaleMyView(), LS_STN, rootLayer);
 }

@@ -6,15 +6,24 @@
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
+#include "app/Scenes.h"
 #include "bridge/BridgeClass.h"
-#include "engine/runtime/Engine.h"
-#include "scenes/LevelScreen.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Services.h"
+#include "engine/store/KeyValueStore.h"
 
 eng::Ref<eng::Scene> Loading_Screen::createScene() {
     auto scene = eng::Scene::create();
     scene->setName("Loading_Screen");
     if (auto layer = create()) scene->addChild(std::move(layer));
     return scene;
+}
+
+eng::Ref<eng::Scene> scenes::loadingScreen() {
+    return Loading_Screen::createScene();
 }
 
 eng::Ref<Loading_Screen> Loading_Screen::create() {
@@ -109,7 +118,7 @@ void Loading_Screen::Progress_Update() {
 }
 
 void Loading_Screen::Replace_Scene() {
-    eng::director().replaceScene(LevelScreen::createScene(), eng::Transition::fade(0.f));
+    eng::director().replaceScene(scenes::levelScreen(), eng::Transition::fade(0.f));
 }
 
 void Loading_Screen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {

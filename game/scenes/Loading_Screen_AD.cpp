@@ -5,15 +5,24 @@
 #include "app/Design.h"
 #include "app/Globals.h"
 #include "app/SceneKit.h"
+#include "app/Scenes.h"
 #include "bridge/BridgeClass.h"
 #include "effects/Effects.h"
-#include "engine/runtime/Engine.h"
+#include "engine/action/Action.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Services.h"
 
 eng::Ref<eng::Scene> Loading_Screen_AD::createScene() {
     auto scene = eng::Scene::create();
     scene->setName("Loading_Screen_AD");
     if (auto layer = create()) scene->addChild(std::move(layer));
     return scene;
+}
+
+eng::Ref<eng::Scene> scenes::loadingScreenAd() {
+    return Loading_Screen_AD::createScene();
 }
 
 eng::Ref<Loading_Screen_AD> Loading_Screen_AD::create() {

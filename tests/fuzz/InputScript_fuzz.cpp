@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "main/InputScript.h"
+#include "drivers/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

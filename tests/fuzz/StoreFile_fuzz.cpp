@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {

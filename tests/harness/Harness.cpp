@@ -11,8 +11,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include "engine/backend/Runner.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Runner.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Particles.h"
 #include "engine/scene/ProgressBar.h"

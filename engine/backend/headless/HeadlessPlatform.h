@@ -2,7 +2,7 @@
 // Tests and the replay driver can queue input and simulate going to the background.
 #pragma once
 
-#include "engine/backend/Platform.h"
+#include "engine/runtime/Platform.h"
 
 namespace eng {
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "engine/backend/sdl/LeakReports.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace eng {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "engine/backend/sdl/LeakReports.h"
 #include "engine/backend/sdl/SdlAudioPlayer.h"
+#include "engine/core/Log.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace eng {
 namespace {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/Platform.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Platform.h"
 
 struct SDL_Window;
 union SDL_Event;

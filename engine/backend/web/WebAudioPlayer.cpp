@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "engine/backend/web/WebAudioPlayer.h"
+#include "engine/core/Log.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace eng {
 namespace {

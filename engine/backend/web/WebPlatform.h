@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/Platform.h"
 #include "engine/backend/web/WebInputQueue.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Platform.h"
 
 namespace eng {
 

@@ -5,10 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/backend/Runner.h"
-#include "engine/runtime/Application.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 
 namespace eng {
 namespace {
@@ -25,8 +23,22 @@ WebRunner* WebRunner::current() {
     return gRunner;
 }
 
+namespace {
+
+RunHooks loopHooks(const WebRunHooks& hooks) {
+    RunHooks h;
+    h.afterLaunch = hooks.afterLaunch;
+    h.afterStep = hooks.afterStep;
+    return h;
+}
+
+}  // namespace
+
 WebRunner::WebRunner(Application& app, WebPlatform& platform, Engine& engine, WebRunHooks hooks)
-    : app_(app), platform_(platform), engine_(engine), hooks_(std::move(hooks)) {
+    : platform_(platform),
+      engine_(engine),
+      hooks_(std::move(hooks)),
+      runner_(app, platform, engine, loopHooks(hooks_)) {
     gRunner = this;
 }
 
@@ -36,22 +48,12 @@ WebRunner::~WebRunner() {
 }
 
 bool WebRunner::start() {
-    engine_.director.setFrameSize(platform_.frameSize());
-    // Background and foreground come from the page; the game decides what they mean.
-    platform_.onBackground = [this] {
-        engine_.audio.pauseAll();
-        app_.applicationDidEnterBackground();
+    if (!runner_.launch()) return false;
+    // No catching up on the time spent hidden.
+    platform_.onForeground = [this, resume = platform_.onForeground] {
+        resume();
+        lastMs_ = -1.0;
     };
-    platform_.onForeground = [this] {
-        app_.applicationWillEnterForeground();
-        engine_.audio.resumeAll();
-        lastMs_ = -1.0;  // no catching up on the time spent hidden
-    };
-    if (!app_.applicationDidFinishLaunching()) {
-        log("web: the application failed to launch");
-        return false;
-    }
-    if (hooks_.afterLaunch) hooks_.afterLaunch();
     running_ = true;
     // 0 fps: the browser's animation frames.
     emscripten_set_main_loop_arg(onAnimationFrame, this, 0, false);
@@ -66,14 +68,6 @@ double WebRunner::gameTime() const {
     return engine_.director.getTotalTime();
 }
 
-bool WebRunner::step() {
-    if (!platform_.pollEvents()) return false;
-    // The shared loop's step: the director's frame and the Java side's clock.
-    stepFrame(platform_, engine_);
-    if (hooks_.afterStep) hooks_.afterStep(engine_.director.getTotalTime());
-    return true;
-}
-
 void WebRunner::animationFrame(double nowMs) {
     if (!running_) return;
     const double elapsed = lastMs_ < 0.0 ? kStep : (nowMs - lastMs_) / 1000.0;
@@ -83,7 +77,8 @@ void WebRunner::animationFrame(double nowMs) {
     int steps = 0;
     // A little slack so a 60 Hz display, whose frames come a hair early or late, steps once each.
     while (owed_ >= kStep * 0.75 && steps < kMaxStepsPerFrame && !isHeld()) {
-        if (!step() || engine_.director.isEnded()) {
+        // The one loop's step: the director's frame, the Java side's clock, then afterStep.
+        if (!runner_.step()) {
             running_ = false;
             emscripten_cancel_main_loop();
             if (hooks_.ended) hooks_.ended();
@@ -94,7 +89,7 @@ void WebRunner::animationFrame(double nowMs) {
     }
     if (isHeld()) owed_ = 0.0;
     if (steps == 0) return;
-    drawFrame(engine_);
+    runner_.show();
     if (hooks_.overlay) hooks_.overlay();
     platform_.present();
     if (!shown_) {

@@ -1,15 +1,16 @@
-// The frame loop in the browser. A page cannot block in a loop of its own, so the shared loop's
-// steps (engine/backend/Runner.h: poll events, stepFrame, drawFrame) run from the page's
-// animation frames instead: fixed 1/60 s game steps, as many as the real time since the last
-// animation frame calls for (at most four, so a stalled tab does not race to catch up), then
-// one drawing of the last step. The same seed and input thus give the same game as a headless
-// run, whatever the display's refresh rate. The page can hold the game at a moment of game
-// time (to take a picture of it) and let it go on.
+// The frame loop in the browser. A page cannot block in a loop of its own, so the one loop
+// (engine/runtime/Runner.h: launch, step, show) runs from the page's animation frames instead: fixed 1/60 s
+// game steps, as many as the real time since the last animation frame calls for (at most four, so a stalled
+// tab does not race to catch up), then one drawing of the last step. The same seed and input thus give the
+// same game as a headless run, whatever the display's refresh rate. The page can hold the game at a moment of
+// game time (to take a picture of it) and let it go on.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/backend/web/WebPlatform.h"
+#include "engine/runtime/Runner.h"
 
 namespace eng {
 
@@ -53,12 +54,10 @@ public:
     static WebRunner* current();
 
 private:
-    bool step();
-
-    Application& app_;
     WebPlatform& platform_;
     Engine& engine_;
     WebRunHooks hooks_;
+    Runner runner_;
     double lastMs_ = -1.0;
     double owed_ = 0.0;  // game seconds the real clock is ahead of the game
     double holdAt_ = -1.0;

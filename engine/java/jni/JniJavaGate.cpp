@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {

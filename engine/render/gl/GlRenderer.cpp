@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Texture.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 namespace {

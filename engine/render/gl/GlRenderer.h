@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/render/Texture.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Texture.h"
 #include "engine/text/TextRaster.h"
 
 using namespace eng;

@@ -6,8 +6,8 @@
 
 #include "bridge/AppJavaClasses.h"
 #include "bridge/Pelorin.h"
+#include "engine/core/Log.h"
 #include "engine/java/JavaNatives.h"
-#include "engine/runtime/Log.h"
 
 namespace {
 

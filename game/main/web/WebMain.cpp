@@ -21,9 +21,9 @@
 #include "bridge/host/HostJava.h"
 #include "engine/backend/web/WebPlatform.h"
 #include "engine/backend/web/WebRunner.h"
+#include "engine/core/Log.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Widget.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

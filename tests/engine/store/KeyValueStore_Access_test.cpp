@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;

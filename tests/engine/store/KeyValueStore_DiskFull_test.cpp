@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;

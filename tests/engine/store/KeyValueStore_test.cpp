@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
 

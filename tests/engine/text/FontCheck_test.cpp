@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Files.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/text/TextRaster.h"
 
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/runtime/Files.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 
 namespace {
 

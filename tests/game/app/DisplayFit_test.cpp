@@ -100,7 +100,7 @@ TEST(DisplayFitPerFrame, FollowsTheTopBanner) {
     auto root = eng::Node::create();
 
     BridgeClass::Hide_Banner_Ad();  // the overlay brings the banner up; start without it
-    applyDisplayFit(layer.get(), overlay.get(), root.get());
+    applyDisplayFit(layer.get(), BridgeClass::scaleMyView(), overlay.get(), root.get());
     EXPECT_FLOAT_EQ(layer->getScaleY(), Max_ScaleY);
     EXPECT_FLOAT_EQ(layer->getScaleX(), 1.f);
     EXPECT_FLOAT_EQ(overlay->getPositionY(), Store_Height);
@@ -108,7 +108,7 @@ TEST(DisplayFitPerFrame, FollowsTheTopBanner) {
 
     BridgeClass::Show_Top_Banner_Ad();  // online: the banner comes up, 50 units high
     root->setPositionY(-7.f);
-    applyDisplayFit(layer.get(), overlay.get());
+    applyDisplayFit(layer.get(), BridgeClass::scaleMyView(), overlay.get());
     EXPECT_FLOAT_EQ(layer->getScaleY(), Max_ScaleY * (1.f - 50.f / 1136.f));
     EXPECT_FLOAT_EQ(overlay->getPositionY(), Store_Height);
     EXPECT_FLOAT_EQ(root->getPositionY(), -7.f) << "no root given: it stays";

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/Globals.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "engine/runtime/Random.h"
+#include "engine/core/Random.h"
 #include "harness/game/ResultTest.h"
 #include "overlay/Setting_Panel.h"
 

@@ -11,8 +11,8 @@
 #include "OffscreenGl.h"
 #include "Pixels.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/runtime/Texture.h"
 
 namespace desktop_test {
 

@@ -11,7 +11,7 @@
 #include "app/Globals.h"
 #include "bridge/Pelorin.h"
 #include "bridge/host/HostJava.h"
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 namespace bridge_test {
 

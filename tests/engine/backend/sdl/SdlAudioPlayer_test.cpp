@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

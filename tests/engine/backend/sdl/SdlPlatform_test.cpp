@@ -10,10 +10,10 @@
 #include <functional>
 #include <memory>
 
-#include "engine/backend/FrameLoop.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "engine/runtime/Log.h"
+#include "engine/core/Log.h"
 #include "harness/jni/JvmFixture.h"
 
 using jni_test::jniGate;

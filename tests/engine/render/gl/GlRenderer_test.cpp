@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 #include "harness/desktop/GlTestContext.h"
 
 using namespace eng;

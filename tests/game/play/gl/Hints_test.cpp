@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "effects/Hand_Indication.h"
-#include "engine/backend/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "harness/desktop/GlTestContext.h"
 #include "harness/game/PlayTest.h"
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/FrameLoop.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/runtime/FrameLoop.h"
 #include "harness/desktop/Pixels.h"
 #include "harness/desktop/XvfbServer.h"
 #include "harness/game/MakeupTest.h"
