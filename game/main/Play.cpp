@@ -118,6 +118,9 @@ std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
     int status = 0;
     {
         eng::Engine engine(config);
+        // Nobody reads the sound log of a run (the trace hears the calls as they come): a
+        // session of hours would only pile it up.
+        engine.audio.setRecording(false);
         if (!traceLog && target.quietAfterStart()) {
             // Past start-up, quiet runs keep the engine's chatter to themselves.
             eng::removeLogSink(sink);
