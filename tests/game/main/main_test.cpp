@@ -7,9 +7,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -309,6 +312,59 @@ TEST_F(Program, PhotosThatCannotBeHadFailTheRun) {
     const auto r = runProgram("--seconds 3 --screenshot-at 3:" + quoted(folder.path() / "e.png") + data);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "e.png"));
+}
+
+// The trace lines of `kind` ("sound ", "store ", "java X") stamped within [from, to] seconds.
+std::vector<std::string> linesBetween(const std::string& output, const std::string& kind, double from,
+                                      double to) {
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t stamp = line.rfind(" at ");
+        if (line.rfind(kind, 0) != 0 || stamp == std::string::npos) continue;
+        const double t = std::atof(line.c_str() + stamp + 4);
+        if (t >= from && t <= to) found.push_back(line);
+    }
+    return found;
+}
+
+// The rewarded video covers the game as a real one does: the coin popup's Close and the phase
+// button tapped under it do nothing. One that pays unlocks the item it was asked for; one that
+// never answers closes on a tap once its text says so, and the game, seeing it gone unpaid, can
+// ask again.
+TEST_F(Program, TheRewardedAdTakesEveryTouchWhileItShows) {
+    // To the play scene, then a locked item (its coin popup), WATCH AD at 34; under the ad: Close
+    // at 35.5, the phase button at 36, WATCH AD at 36.5; a tap at 37.5 (the never-answering ad
+    // may close from 37.03), then WATCH AD again at 38.5.
+    const auto script = folder.path() / "ad.txt";
+    std::ofstream(script) << "at 12 tap 320 100\nat 24 tap 320 80\nat 33 tap 350 42\nat 34 tap 452 24\n"
+                             "at 35.5 tap 596 89\nat 36 tap 578 226\nat 36.5 tap 452 24\n"
+                             "at 37.5 tap 320 600\nat 38.5 tap 452 24\n";
+    struct Case {
+        const char* mode;
+        double coveredUntil;     // the ad's last moment on screen, about
+        std::string afterwards;  // what shows the game saw the ad end
+    };
+    const Case cases[] = {
+        {"pay", 37.0, "store Dress_unlock_2_2_3 = 1 at 37.0"},
+        {"never", 37.4, "java RewardVideoAD at 38.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const auto data = folder.path() / c.mode;
+        ASSERT_EQ(runProgram("store set First_Time_Hint true --data " + quoted(data)).status, 0);
+        const auto run =
+            runProgram(std::string("--headless --seconds 40 --offline --seed 3 --rewarded ") + c.mode +
+                       " --trace=java,sound,store --data " + quoted(data) + " --script " + quoted(script));
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_EQ(linesBetween(run.output, "java RewardVideoAD", 33.9, 34.1).size(), 1u) << run.output;
+        // Nothing the game does while it is covered: no sound, no saved key, no second ad.
+        for (const char* kind : {"sound ", "store ", "java RewardVideoAD"})
+            EXPECT_EQ(linesBetween(run.output, kind, 34.1, c.coveredUntil), std::vector<std::string>{})
+                << kind;
+        EXPECT_NE(run.output.find(c.afterwards), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace
