@@ -99,7 +99,7 @@ void AdOverlay::draw(double gameTime, Size design) {
 }
 
 Rect AdOverlay::boxBannerRect(Size design) {
-    return {design.width * 0.5f - 150.f, 0.f, 300.f, 250.f};
+    return {design.width * 0.5f - 150.f, design.height - kBoxTopMargin - 250.f, 300.f, 250.f};
 }
 
 void AdOverlay::render(Size design) {

@@ -27,9 +27,12 @@ public:
     // Seconds the "more apps" notice stays.
     static constexpr double kNoticeFor = 2.0;
     // Where the box banner (position 1) shows, in design units: a 300 x 250 rectangle centred
-    // on the bottom edge, under the last control of the settings and exit popups that ask for
-    // it (a real one there takes the taps it covers).
+    // near the top edge, in the banner's place (the box takes it down). The settings and exit
+    // popups that ask for it sit around the middle on every shape, so their controls are well
+    // clear of it (a real box takes the taps it covers).
     static eng::Rect boxBannerRect(eng::Size design);
+    // Its distance from the top edge, in design units.
+    static constexpr float kBoxTopMargin = 24.f;
 
     // `renderer` draws the placeholders over each frame (renderOverlay).
     AdOverlay(HostJava& java, eng::TextRaster& text, eng::Renderer& renderer, std::string fontFile);
