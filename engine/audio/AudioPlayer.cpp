@@ -1,5 +1,6 @@
-// RecordingAudioPlayer: logs every audio call with the game time and passes it on to the real
-// player, if there is one. Effect ids are our own, mapped to the real player's.
+// RecordingAudioPlayer: logs the audio calls with the game time (bounded, and only while
+// recording) and passes them on to the real player, if there is one. Effect ids are our own,
+// mapped to the real player's.
 #include "engine/audio/AudioPlayer.h"
 
 namespace eng {
@@ -28,7 +29,10 @@ void RecordingAudioPlayer::record(Call c) {
     std::function<void(const Call&)> observer;
     {
         std::lock_guard<std::mutex> lock(mu_);
-        calls_.push_back(c);
+        if (recording_) {
+            calls_.push_back(c);
+            if (calls_.size() > kCallLogLimit) calls_.pop_front();
+        }
         observer = observer_;
     }
     // Outside the lock: the observer may ask the player things.
@@ -130,7 +134,18 @@ void RecordingAudioPlayer::resumeAll() {
 
 std::vector<RecordingAudioPlayer::Call> RecordingAudioPlayer::calls() const {
     std::lock_guard<std::mutex> lock(mu_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
+}
+
+void RecordingAudioPlayer::setRecording(bool on) {
+    std::lock_guard<std::mutex> lock(mu_);
+    recording_ = on;
+    if (!on) calls_.clear();
+}
+
+bool RecordingAudioPlayer::isRecording() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return recording_;
 }
 
 void RecordingAudioPlayer::clearCalls() {

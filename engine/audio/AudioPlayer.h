@@ -1,6 +1,7 @@
 // The audio player: looping background music by file name, one-shot effects with ids.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -29,7 +30,9 @@ public:
     virtual void resumeAll() {}
 };
 
-// Keeps a log of every call: used headless and by tests; desktop wraps a real player with it.
+// Keeps a log of the calls (the most recent kCallLogLimit) for tests, and tells an observer of
+// each one (the trace): every engine wraps the real player, if any, with it. A program that
+// nobody inspects switches the log off, so a session of hours keeps nothing of it.
 class RecordingAudioPlayer : public AudioPlayer {
 public:
     struct Call {
@@ -66,8 +69,16 @@ public:
     void pauseAll() override;
     void resumeAll() override;
 
+    // A game hour makes a few thousand calls; this keeps hours of them without growing for ever.
+    static constexpr size_t kCallLogLimit = 20000;
+
+    // The recorded calls, oldest first.
     std::vector<Call> calls() const;
     void clearCalls();
+    // Whether calls are kept in the log (on at construction). Switching it off drops the log;
+    // the observer hears every call either way.
+    void setRecording(bool on);
+    bool isRecording() const;
     const std::string& currentMusic() const { return music_; }
     // Effects played (file names), in order.
     std::vector<std::string> effectsPlayed() const;
@@ -79,7 +90,8 @@ private:
     void record(Call c);
     AudioPlayer* forward_;
     mutable std::mutex mu_;
-    std::vector<Call> calls_;
+    std::deque<Call> calls_;  // the last kCallLogLimit calls, while recording
+    bool recording_ = true;
     std::string music_;
     bool musicPlaying_ = false;
     float musicVolume_ = 1.f, effectsVolume_ = 1.f;

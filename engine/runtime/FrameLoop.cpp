@@ -157,11 +157,12 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
         if (failed) *failed = true;
         return false;
     };
-    h.afterFrame = [st, hooks, inner, e, shoot, tellNext](double gameTime, uint64_t frame) {
+    h.afterFrame = [st, hooks, inner, e, shoot, tellNext, wantStats](double gameTime, uint64_t frame) {
         const bool drawn = e->director.isAnimating();
         if (drawn) {
             if (hooks.overlay) hooks.overlay();
-            st->stats.add(threadCpuMs() - st->mark);
+            // One sample a frame: kept only when asked for, or a run of hours piles them up.
+            if (wantStats) st->stats.add(threadCpuMs() - st->mark);
         }
         bool shot = true;
         for (; shot && st->next < st->shots.size() && st->shots[st->next].first <= gameTime + 1e-6;

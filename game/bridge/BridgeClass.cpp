@@ -20,6 +20,11 @@ float designHeight() {
     return engine ? engine->director.getWinSize().height : 1136.f;
 }
 
+float designWidth() {
+    eng::Engine* engine = eng::Engine::instance();
+    return engine ? engine->director.getWinSize().width : 640.f;
+}
+
 }  // namespace
 
 bool BridgeClass::isConnected() {
@@ -53,10 +58,16 @@ void BridgeClass::Show_Icon_Ad(float x, float y, float w, float h) {
     const float bannerHeight = static_cast<float>(Pelorin::getBannerHeight());
     // Lower the icon by the banner's share of its height, as the banner squeezes the scene. A
     // squeezed scene also keeps the display fit's scale (scaleMyView), which is 1 on a 640 x 1136
-    // screen: on a tall one the icon must follow it to stay on its placeholder.
+    // screen: on a tall one the icon must follow it, height too, to stay on its placeholder.
     float lowered = y - bannerHeight * y / designHeight();
-    if (bannerHeight > kBannerShownAbove) lowered *= Max_ScaleY;
-    Pelorin::showIconAd(x, lowered, w, h);
+    if (bannerHeight > kBannerShownAbove) {
+        lowered *= Max_ScaleY;
+        h *= Max_ScaleY;
+    }
+    // The scenes that carry the overlay undo the exact-fit stretch on wide screens by squeezing x
+    // about the centre (Max_ScaleX, 1 on 640 x 1136 and on tall screens): so does the icon.
+    const float centreX = designWidth() * 0.5f;
+    Pelorin::showIconAd(centreX + (x - centreX) * Max_ScaleX, lowered, w * Max_ScaleX, h);
 }
 
 void BridgeClass::Hide_Icon_Ad() {

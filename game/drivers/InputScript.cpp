@@ -187,6 +187,7 @@ bool ScriptedPlatform::pollEvents() {
     // summed 1/60 s steps.
     due_.clear();
     timeline_.take(eng::director().getTotalTime() + 1e-6, due_);
-    for (const TimedInput& e : due_) eng::eventDispatcher().queue(e.event);
+    for (const TimedInput& e : due_)
+        if (!inputFilter || !inputFilter(e.event)) eng::eventDispatcher().queue(e.event);
     return eng::HeadlessPlatform::pollEvents();
 }

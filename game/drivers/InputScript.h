@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
     ScriptedPlatform(eng::Size frame, std::vector<ScriptGesture> gestures);
     bool pollEvents() override;
     bool finished() const { return timeline_.finished(); }
+    // Sees each due event before the game: returning true keeps it from the game (a full-screen
+    // ad takes the touches while it is up).
+    std::function<bool(const eng::InputEvent&)> inputFilter;
 
 private:
     ScriptTimeline timeline_;

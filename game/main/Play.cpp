@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +60,49 @@ bool pictureTargetUsable(const std::string& path, bool folder, std::string& erro
     return true;
 }
 
+// SIGINT and SIGTERM end a run between two frames, as closing the window does: the loop's exit
+// steps run (statistics, the store closed) and the exit status says which signal it was. A
+// second signal is not waited for (the handler is reset by the first). Installed before the
+// platform opens, so SDL (which puts its own handler only where none is) leaves ours in place.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void onStopSignal(int sig) {
+    gStopSignal = sig;
+}
+
+class StopSignals {
+public:
+    StopSignals() {
+        gStopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+    }
+    ~StopSignals() {
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static int caught() { return gStopSignal; }
+
+    // `inner` with a stop between frames once a signal has come.
+    static eng::RunHooks around(eng::RunHooks inner) {
+        auto next = std::move(inner.afterFrame);
+        inner.afterFrame = [next](double gameTime, uint64_t frame) {
+            if (next && !next(gameTime, frame)) return false;
+            return caught() == 0;
+        };
+        return inner;
+    }
+
+private:
+    static constexpr int kSignals[2] = {SIGINT, SIGTERM};
+    struct sigaction previous_[2]{};
+};
+
 }  // namespace
 
 bool playSettingsFrom(const Options& options, PlaySettings& settings, std::string& error) {
@@ -79,8 +123,19 @@ bool playSettingsFrom(const Options& options, PlaySettings& settings, std::strin
         settings.script = std::move(parsed.gestures);
     }
     if (!engineConfigFromOptions(options, settings.engine, error)) return false;
+    // A picture timed after the run's end would never be taken: said before the run, not after it.
+    auto pastTheEnd = [&](const char* what, double at, const std::string& file) {
+        if (options.seconds < 0.0 || at <= options.seconds + 1e-6) return false;
+        char why[160];
+        std::snprintf(why, sizeof why, " at %g s is after the end of the run (--seconds %g)", at,
+                      options.seconds);
+        error = std::string(what) + " '" + file + "'" + why;
+        return true;
+    };
     for (const auto& [at, file] : options.screenshots)
-        if (!pictureTargetUsable(file, false, error)) return false;
+        if (pastTheEnd("screenshot", at, file) || !pictureTargetUsable(file, false, error)) return false;
+    for (const auto& [at, file] : options.photos)
+        if (pastTheEnd("photo", at, file) || !pictureTargetUsable(file, false, error)) return false;
     if (!options.sceneShotDir.empty() && !pictureTargetUsable(options.sceneShotDir, true, error))
         return false;
     settings.java = options.java;
@@ -94,6 +149,7 @@ bool playSettingsFrom(const Options& options, PlaySettings& settings, std::strin
 }
 
 std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
+    const StopSignals signals;
     // With --trace every engine log line is printed; without it, what the engine says while
     // opening (a damaged store set aside, a window that cannot open) still reaches stderr.
     const bool traceLog = settings.trace && settings.options.traceWhat.log;
@@ -118,6 +174,9 @@ std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
     int status = 0;
     {
         eng::Engine engine(config);
+        // Nobody reads the sound log of a run (the trace hears the calls as they come): a
+        // session of hours would only pile it up.
+        engine.audio.setRecording(false);
         if (!traceLog && target.quietAfterStart()) {
             // Past start-up, quiet runs keep the engine's chatter to themselves.
             eng::removeLogSink(sink);
@@ -137,18 +196,27 @@ std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
             if (quiet) std::fprintf(stderr, "rougeline: %s\n", why.c_str());
         };
         // The bot and the timed photos come after the target's own hooks, the storm last.
-        hooks.run = playExtrasHooks(settings.options, settings.engine.seed, std::move(hooks.run));
+        auto photoFailed = std::make_shared<bool>(false);
+        hooks.run =
+            playExtrasHooks(settings.options, settings.engine.seed, std::move(hooks.run), photoFailed);
         std::shared_ptr<Monkey> monkey;
         if (settings.options.monkey) {
             monkey = std::make_shared<Monkey>(*settings.options.monkey, settings.options.seconds);
             hooks.run = monkeyHooks(monkey, std::move(hooks.run));
         }
+        hooks.run = StopSignals::around(std::move(hooks.run));
         status = eng::runFrameLoop(app, target.platform(), engine, settings.loop, hooks.frame, hooks.run);
+        if (*photoFailed) status = 1;
         if (monkey && monkey->broken()) {
             std::fputs(monkey->brokenReport().c_str(), stderr);
             status = 1;
         } else if (monkey) {
             std::printf("%s\n", monkey->summary().c_str());
+        }
+        if (const int sig = StopSignals::caught()) {
+            std::fprintf(stderr, "rougeline: stopped by %s at %.2f s of game time\n",
+                         sig == SIGINT ? "SIGINT" : "SIGTERM", engine.director.getTotalTime());
+            status = 128 + sig;
         }
         target.finished();
         removeTrace(engine);

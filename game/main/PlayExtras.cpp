@@ -75,7 +75,8 @@ std::string photoFileForKey() {
     return {};
 }
 
-eng::RunHooks playExtrasHooks(const Options& options, uint32_t seed, eng::RunHooks inner) {
+eng::RunHooks playExtrasHooks(const Options& options, uint32_t seed, eng::RunHooks inner,
+                              std::shared_ptr<bool> failed) {
     if (!options.autoplay && options.photos.empty()) return inner;
     std::shared_ptr<AutoplayBot> bot;
     if (options.autoplay) {
@@ -89,24 +90,42 @@ eng::RunHooks playExtrasHooks(const Options& options, uint32_t seed, eng::RunHoo
         };
     }
     auto photos = std::make_shared<std::vector<std::pair<double, std::string>>>(options.photos);
+    auto fail = [failed] {
+        if (failed) *failed = true;
+    };
     auto previous = inner.afterFrame;
-    inner.afterFrame = [bot, photos, previous, trace = options.trace](double gameTime, uint64_t frame) {
+    inner.afterFrame = [bot, photos, previous, fail, trace = options.trace](double gameTime, uint64_t frame) {
         if (previous && !previous(gameTime, frame)) return false;
         for (auto it = photos->begin(); it != photos->end();) {
             if (gameTime + 1e-9 < it->first) {
                 ++it;
                 continue;
             }
-            std::string error;
-            if (writeLookPhoto(it->second, error)) {
-                if (trace) std::printf("photo %s at %.2f\n", it->second.c_str(), gameTime);
-            } else {
-                std::fprintf(stderr, "rougeline: no photo at %.2f: %s\n", gameTime, error.c_str());
-            }
+            const std::string file = it->second;
             it = photos->erase(it);
+            std::string error;
+            if (!writeLookPhoto(file, error)) {
+                // Asked for and not had: the run is a failure, as for a screenshot.
+                std::fprintf(stderr, "rougeline: no photo %s at %.2f: %s\n", file.c_str(), gameTime,
+                             error.c_str());
+                fail();
+                return false;
+            }
+            if (trace) std::printf("photo %s at %.2f\n", file.c_str(), gameTime);
         }
         if (bot) bot->afterFrame(gameTime);
         return true;
+    };
+    auto before = inner.beforeExit;
+    inner.beforeExit = [photos, before, fail] {
+        if (before) before();
+        // The run ended before their time (the game was left, or it was stopped).
+        for (const auto& [at, file] : *photos) {
+            std::fprintf(stderr, "rougeline: no photo %s at %.2f: the run ended at %.2f\n", file.c_str(), at,
+                         eng::director().getTotalTime());
+            fail();
+        }
+        photos->clear();
     };
     return inner;
 }

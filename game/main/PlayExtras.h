@@ -3,13 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/runtime/Runner.h"
 #include "main/Options.h"
 
 // The run's hooks with the bot and the timed photos chained after `inner`. `seed` is the run's.
-eng::RunHooks playExtrasHooks(const Options& options, uint32_t seed, eng::RunHooks inner);
+// A photo that cannot be taken or written, or whose time the run never reaches, is said on
+// stderr and sets `*failed` (when given); a failed one also stops the run, as a screenshot does.
+eng::RunHooks playExtrasHooks(const Options& options, uint32_t seed, eng::RunHooks inner,
+                              std::shared_ptr<bool> failed = nullptr);
 
 // Writes a photo of the look on screen to `file` (a PNG); false, with `error` set, when no styled
 // model is on screen, the renderer cannot read pictures back or the file cannot be written.

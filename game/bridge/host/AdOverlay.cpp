@@ -29,7 +29,7 @@ void fill(DrawList& list, const Rect& r, Color4B c) {
 }  // namespace
 
 AdOverlay::AdOverlay(HostJava& java, TextRaster& text, Renderer& renderer, std::string fontFile)
-    : java_(java), text_(text), renderer_(renderer), font_(std::move(fontFile)) {
+    : java_(java), input_(java), text_(text), renderer_(renderer), font_(std::move(fontFile)) {
     seenMoreApps_ = java_.state().moreAppsCount;
 }
 
@@ -83,27 +83,12 @@ void AdOverlay::box(const Rect& r, Color4B fillColour, Color4B edge, const char*
     }
 }
 
-bool AdOverlay::closable() const {
-    if (!covering_) return false;
-    const bool fullAd = state_.interstitialShowing || state_.overlayShowing;
-    // A rewarded ad closes by itself once it answers; one that never answers can be closed.
-    const bool stuckReward = state_.rewardedShowing && state_.rewardedRemaining < 0.f;
-    return (fullAd || stuckReward) && now_ - fullSince_ >= kCloseAfter;
-}
-
 void AdOverlay::update(double gameTime) {
     now_ = gameTime;
-    state_ = java_.state();
-    const bool full = state_.interstitialShowing || state_.overlayShowing || state_.rewardedShowing;
-    if (full && !covering_) fullSince_ = gameTime;
-    covering_ = full;
-    if (autoClose_ && full && !state_.rewardedShowing && closable()) {
-        java_.dismissFullScreenAds();
-        state_ = java_.state();
-        covering_ = false;
-    }
-    if (state_.moreAppsCount != seenMoreApps_) {
-        seenMoreApps_ = state_.moreAppsCount;
+    input_.update(gameTime);
+    const int moreApps = input_.state().moreAppsCount;
+    if (moreApps != seenMoreApps_) {
+        seenMoreApps_ = moreApps;
         noticeUntil_ = gameTime + kNoticeFor;
     }
 }
@@ -114,48 +99,49 @@ void AdOverlay::draw(double gameTime, Size design) {
 }
 
 Rect AdOverlay::boxBannerRect(Size design) {
-    return {design.width * 0.5f - 150.f, 0.f, 300.f, 250.f};
+    return {design.width * 0.5f - 150.f, design.height - kBoxTopMargin - 250.f, 300.f, 250.f};
 }
 
 void AdOverlay::render(Size design) {
     list_.clear();
+    const HostAdState& state = input_.state();
     const float W = design.width, H = design.height;
     const Color4B edge = pm(255, 200, 0, 255);
     char detail[96];
 
-    if (state_.bannerUp && state_.bannerHeight > 0) {
-        const float h = static_cast<float>(state_.bannerHeight);
-        std::snprintf(detail, sizeof detail, "%d units high", state_.bannerHeight);
+    if (state.bannerUp && state.bannerHeight > 0) {
+        const float h = static_cast<float>(state.bannerHeight);
+        std::snprintf(detail, sizeof detail, "%d units high", state.bannerHeight);
         box({0, H - h, W, h}, pm(40, 40, 60, 235), edge, "AD  top banner", h >= 40.f ? detail : "");
     }
-    if (state_.boxShown) {
-        std::snprintf(detail, sizeof detail, "position %d", state_.boxPosition);
+    if (state.boxShown) {
+        std::snprintf(detail, sizeof detail, "position %d", state.boxPosition);
         box(boxBannerRect(design), pm(40, 40, 60, 235), edge, "AD  box banner", detail);
     }
-    if (state_.iconShown && Engine::instance()) {
+    if (state.iconShown && Engine::instance()) {
         // The icon's box is in device pixels, origin top-left.
-        const Vec2 a = director().frameToDesign(
-            {static_cast<float>(state_.iconLeft), static_cast<float>(state_.iconTop)});
-        const Vec2 b = director().frameToDesign({static_cast<float>(state_.iconLeft + state_.iconWidth),
-                                                 static_cast<float>(state_.iconTop + state_.iconHeight)});
+        const Vec2 a =
+            director().frameToDesign({static_cast<float>(state.iconLeft), static_cast<float>(state.iconTop)});
+        const Vec2 b = director().frameToDesign({static_cast<float>(state.iconLeft + state.iconWidth),
+                                                 static_cast<float>(state.iconTop + state.iconHeight)});
         const Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
         box(r, pm(60, 30, 80, 235), edge, "AD icon", "");
     }
 
-    if (covering_) {
-        const char* title = state_.rewardedShowing       ? "AD  rewarded video"
-                            : state_.interstitialShowing ? "AD  interstitial"
-                                                         : "AD  overlay";
+    if (input_.coversScreen()) {
+        const char* title = state.rewardedShowing       ? "AD  rewarded video"
+                            : state.interstitialShowing ? "AD  interstitial"
+                                                        : "AD  overlay";
         std::string line;
-        if (state_.rewardedShowing && state_.rewardedRemaining >= 0.f) {
+        if (state.rewardedShowing && state.rewardedRemaining >= 0.f) {
             std::snprintf(detail, sizeof detail, "reward in %d s",
-                          static_cast<int>(std::ceil(std::max(0.f, state_.rewardedRemaining))));
+                          static_cast<int>(std::ceil(std::max(0.f, state.rewardedRemaining))));
             line = detail;
-        } else if (closable()) {
-            line = state_.rewardedShowing ? "no answer: tap to close" : "tap to close";
+        } else if (input_.closable()) {
+            line = state.rewardedShowing ? "no answer: tap to close" : "tap to close";
         } else {
             std::snprintf(detail, sizeof detail, "closes on a tap in %d s",
-                          static_cast<int>(std::ceil(kCloseAfter - (now_ - fullSince_))));
+                          static_cast<int>(std::ceil(kCloseAfter - input_.shownFor())));
             line = detail;
         }
         box({0, 0, W, H}, pm(20, 20, 30, 245), edge, title, line);
@@ -167,34 +153,4 @@ void AdOverlay::render(Size design) {
             "the store page would open here");
 
     renderer_.renderOverlay(list_);
-}
-
-bool AdOverlay::consume(const InputEvent& e) {
-    using K = InputEvent::Kind;
-    switch (e.kind) {
-        case K::TouchBegan:
-            if (!covering_) return false;
-            takenTouches_.insert(e.touchId);
-            return true;
-        case K::TouchMoved:
-            return takenTouches_.count(e.touchId) > 0;
-        case K::TouchCancelled:
-            return takenTouches_.erase(e.touchId) > 0;
-        case K::TouchEnded:
-            if (takenTouches_.erase(e.touchId) == 0) return false;
-            if (closable()) {
-                java_.dismissFullScreenAds();
-                covering_ = false;
-            }
-            return true;
-        case K::KeyPressed:
-        case K::KeyReleased:
-            if (!covering_) return false;
-            if (e.kind == K::KeyReleased && e.key == KeyCode::Back && closable()) {
-                java_.dismissFullScreenAds();
-                covering_ = false;
-            }
-            return true;
-    }
-    return false;
 }

@@ -7,9 +7,9 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
+#include "bridge/host/FullScreenAdInput.h"
 #include "bridge/host/HostJava.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Input.h"
@@ -23,13 +23,16 @@ class Texture;
 class AdOverlay {
 public:
     // Seconds a full-screen ad shows before a tap closes it.
-    static constexpr double kCloseAfter = 3.0;
+    static constexpr double kCloseAfter = FullScreenAdInput::kCloseAfter;
     // Seconds the "more apps" notice stays.
     static constexpr double kNoticeFor = 2.0;
     // Where the box banner (position 1) shows, in design units: a 300 x 250 rectangle centred
-    // on the bottom edge, under the last control of the settings and exit popups that ask for
-    // it (a real one there takes the taps it covers).
+    // near the top edge, in the banner's place (the box takes it down). The settings and exit
+    // popups that ask for it sit around the middle on every shape, so their controls are well
+    // clear of it (a real box takes the taps it covers).
     static eng::Rect boxBannerRect(eng::Size design);
+    // Its distance from the top edge, in design units.
+    static constexpr float kBoxTopMargin = 24.f;
 
     // `renderer` draws the placeholders over each frame (renderOverlay).
     AdOverlay(HostJava& java, eng::TextRaster& text, eng::Renderer& renderer, std::string fontFile);
@@ -47,11 +50,11 @@ public:
     const eng::DrawList& drawList() const { return list_; }
     // An input event on its way to the game: true when a full-screen ad takes it (a tap after
     // the countdown, or the back key, closes the ad).
-    bool consume(const eng::InputEvent& e);
-    bool coversScreen() const { return covering_; }
+    bool consume(const eng::InputEvent& e) { return input_.consume(e); }
+    bool coversScreen() const { return input_.coversScreen(); }
     // Closes interstitial and overlay ads by itself once a tap could close them, as a player
     // would: for runs nobody plays (headless pictures). Rewarded ads still answer by themselves.
-    void setAutoClose(bool on) { autoClose_ = on; }
+    void setAutoClose(bool on) { input_.setAutoClose(on); }
 
 private:
     eng::Texture* textTexture(const std::string& text, float size, eng::Color4B color);
@@ -59,20 +62,15 @@ private:
                eng::Color4B color = eng::Color4B::white());
     void box(const eng::Rect& r, eng::Color4B fill, eng::Color4B edge, const char* title,
              const std::string& detail);
-    bool closable() const;
 
     HostJava& java_;
+    FullScreenAdInput input_;
     eng::TextRaster& text_;
     eng::Renderer& renderer_;
     std::string font_;
     eng::DrawList list_;
     std::map<std::string, std::unique_ptr<eng::Texture>> texts_;
-    HostAdState state_;
     double now_ = 0.0;
-    double fullSince_ = -1.0;  // game time the current full-screen ad came up
     int seenMoreApps_ = 0;
     double noticeUntil_ = -1.0;
-    bool covering_ = false;
-    bool autoClose_ = false;
-    std::set<int> takenTouches_;
 };

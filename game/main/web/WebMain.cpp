@@ -219,6 +219,8 @@ int main(int argc, char** argv) {
     config.audio = page.platform.audio();
     page.engine = std::make_unique<eng::Engine>(config);
     eng::Engine& engine = *page.engine;
+    // The page's trace hears the sound calls as they come; nothing reads the log.
+    engine.audio.setRecording(false);
     engine.director.setView(true);
     installHostJava(settings.java);
     page.platform.onOnline = [](bool online) { hostJava().setOnline(online); };

@@ -170,3 +170,47 @@ TEST(RecordingAudioPlayer, TheObserverHearsEachCallAsItIsRecorded) {
     audio.playEffect("Sparkle_3.mp3", false, 1.f, 0.f, 1.f);
     EXPECT_EQ(heard, (std::vector<std::string>{"Playarea_bg.mp3@1.5#1", "Sparkle_2.mp3@2.0#2"}));
 }
+
+// The log of a long session stays bounded, newest calls kept; a player that does not record
+// keeps nothing while the observer (the trace) still hears every call.
+TEST(RecordingAudioPlayer, TheLogIsBoundedAndCanBeSwitchedOff) {
+    constexpr size_t kLimit = eng::RecordingAudioPlayer::kCallLogLimit;
+    struct Case {
+        const char* name;
+        bool recording;
+        size_t plays;
+        size_t kept;
+        unsigned firstKeptId;
+    };
+    const Case cases[] = {
+        {"under the bound", true, 100, 100, 1},
+        {"past the bound", true, kLimit + 500, kLimit, 501},
+        {"switched off", false, kLimit + 500, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::RecordingAudioPlayer audio;
+        size_t heard = 0;
+        audio.setObserver([&](const eng::RecordingAudioPlayer::Call&) { ++heard; });
+        audio.setRecording(c.recording);
+        for (size_t i = 0; i < c.plays; ++i) audio.playEffect("Sparkle_1.mp3", false, 1.f, 0.f, 1.f);
+        EXPECT_EQ(heard, c.plays);
+        const auto calls = audio.calls();
+        ASSERT_EQ(calls.size(), c.kept);
+        if (c.kept == 0) continue;
+        EXPECT_EQ(calls.front().id, c.firstKeptId);
+        EXPECT_EQ(calls.back().id, static_cast<unsigned>(c.plays));
+    }
+}
+
+TEST(RecordingAudioPlayer, SwitchingTheLogOffDropsWhatItHeld) {
+    eng::RecordingAudioPlayer audio;
+    EXPECT_TRUE(audio.isRecording());
+    audio.playEffect("Sparkle_1.mp3", false, 1.f, 0.f, 1.f);
+    audio.setRecording(false);
+    EXPECT_TRUE(audio.calls().empty());
+    EXPECT_TRUE(audio.effectsPlayed().empty());
+    audio.setRecording(true);
+    audio.playEffect("Sparkle_2.mp3", false, 1.f, 0.f, 1.f);
+    EXPECT_EQ(audio.effectsPlayed(), (std::vector<std::string>{"Sparkle_2.mp3"}));
+}

@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "app/Globals.h"
 #include "harness/Harness.h"
 #include "harness/game/BridgeTestSupport.h"
+#include "harness/game/MenuTest.h"
 #include "harness/game/ScriptedGate.h"
+#include "overlay/Setting_Panel.h"
+#include "scenes/LevelScreen.h"
 
 using bridge_test::connectivityLines;
 using bridge_test::HostGateScope;
@@ -130,13 +135,13 @@ TEST_F(BridgeFrame, IconMovesDownByTheBannersShareOfItsHeight) {
     // No banner: y passes unchanged.
     BridgeClass::Show_Icon_Ad(560, 1040, 80, 80);
     // Banner of 50: y = 1040 - 50 * 1040 / 1136 = 994.23, taken with the scene to the fit's
-    // scale 0.8: 795.38, so top = 568 - (795.38 + 40 - 568).
+    // scale 0.8: 795.38, and the height with it: 64, so top = 568 - (795.38 + 32 - 568).
     BridgeClass::Show_Top_Banner_Ad();
     BridgeClass::Show_Icon_Ad(560, 1040, 80, 80);
     std::vector<eng::JavaCall> icons = host.gate.callsTo("showIconAd");
     ASSERT_EQ(icons.size(), 2u);
     EXPECT_EQ(icons[0].args, "520, 56, 80, 80");
-    EXPECT_EQ(icons[1].args, "520, 300, 80, 80");
+    EXPECT_EQ(icons[1].args, "520, 308, 80, 64");
 }
 
 TEST_F(BridgeFrame, HeightOfTwentyIsNoBanner) {
@@ -251,3 +256,54 @@ TEST_F(BridgeFrame, ARewardedAdPaysOnGameTimeAsTheFramesRun) {
     EXPECT_DOUBLE_EQ(host.gate.gameTime(), harness.time());
     AD_Unlock = false;
 }
+
+// The icon ad is placed in device pixels; the level selection's placeholder is drawn through the
+// scene's fit (an x squeeze on wide screens, a y squeeze on tall ones and under the banner). On
+// every shape the ad's box must be the placeholder's: same centre (the ad is asked 10 scene units
+// higher) and the placeholder's unpulsed size.
+namespace {
+
+class IconOnItsPlaceholder : public MenuTest, public ::testing::WithParamInterface<eng::Size> {
+protected:
+    IconOnItsPlaceholder() : MenuTest(frameOptions()) {}
+    static eng::test::HarnessOptions frameOptions() {
+        eng::test::HarnessOptions o;
+        o.frame = GetParam();
+        return o;
+    }
+};
+
+TEST_P(IconOnItsPlaceholder, OnEveryShape) {
+    start(LevelScreen::createScene);
+    h.advance(1.0);  // the level selection asks for the icon 0.5 s in
+    const auto icons = eng::hostJavaGate().callsTo("showIconAd");
+    ASSERT_FALSE(icons.empty());
+    int left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(icons.back().args.c_str(), "%d, %d, %d, %d", &left, &top, &width, &height), 4);
+    ASSERT_GT(width, 0);
+    const eng::Size frame = h.director().getFrameSize();
+    const float px = frame.width / 640.f, py = frame.height / 1136.f;
+
+    auto* icon = LS_STN->iconPlaceholder;
+    ASSERT_TRUE(icon->isVisible());
+    const eng::Node* layer = h.runningScene()->getChildren().front().get();
+    const float sx = layer->getScaleX(), sy = layer->getScaleY();
+    const eng::Vec2 centre = icon->getParent()->convertToWorldSpace(icon->getPosition());
+    // The placeholder in device pixels (origin top-left), 10 scene units lower than the ad.
+    const float wantX = centre.x * px, wantY = (1136.f - centre.y - 10.f * sy) * py;
+    const float wantW = 105.f * sx * px, wantH = 105.f * sy * py;
+    EXPECT_NEAR(left + width * 0.5f, wantX, 1.5f);
+    EXPECT_NEAR(top + height * 0.5f, wantY, 1.5f);
+    EXPECT_NEAR(width, wantW, 1.5f);
+    // The banner's share of the height is left out of the size (at most its 4 %).
+    EXPECT_NEAR(height, wantH, 0.05f * wantH + 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IconOnItsPlaceholder,
+                         ::testing::Values(eng::Size{640, 1136}, eng::Size{1080, 2400}, eng::Size{768, 1024}),
+                         [](const ::testing::TestParamInfo<eng::Size>& p) {
+                             return std::to_string(static_cast<int>(p.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(p.param.height));
+                         });
+
+}  // namespace

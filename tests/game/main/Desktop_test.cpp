@@ -3,6 +3,7 @@
 // a headless run's screenshot shows the same picture as the window's.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -56,7 +57,8 @@ protected:
         const std::string cmd = "SDL_AUDIODRIVER=dummy '" + exe + "' --seed 7 --data '" +
                                 (dir_ / data).string() + "' " + args + " > '" +
                                 (dir_ / (data + ".log")).string() + "' 2>&1";
-        return std::system(cmd.c_str());
+        const int raw = std::system(cmd.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
     std::unique_ptr<XvfbServer> xvfb_;
     fs::path dir_;
@@ -117,9 +119,11 @@ TEST_F(ProgramTest, TheLoadingBarIsAboutHalfFullAtFiveSecondsAndTheHeadlessPictu
 TEST_F(ProgramTest, TheBotReachesThePlaySceneAndThePhotoShowsTheModelAlone) {
     const fs::path photo = dir_ / "look.png";
     // Headless: the bot plays from the loading screen into the guided game's dress-up.
+    // No game fits in 60 s, so the bot has not begun one: no styled model to photograph, and a
+    // photo asked for and not had fails the run.
     ASSERT_EQ(run("--headless --autoplay --seconds 60 --trace --photo-at 50:'" + photo.string() + "'", "bot"),
-              0);
-    EXPECT_FALSE(fs::exists(photo)) << "no game fits in 60 s, so the bot has not begun one";
+              1);
+    EXPECT_FALSE(fs::exists(photo));
     ASSERT_EQ(
         run("--headless --autoplay --seconds 130 --trace --photo-at 46:'" + photo.string() + "'", "bot2"), 0);
     const Picture p = load(photo);

@@ -175,38 +175,75 @@ TEST_F(StoreCommand, SetSavesOneKeyTypedAsTheGameReadsIt) {
         const char* key;
         const char* value;
         int status;
-        const char* shown;  // the key's line in the dump, or "" when nothing is saved
+        const char* says;  // the key's line in the dump, or for a refusal what the message names
     };
     const Case cases[] = {
         {"COIN_STORE", "5000", 0, "COIN_STORE = 5000"},
-        {"COIN_STORE", "-20", 0, "COIN_STORE = -20"},
-        {"COIN_STORE", "12.5", 2, ""},
-        {"COIN_STORE", "lots", 2, ""},
-        {"COIN_STORE", "99999999999", 2, ""},
+        {"COIN_STORE", "0", 0, "COIN_STORE = 0"},
+        {"COIN_STORE", "2147483647", 0, "COIN_STORE = 2147483647"},
+        {"COIN_STORE", "12.5", 2, "a whole number"},
+        {"COIN_STORE", "lots", 2, "a whole number"},
+        {"COIN_STORE", "99999999999", 2, "a whole number"},
         {"First_Time_Hint", "true", 0, "First_Time_Hint = true"},
-        {"First_Time_Hint", "1", 2, ""},
+        {"First_Time_Hint", "1", 2, "true or false"},
         {"Trophy_Progress", "33", 0, "Trophy_Progress = 33"},
+        {"Trophy_Progress", "99", 0, "Trophy_Progress = 99"},
         {"Line_Progress_PER", "4.5", 0, "Line_Progress_PER = 4.5"},
-        {"Line_Progress_PER", "nan", 2, ""},
+        {"Line_Progress_PER", "104", 0, "Line_Progress_PER = 104"},
+        {"Line_Progress_PER", "nan", 2, "a decimal number"},
         {"First_Time_Hint_%d4", "1.0", 0, "First_Time_Hint_%d4 = 1"},
+        {"First_Time_Hint_%d4", "0", 0, "First_Time_Hint_%d4 = 0"},
         {"Other_Item_unlock_3_5", "1", 0, "Other_Item_unlock_3_5 = 1"},
-        {"Dress_unlock_2_2_7", "true", 2, ""},
+        {"Top_unlock_5_9_10", "0", 0, "Top_unlock_5_9_10 = 0"},
+        {"Dress_unlock_2_2_7", "true", 2, "a whole number"},
         {"Level_NO_Unlock_%d3", "1", 0, "Level_NO_Unlock_%d3 = 1"},
+        {"Avatar_Name_NO", "2", 0, "Avatar_Name_NO = 2"},
+        {"Avatar_Name_NO", "26", 0, "Avatar_Name_NO = 26"},
         {"Something_Else", "2.25", 0, "Something_Else = 2.25"},
         {"Something_Else", "false", 0, "Something_Else = false"},
+        // Values the game itself never writes for the key.
+        {"COIN_STORE", "-5", 2, "(expected 0 or more)"},
+        {"TROPHY_STORE", "-12", 2, "(expected 0 or more)"},
+        {"Winner_Generate", "-1", 2, "(expected 0 or more)"},
+        {"Level_NO_Unlock_%d3", "2", 2, "(expected 0 or 1)"},
+        {"Other_Item_unlock_3_5", "-1", 2, "(expected 0 or 1)"},
+        {"Bottom_unlock_3_2_7", "7", 2, "(expected 0 or 1)"},
+        {"Avatar_Name_NO", "999", 2, "(expected 2 to 26)"},
+        {"Avatar_Name_NO", "1", 2, "(expected 2 to 26)"},
+        {"Trophy_Progress", "100", 2, "(expected 0 to 99)"},
+        {"Trophy_Progress", "-33", 2, "(expected 0 to 99)"},
+        {"Line_Progress_PER", "-4", 2, "(expected 0 or more)"},
+        {"First_Time_Hint_%d4", "0.5", 2, "(expected 0 or 1)"},
+        // Keys the dump could not show as one line.
+        {"COIN_STORE\nFirst_Time", "5", 2, "control character (code 10)"},
+        {"COIN\tSTORE", "5", 2, "control character (code 9)"},
+        {"COIN_STORE\x7f", "5", 2, "control character (code 127)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.value);
         fs::remove_all(dir);
         EXPECT_EQ(run(Options::Command::StoreSet, "", false, c.key, c.value), c.status) << err.str();
         if (c.status != 0) {
-            EXPECT_NE(err.str().find("bad value"), std::string::npos) << err.str();
+            EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
             EXPECT_FALSE(fs::exists(storeFile(dir.string())));
             continue;
         }
-        EXPECT_EQ(out.str(), std::string(c.shown) + "\n");
+        EXPECT_EQ(out.str(), std::string(c.says) + "\n");
         ASSERT_EQ(run(Options::Command::StoreDump, ""), 0);
-        EXPECT_NE(out.str().find(std::string(c.shown) + "\n"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(std::string(c.says) + "\n"), std::string::npos) << out.str();
+    }
+}
+
+// A key of one of the game's forms with numbers the game never uses is not one of its keys: it is
+// saved by the look of its value, with the note.
+TEST_F(StoreCommand, SetOfAKeyOutsideTheGamesNumbersIsSavedWithTheNote) {
+    for (const char* k : {"Level_NO_Unlock_%d9", "Level_NO_Unlock_%d03", "Other_Item_unlock_12_3",
+                          "Top_unlock_6_1_0", "First_Time_Hint_%d8"}) {
+        SCOPED_TRACE(k);
+        fs::remove_all(dir);
+        ASSERT_EQ(run(Options::Command::StoreSet, "", false, k, "5"), 0) << err.str();
+        EXPECT_NE(err.str().find("the game does not read"), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), std::string(k) + " = 5\n");
     }
 }
 

@@ -587,21 +587,21 @@ TEST_F(OverlayInGameTest, BackKeyOnTheModeSelectionThenYesReturnsToTheLevelSelec
 
 namespace {
 
-// The lowest edge of a node's box on screen (design units).
-float screenBottom(const eng::Node* n) {
+// The highest edge of a node's box on screen (design units).
+float screenTop(const eng::Node* n) {
     const eng::Rect b = n->getBoundingBox();
     const eng::Node* parent = n->getParent();
     const float y0 = parent->convertToWorldSpace({b.getMinX(), b.getMinY()}).y;
     const float y1 = parent->convertToWorldSpace({b.getMaxX(), b.getMaxY()}).y;
-    return std::min(y0, y1);
+    return std::max(y0, y1);
 }
 
 }  // namespace
 
 // Both popups ask for the box banner. With the game's own pictures on a 640 x 1136 screen the
-// box (drawn where the simulated SDK shows it) lies wholly below each popup's last control, so a
-// real box ad there takes none of their taps.
-TEST_F(MenuTest, TheBoxBannerSitsBelowTheLastControlOfEachPopup) {
+// box (drawn where the simulated SDK shows it) lies wholly above each popup's highest control, so
+// a real box ad there takes none of their taps.
+TEST_F(MenuTest, TheBoxBannerSitsAboveTheHighestControlOfEachPopup) {
     start(LevelScreen::createScene, [](eng::KeyValueStore& s) { s.setBool(key::First_Time_Hint, true); });
     h.advance(1.0);
     ASSERT_NE(LS_STN, nullptr);
@@ -624,7 +624,7 @@ TEST_F(MenuTest, TheBoxBannerSitsBelowTheLastControlOfEachPopup) {
         p.open();
         h.advance(0.8);
         EXPECT_TRUE(hostJava().state().boxShown) << p.name;
-        for (const eng::Node* c : p.controls) EXPECT_GT(screenBottom(c), box.getMaxY()) << p.name;
+        for (const eng::Node* c : p.controls) EXPECT_LT(screenTop(c), box.getMinY()) << p.name;
         p.close();
         h.advance(1.0);
         EXPECT_FALSE(PopupOpen) << p.name;

@@ -84,7 +84,8 @@ TEST_F(AdOverlayTest, BannersAndTheIconAreDrawnWhereTheSdkWouldShowThem) {
     EXPECT_TRUE(drawnAt(600, 1120)) << "top banner strip";
     EXPECT_TRUE(drawnAt(600, 1090));
     EXPECT_FALSE(drawnAt(600, 1080)) << "the strip is as high as reported";
-    EXPECT_TRUE(drawnAt(320, 100)) << "box banner";
+    EXPECT_TRUE(drawnAt(320, 950)) << "box banner, near the top in the banner's place";
+    EXPECT_FALSE(drawnAt(320, 100)) << "the bottom is the game's";
     EXPECT_TRUE(drawnAt(60, 1070)) << "icon";
     EXPECT_FALSE(drawnAt(320, 700)) << "the game shows between them";
     EXPECT_FALSE(overlay_->coversScreen());
@@ -93,7 +94,7 @@ TEST_F(AdOverlayTest, BannersAndTheIconAreDrawnWhereTheSdkWouldShowThem) {
     call("rectangleBannerHide");
     draw(0.2);
     EXPECT_FALSE(drawnAt(600, 1120));
-    EXPECT_FALSE(drawnAt(320, 100));
+    EXPECT_FALSE(drawnAt(320, 950));
 }
 
 TEST_F(AdOverlayTest, AFullScreenAdTakesTouchesAndClosesOnATapAfterTheCountdown) {

@@ -2,13 +2,21 @@
 // answer from a worker thread after their delay of game time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "bridge/AppJavaClasses.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/Pelorin.h"
+#include "bridge/host/AdOverlay.h"
 #include "harness/game/BridgeTestSupport.h"
+#include "harness/game/MenuTest.h"
+#include "overlay/Setting_Panel.h"
+#include "scenes/LevelScreen.h"
 
 using bridge_test::HostGateScope;
 using bridge_test::RecordingListener;
@@ -338,3 +346,92 @@ TEST(HostRewardedAd, AListenerMayCallBackIntoTheBridgeFromItsCallBack) {
     EXPECT_EQ(listener.earned, 2);
     EXPECT_EQ(Pelorin::rewardListener(), nullptr);
 }
+
+// The box banner that both popups of the overlay ask for is drawn where the simulated SDK shows
+// it; a real one there takes the taps it covers. On the three screen shapes, online (scene
+// squeezed under the banner) and offline, every control of both popups keeps a clear gap to it.
+namespace {
+
+struct BoxCase {
+    eng::Size frame;
+    bool offline;
+};
+
+class BoxBannerClearOfThePopups : public MenuTest, public ::testing::WithParamInterface<BoxCase> {
+protected:
+    BoxBannerClearOfThePopups() : MenuTest(frameOptions()) {
+        installHostJava({.offline = GetParam().offline});
+    }
+    static eng::test::HarnessOptions frameOptions() {
+        eng::test::HarnessOptions o;
+        o.frame = GetParam().frame;
+        return o;
+    }
+};
+
+// A node's box on screen, in design units.
+eng::Rect onScreen(const eng::Node* n) {
+    const eng::Rect b = n->getBoundingBox();
+    const eng::Node* parent = n->getParent();
+    const eng::Vec2 a = parent->convertToWorldSpace({b.getMinX(), b.getMinY()});
+    const eng::Vec2 c = parent->convertToWorldSpace({b.getMaxX(), b.getMaxY()});
+    return {std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
+}
+
+// How far apart two boxes are (0 when they touch or overlap).
+float gapBetween(const eng::Rect& a, const eng::Rect& b) {
+    const float dx = std::max({0.f, b.getMinX() - a.getMaxX(), a.getMinX() - b.getMaxX()});
+    const float dy = std::max({0.f, b.getMinY() - a.getMaxY(), a.getMinY() - b.getMaxY()});
+    return std::max(dx, dy);
+}
+
+// Well over a fingertip (about 30 design units on a phone).
+constexpr float kClearGap = 40.f;
+
+TEST_P(BoxBannerClearOfThePopups, OnEveryShapeOnlineAndOffline) {
+    start(LevelScreen::createScene, [](eng::KeyValueStore& s) { s.setBool(key::First_Time_Hint, true); });
+    h.advance(1.0);
+    ASSERT_NE(LS_STN, nullptr);
+    const eng::Rect box = AdOverlay::boxBannerRect(h.director().getWinSize());
+    struct Popup {
+        const char* name;
+        std::function<void()> open, close;
+        std::vector<const eng::Node*> controls;
+    } popups[] = {
+        {"settings",
+         [] { LS_STN->Open_Setting_Popup(); },
+         [] { LS_STN->Close_Setting_Popup(); },
+         {LS_STN->soundSwitch, LS_STN->musicSwitch, LS_STN->closeButton}},
+        {"exit",
+         [] { LS_STN->Open_Exit_Popup(); },
+         [] { LS_STN->Close_Exit_Popup(); },
+         {LS_STN->yesItem, LS_STN->noItem, LS_STN->moreItem}},
+    };
+    for (const auto& p : popups) {
+        SCOPED_TRACE(p.name);
+        p.open();
+        h.advance(0.8);
+        ASSERT_TRUE(hostJava().state().boxShown);
+        for (const eng::Node* c : p.controls) {
+            const eng::Rect r = onScreen(c);
+            EXPECT_GE(gapBetween(r, box), kClearGap)
+                << "control at " << r.getMinX() << ".." << r.getMaxX() << " x " << r.getMinY() << ".."
+                << r.getMaxY() << ", box " << box.getMinY() << ".." << box.getMaxY();
+        }
+        p.close();
+        h.advance(1.0);
+        EXPECT_FALSE(PopupOpen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BoxBannerClearOfThePopups,
+                         ::testing::Values(BoxCase{{640, 1136}, false}, BoxCase{{640, 1136}, true},
+                                           BoxCase{{1080, 2400}, false}, BoxCase{{1080, 2400}, true},
+                                           BoxCase{{768, 1024}, false}, BoxCase{{768, 1024}, true}),
+                         [](const ::testing::TestParamInfo<BoxCase>& p) {
+                             return std::to_string(static_cast<int>(p.param.frame.width)) + "x" +
+                                    std::to_string(static_cast<int>(p.param.frame.height)) +
+                                    (p.param.offline ? "_offline" : "_online");
+                         });
+
+}  // namespace
