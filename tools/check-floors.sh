@@ -43,6 +43,7 @@ engine action scene
 known='
 engine/render/Texture.cpp engine/runtime/Engine.h
 engine/scene/Canvas.cpp engine/runtime/Engine.h
+engine/scene/Input.cpp engine/runtime/Engine.h
 engine/scene/Label.cpp engine/runtime/Engine.h
 engine/scene/Layer.cpp engine/runtime/Engine.h
 engine/scene/Menu.cpp engine/runtime/Engine.h

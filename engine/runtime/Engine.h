@@ -6,15 +6,15 @@
 #include <string>
 
 #include "engine/action/Action.h"
+#include "engine/action/Scheduler.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Input.h"
-#include "engine/runtime/Scheduler.h"
 #include "engine/runtime/Services.h"
+#include "engine/scene/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/TextRaster.h"
 

@@ -1,7 +1,7 @@
 // Input dispatch: touches to one-by-one listeners (claim and swallow, front to back by draw
 // order) and then to all-at-once listeners; keys to keyboard listeners. Listener changes made
 // from inside a call-back take effect after the current event.
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 
 #include <algorithm>
 #include <unordered_map>
