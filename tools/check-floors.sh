@@ -41,7 +41,6 @@ engine action scene
 # cache reach the running engine's frame services (timers, listeners, the director's screen
 # size and clock, the asset files) through Engine::instance().
 known='
-engine/render/Texture.cpp engine/runtime/Engine.h
 engine/scene/Canvas.cpp engine/runtime/Engine.h
 engine/scene/Input.cpp engine/runtime/Engine.h
 engine/scene/Label.cpp engine/runtime/Engine.h

@@ -42,7 +42,7 @@ public:
     ActionManager actions;
     EventDispatcher events;
     Files files;
-    TextureCache textures;
+    TextureCache textures{&files};
     Random random;
     KeyValueStore store;
     TextRaster text{&files};
