@@ -41,16 +41,6 @@ engine action scene
 # cache reach the running engine's frame services (timers, listeners, the director's screen
 # size and clock, the asset files) through Engine::instance().
 known='
-engine/scene/Canvas.cpp engine/runtime/Engine.h
-engine/scene/Input.cpp engine/runtime/Engine.h
-engine/scene/Label.cpp engine/runtime/Engine.h
-engine/scene/Layer.cpp engine/runtime/Engine.h
-engine/scene/Menu.cpp engine/runtime/Engine.h
-engine/scene/Node.cpp engine/runtime/Engine.h
-engine/scene/Particles.cpp engine/runtime/Engine.h
-engine/scene/ScrollStrip.cpp engine/runtime/Engine.h
-engine/scene/Sprite.cpp engine/runtime/Engine.h
-engine/scene/Widget.cpp engine/runtime/Engine.h
 '
 
 if [ $# -gt 0 ]; then

@@ -15,6 +15,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Services.h"
 #include "engine/scene/Input.h"
+#include "engine/scene/SceneServices.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/TextRaster.h"
 
@@ -51,7 +52,10 @@ public:
     Renderer* renderer = nullptr;
 
 private:
+    friend SceneServices* SceneServices::current();
     std::unique_ptr<Renderer> nullRenderer_;
+    // What the scene graph reaches of this engine.
+    SceneServices sceneServices_{director, actions, scheduler, events, textures, text, files, random};
 };
 
 }  // namespace eng
