@@ -36,23 +36,6 @@ engine scene action
 engine action scene
 '
 
-# Known includes that still reach up, each to be taken off this list when it goes (the check
-# fails on any other, and on one listed here that is gone): the scene graph and the texture
-# cache reach the running engine's frame services (timers, listeners, the director's screen
-# size and clock, the asset files) through Engine::instance().
-known='
-engine/render/Texture.cpp engine/runtime/Engine.h
-engine/scene/Canvas.cpp engine/runtime/Engine.h
-engine/scene/Label.cpp engine/runtime/Engine.h
-engine/scene/Layer.cpp engine/runtime/Engine.h
-engine/scene/Menu.cpp engine/runtime/Engine.h
-engine/scene/Node.cpp engine/runtime/Engine.h
-engine/scene/Particles.cpp engine/runtime/Engine.h
-engine/scene/ScrollStrip.cpp engine/runtime/Engine.h
-engine/scene/Sprite.cpp engine/runtime/Engine.h
-engine/scene/Widget.cpp engine/runtime/Engine.h
-'
-
 if [ $# -gt 0 ]; then
     files=("$@")
 else
@@ -62,10 +45,8 @@ fi
 printf '%s\n' "${files[@]}" | while read -r f; do
     [ -f "$f" ] || continue
     grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$f" || true
-done | awk -v floors="$floors" -v pairs="$pairs" -v known="$known" -v whole=$(($# == 0)) '
+done | awk -v floors="$floors" -v pairs="$pairs" '
 BEGIN {
-    n = split(known, lines, "\n")
-    for (i = 1; i <= n; i++) if (split(lines[i], w, " ") == 2) { listed[w[1] " " w[2]] = 1; seen[w[1] " " w[2]] = 0 }
     n = split(floors, lines, "\n")
     for (i = 1; i <= n; i++) if (split(lines[i], w, " ") == 3) floor[w[1] "/" w[2]] = w[3]
     n = split(pairs, lines, "\n")
@@ -97,7 +78,6 @@ BEGIN {
     }
     if (to == from) next
     if (floor[to] < floor[from]) next
-    if ((file " " inc) in listed) { seen[file " " inc] = 1; next }
     if (floor[to] == floor[from] && ((side "/" fp[2] ">" ip[side == "engine" ? 2 : 1]) in pair)) next
     if (floor[to] == floor[from])
         printf "%s:%s: includes \"%s\": %s and %s share a floor and do not include each other\n", file, line, inc, from, to
@@ -105,12 +85,5 @@ BEGIN {
         printf "%s:%s: includes \"%s\": %s (floor %d) reaches up to %s (floor %d)\n", file, line, inc, from, floor[from], to, floor[to]
     bad = 1
 }
-END {
-    # A listed include that is gone comes off the list, so the list only ever shrinks.
-    if (whole) for (k in seen) if (!seen[k]) {
-        printf "%s: no longer included; take it off the known list in tools/check-floors.sh\n", k
-        bad = 1
-    }
-    exit bad
-}
+END { exit bad }
 '

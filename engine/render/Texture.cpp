@@ -15,8 +15,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "engine/core/Files.h"
 #include "engine/render/DrawList.h"
-#include "engine/runtime/Engine.h"
 
 namespace eng {
 
@@ -341,9 +341,8 @@ Texture* TextureCache::get(const std::string& file) {
     const bool deferred = renderer_ && renderer_->restoresPictures() && !renderer_->keepsPixels();
     if (auto known = shapes_.find(file); deferred && known != shapes_.end())
         return addUnread(file, known->second.width, known->second.height);
-    const Engine* e = Engine::instance();
     std::optional<std::vector<unsigned char>> bytes;
-    if (e) bytes = e->files.readBytes(file);
+    if (files_) bytes = files_->readBytes(file);
     if (!bytes) {
         missing_[file] = true;
         log("Texture: cannot find \"%s\"", file.c_str());
@@ -396,9 +395,8 @@ size_t TextureCache::evictUndrawn(const DrawList& shown) {
 void TextureCache::restore(Texture& tex) {
     if (!tex.evicted) return;
     tex.evicted = false;
-    const Engine* e = Engine::instance();
     std::optional<std::vector<unsigned char>> bytes;
-    if (e && renderer_) bytes = e->files.readBytes(tex.name);
+    if (files_ && renderer_) bytes = files_->readBytes(tex.name);
     std::string why = bytes ? "" : "the file is gone";
     if (bytes && load(tex, *bytes, why) && tex.handle != 0) return;
     // Drawn as nothing from now on, rather than as whatever the renderer's storage held.

@@ -9,6 +9,7 @@
 
 namespace eng {
 
+class Files;
 class Renderer;
 class Texture;
 struct DrawList;
@@ -64,6 +65,8 @@ public:
 // scene, pictures let go of (an item tried and replaced) stay only up to kUnheldBytes.
 class TextureCache : public PictureSource {
 public:
+    // Pictures are read through `files` (the engine's search path); without it none is found.
+    explicit TextureCache(const Files* files) : files_(files) {}
     // Loads (once) a picture found through Files; null when the file is missing or unreadable
     // (one warning line per file name, never a crash). The raw pointer stays valid until the next
     // releaseUnused() or trimUnheld(); holders that keep a picture take a share instead. With a
@@ -113,6 +116,7 @@ private:
     // Survives releaseUnused(): a picture loaded again goes straight to the renderer.
     std::unordered_map<std::string, PictureShape> shapes_;
     std::vector<std::unique_ptr<Texture>> owned_;
+    const Files* files_;
     Renderer* renderer_ = nullptr;
     uint64_t trims_ = 0;
 };

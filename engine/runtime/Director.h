@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/SceneServices.h"
 
 namespace eng {
 
@@ -36,7 +37,7 @@ struct Transition {
     static Transition fadeTilesBottomLeft(float t) { return {TransitionKind::FadeTilesBL, t, {}}; }
 };
 
-class Director {
+class Director final : public DirectorView {
 public:
     // --- screen ------------------------------------------------------------------------
     // Window (frame) size in pixels, as the platform reports it.
@@ -45,7 +46,7 @@ public:
     // Design resolution with the exact-fit policy: independent x and y stretch. Until it is set
     // the window size reports the frame size.
     void setDesignResolutionSize(float w, float h);
-    Size getWinSize() const;
+    Size getWinSize() const override;
     Size getVisibleSize() const { return getWinSize(); }
     // Design units → frame pixels per axis (exact fit).
     float getScaleX() const;
@@ -87,7 +88,7 @@ public:
     bool isAnimating() const { return animating_; }
     // One frame of `dt` seconds (does nothing while the loop is stopped).
     void mainLoop(float dt);
-    double getTotalTime() const { return totalTime_; }
+    double getTotalTime() const override { return totalTime_; }
     uint64_t getTotalFrames() const { return frames_; }
     // The draw list of the last frame.
     const DrawList& getDrawList() const { return drawList_; }
@@ -110,7 +111,7 @@ public:
 
     // Scenes drawn this frame, bottom first (the stack, and during a transition the outgoing
     // scene beneath the incoming one).
-    std::vector<Scene*> scenesInDrawOrder() const;
+    std::vector<Scene*> scenesInDrawOrder() const override;
     // The scene going out during a transition, or null.
     Scene* getOutgoingScene() const { return transitionScene_.get(); }
     float getTransitionProgress() const;

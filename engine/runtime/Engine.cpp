@@ -19,6 +19,11 @@ Engine* Engine::instance() {
     return gLive.empty() ? nullptr : gLive.back();
 }
 
+SceneServices* SceneServices::current() {
+    Engine* e = Engine::instance();
+    return e ? &e->sceneServices_ : nullptr;
+}
+
 Director& director() {
     return Engine::instance()->director;
 }

@@ -6,15 +6,16 @@
 #include <string>
 
 #include "engine/action/Action.h"
+#include "engine/action/Scheduler.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Input.h"
-#include "engine/runtime/Scheduler.h"
 #include "engine/runtime/Services.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/SceneServices.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/TextRaster.h"
 
@@ -42,7 +43,7 @@ public:
     ActionManager actions;
     EventDispatcher events;
     Files files;
-    TextureCache textures;
+    TextureCache textures{&files};
     Random random;
     KeyValueStore store;
     TextRaster text{&files};
@@ -51,7 +52,10 @@ public:
     Renderer* renderer = nullptr;
 
 private:
+    friend SceneServices* SceneServices::current();
     std::unique_ptr<Renderer> nullRenderer_;
+    // What the scene graph reaches of this engine.
+    SceneServices sceneServices_{director, actions, scheduler, events, textures, text, files, random};
 };
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 
 namespace eng {
 

@@ -2,10 +2,19 @@
 // handed to the renderer at end(), so it shows from the next frame on.
 #include "engine/scene/Canvas.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/DrawHelpers.h"
+#include "engine/scene/SceneServices.h"
 
 namespace eng {
+
+namespace {
+// The renderer the canvas's texture lives in, or null without an engine.
+Renderer* renderer() {
+    const SceneServices* s = SceneServices::current();
+    return s ? s->textures.renderer() : nullptr;
+}
+}  // namespace
 
 Ref<Canvas> Canvas::create(int width, int height) {
     Ref<Canvas> c = makeRef<Canvas>();
@@ -13,12 +22,12 @@ Ref<Canvas> Canvas::create(int width, int height) {
     c->height_ = height < 0 ? 0 : height;
     c->setAnchorPoint({0.5f, 0.5f});
     c->setContentSize({float(c->width_), float(c->height_)});
-    c->texture_ = Engine::instance()->textures.createOwned(c->width_, c->height_, true);
+    c->texture_ = SceneServices::current()->textures.createOwned(c->width_, c->height_, true);
     return c;
 }
 
 Canvas::~Canvas() {
-    if (Engine* e = Engine::instance(); e && texture_) e->textures.destroyOwned(texture_);
+    if (SceneServices* s = SceneServices::current(); s && texture_) s->textures.destroyOwned(texture_);
 }
 
 void Canvas::begin() {
@@ -48,7 +57,7 @@ void Canvas::drawNode(Node* node) {
 void Canvas::end() {
     if (!drawing_) return;
     drawing_ = false;
-    if (Engine* e = Engine::instance(); e && e->renderer) e->renderer->renderCanvasPasses(pending_);
+    if (Renderer* r = renderer()) r->renderCanvasPasses(pending_);
     pending_.clear();
 }
 
@@ -66,7 +75,7 @@ void Canvas::clear(Color4B color) {
     }
     pending_.clear();
     pending_.canvasPasses.push_back(pass);
-    if (Engine* e = Engine::instance(); e && e->renderer) e->renderer->renderCanvasPasses(pending_);
+    if (Renderer* r = renderer()) r->renderCanvasPasses(pending_);
     pending_.clear();
 }
 

@@ -2,8 +2,10 @@
 // change; the content size is the picture's size.
 #include "engine/scene/Label.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/DrawHelpers.h"
+#include "engine/scene/SceneServices.h"
+#include "engine/text/TextRaster.h"
 
 namespace eng {
 
@@ -14,7 +16,7 @@ Ref<Label> Label::createWithTTF(const std::string& text, const std::string& font
 }
 
 Label::~Label() {
-    if (Engine* e = Engine::instance(); e && texture_) e->textures.destroyOwned(texture_);
+    if (SceneServices* s = SceneServices::current(); s && texture_) s->textures.destroyOwned(texture_);
 }
 
 bool Label::initLabel(const std::string& text, const std::string& font, float size) {
@@ -58,9 +60,9 @@ void Label::disableOutline() {
 void Label::updateContent() {
     if (!contentDirty_) return;
     contentDirty_ = false;
-    Engine* e = Engine::instance();
-    if (!e) return;
-    TextImage img = e->text.render(font_, fontSize_, text_, textColor_, outlineColor_, outlineWidth_);
+    SceneServices* s = SceneServices::current();
+    if (!s) return;
+    TextImage img = s->text.render(font_, fontSize_, text_, textColor_, outlineColor_, outlineWidth_);
     if (img.width <= 0 || img.height <= 0) {
         setContentSize({});
         if (texture_) {
@@ -70,13 +72,13 @@ void Label::updateContent() {
         }
         return;
     }
-    if (!texture_) texture_ = e->textures.createOwned(img.width, img.height, false);
+    if (!texture_) texture_ = s->textures.createOwned(img.width, img.height, false);
     texture_->width = img.width;
     texture_->height = img.height;
     texture_->pixels = std::move(img.pixels);
     ++texture_->version;
     // The renderer hears about new pixels again (it compares versions to re-upload).
-    if (e->textures.renderer()) e->textures.renderer()->textureCreated(*texture_);
+    if (s->textures.renderer()) s->textures.renderer()->textureCreated(*texture_);
     setContentSize({float(img.width), float(img.height)});
 }
 

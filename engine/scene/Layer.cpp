@@ -1,7 +1,7 @@
 // Layers and scenes: window-sized, anchor in the middle, position at the bottom-left corner.
 #include "engine/scene/Layer.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneServices.h"
 
 namespace eng {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 void initWindowSized(Node& n) {
     n.setIgnoreAnchorPointForPosition(true);
     n.setAnchorPoint({0.5f, 0.5f});
-    n.setContentSize(Engine::instance()->director.getWinSize());
+    n.setContentSize(SceneServices::current()->director.getWinSize());
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // and fires when the touch is released on it.
 #include "engine/scene/Menu.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/scene/DrawHelpers.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/SceneServices.h"
 
 namespace eng {
 
@@ -62,7 +63,7 @@ Ref<Menu> Menu::create() {
 }
 
 bool Menu::init() {
-    const Size win = Engine::instance()->director.getWinSize();
+    const Size win = SceneServices::current()->director.getWinSize();
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(win);
@@ -73,7 +74,7 @@ bool Menu::init() {
 
 Menu::~Menu() {
     if (listener_) {
-        if (Engine* e = Engine::instance()) e->events.removeListener(listener_.get());
+        if (SceneServices* s = SceneServices::current()) s->events.removeListener(listener_.get());
         listener_->onTouchBegan = nullptr;
         listener_->onTouchMoved = nullptr;
         listener_->onTouchEnded = nullptr;
@@ -128,11 +129,11 @@ void Menu::onEnter() {
             active_ = nullptr;
         };
     }
-    Engine::instance()->events.addListenerWithSceneGraphPriority(listener_, this);
+    SceneServices::current()->events.addListenerWithSceneGraphPriority(listener_, this);
 }
 
 void Menu::onExit() {
-    if (listener_) Engine::instance()->events.removeListener(listener_.get());
+    if (listener_) SceneServices::current()->events.removeListener(listener_.get());
     if (active_) active_->unselected();
     active_ = nullptr;
     Node::onExit();

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/action/Action.h"
+#include "engine/action/Scheduler.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/SceneServices.h"
 
 namespace eng {
 namespace {
@@ -34,10 +37,10 @@ uint64_t Node::nodesCreated() {
 Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
     // Services keep raw pointers to their targets; drop them before this node goes.
-    if (Engine* e = Engine::instance()) {
-        e->actions.removeAllActionsFromTarget(this);
-        e->scheduler.unscheduleAllForTarget(this);
-        e->events.removeListenersForNode(this);
+    if (SceneServices* s = SceneServices::current()) {
+        s->actions.removeAllActionsFromTarget(this);
+        s->scheduler.unscheduleAllForTarget(this);
+        s->events.removeListenersForNode(this);
     }
 }
 
@@ -244,31 +247,32 @@ void Node::sortChildren() {
 Action* Node::runAction(Ref<Action> action) {
     if (!action) return nullptr;
     Action* raw = action.get();
-    Engine::instance()->actions.addAction(std::move(action), this, !running_);
+    SceneServices::current()->actions.addAction(std::move(action), this, !running_);
     return raw;
 }
 
 void Node::stopAllActions() {
-    Engine::instance()->actions.removeAllActionsFromTarget(this);
+    SceneServices::current()->actions.removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    if (action && action->getTarget() == this) Engine::instance()->actions.removeAction(action);
+    if (action && action->getTarget() == this) SceneServices::current()->actions.removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    Engine::instance()->actions.removeActionByTag(tag, this);
+    SceneServices::current()->actions.removeActionByTag(tag, this);
 }
 
 size_t Node::getNumberOfRunningActions() const {
-    const Engine* e = Engine::instance();
-    return e ? e->actions.numberOfRunningActionsInTarget(this) : 0;
+    const SceneServices* s = SceneServices::current();
+    return s ? s->actions.numberOfRunningActionsInTarget(this) : 0;
 }
 
 // --- timers --------------------------------------------------------------------------------
 
 void Node::schedule(TimerCallback cb, const std::string& key, float interval, unsigned repeat, float delay) {
-    Engine::instance()->scheduler.schedule(std::move(cb), this, key, interval, repeat, delay, !running_);
+    SceneServices::current()->scheduler.schedule(std::move(cb), this, key, interval, repeat, delay,
+                                                 !running_);
 }
 
 void Node::scheduleOnce(TimerCallback cb, const std::string& key, float delay) {
@@ -276,24 +280,24 @@ void Node::scheduleOnce(TimerCallback cb, const std::string& key, float delay) {
 }
 
 void Node::unschedule(const std::string& key) {
-    Engine::instance()->scheduler.unschedule(this, key);
+    SceneServices::current()->scheduler.unschedule(this, key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    const Engine* e = Engine::instance();
-    return e && e->scheduler.isScheduled(this, key);
+    const SceneServices* s = SceneServices::current();
+    return s && s->scheduler.isScheduled(this, key);
 }
 
 void Node::unscheduleAllCallbacks() {
-    Engine::instance()->scheduler.unscheduleAllForTarget(this);
+    SceneServices::current()->scheduler.unscheduleAllForTarget(this);
 }
 
 void Node::scheduleUpdate() {
-    Engine::instance()->scheduler.scheduleUpdate(this, !running_);
+    SceneServices::current()->scheduler.scheduleUpdate(this, !running_);
 }
 
 void Node::unscheduleUpdate() {
-    Engine::instance()->scheduler.unscheduleUpdate(this);
+    SceneServices::current()->scheduler.unscheduleUpdate(this);
 }
 
 // --- lifecycle -----------------------------------------------------------------------------
@@ -301,9 +305,9 @@ void Node::unscheduleUpdate() {
 void Node::onEnter() {
     if (running_) return;
     running_ = true;
-    Engine* e = Engine::instance();
-    e->actions.resumeTarget(this);
-    e->scheduler.resumeTarget(this);
+    SceneServices* s = SceneServices::current();
+    s->actions.resumeTarget(this);
+    s->scheduler.resumeTarget(this);
     // A child's onEnter may change the child list; walk a snapshot.
     std::vector<Ref<Node>> snapshot = children_;
     for (auto& c : snapshot)
@@ -315,17 +319,17 @@ void Node::onExit() {
     std::vector<Ref<Node>> snapshot = children_;
     for (auto& c : snapshot)
         if (c->parent_ == this) c->onExit();
-    Engine* e = Engine::instance();
-    e->actions.pauseTarget(this);
-    e->scheduler.pauseTarget(this);
+    SceneServices* s = SceneServices::current();
+    s->actions.pauseTarget(this);
+    s->scheduler.pauseTarget(this);
     running_ = false;
 }
 
 void Node::cleanup() {
-    if (Engine* e = Engine::instance()) {
-        e->actions.removeAllActionsFromTarget(this);
-        e->scheduler.unscheduleAllForTarget(this);
-        e->events.removeListenersForNode(this);
+    if (SceneServices* s = SceneServices::current()) {
+        s->actions.removeAllActionsFromTarget(this);
+        s->scheduler.unscheduleAllForTarget(this);
+        s->events.removeListenersForNode(this);
     }
     std::vector<Ref<Node>> snapshot = children_;
     for (auto& c : snapshot) c->cleanup();

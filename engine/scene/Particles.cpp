@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/DrawHelpers.h"
+#include "engine/scene/SceneServices.h"
 
 namespace eng {
 
@@ -49,8 +52,8 @@ float clamp01(float v) {
 Ref<Particles> Particles::create(const std::string& plistFile) {
     ParticleConfig cfg;
     bool ok = false;
-    if (const Engine* e = Engine::instance()) {
-        if (auto text = e->files.readText(plistFile)) {
+    if (const SceneServices* s = SceneServices::current()) {
+        if (auto text = s->files.readText(plistFile)) {
             std::string error;
             if (auto dict = parsePlist(*text, &error)) {
                 cfg = particleConfigFromPlist(*dict);
@@ -89,7 +92,7 @@ Ref<Particles> Particles::createWithConfig(const ParticleConfig& config) {
 
 void Particles::setTexture(const std::string& file) {
     textureFile_ = file;
-    held_ = Engine::instance()->textures.share(file);
+    held_ = SceneServices::current()->textures.share(file);
     texture_ = held_.get();
 }
 
@@ -112,7 +115,7 @@ void Particles::resetSystem() {
 }
 
 void Particles::emit() {
-    Random& rnd = Engine::instance()->random;
+    Random& rnd = SceneServices::current()->random;
     const ParticleConfig& c = config_;
     Particle p{};
     p.timeToLive = std::max(0.f, c.life + c.lifeVariance * rnd.minusOneToOne());

@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "engine/action/Action.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/SceneServices.h"
 #include "engine/scene/Widget.h"
 
 namespace eng {
@@ -21,8 +22,8 @@ constexpr float kGlideDecayPerSecond = 0.05f;
 constexpr float kMinGlideSpeed = 20.f;
 
 double gameTime() {
-    const Engine* e = Engine::instance();
-    return e ? e->director.getTotalTime() : 0.0;
+    const SceneServices* s = SceneServices::current();
+    return s ? s->director.getTotalTime() : 0.0;
 }
 }  // namespace
 

@@ -1,8 +1,9 @@
 // Sprites: a picture from the texture cache drawn as one quad over the content box.
 #include "engine/scene/Sprite.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/DrawHelpers.h"
+#include "engine/scene/SceneServices.h"
 
 namespace eng {
 
@@ -28,7 +29,7 @@ bool Sprite::initWithFile(const std::string& file) {
 
 void Sprite::setTexture(const std::string& file) {
     file_ = file;
-    held_ = file.empty() ? nullptr : Engine::instance()->textures.share(file);
+    held_ = file.empty() ? nullptr : SceneServices::current()->textures.share(file);
     texture_ = held_.get();
     setContentSize(texture_ ? Size(float(texture_->width), float(texture_->height)) : Size());
 }
@@ -36,8 +37,8 @@ void Sprite::setTexture(const std::string& file) {
 void Sprite::setTexture(Texture* tex) {
     file_ = tex ? tex->name : std::string();
     // Canvases and labels own theirs; a cached picture is shared like one set by file name.
-    Engine* e = Engine::instance();
-    held_ = e ? e->textures.share(tex) : nullptr;
+    SceneServices* s = SceneServices::current();
+    held_ = s ? s->textures.share(tex) : nullptr;
     texture_ = tex;
     setContentSize(tex ? Size(float(tex->width), float(tex->height)) : Size());
 }

@@ -3,8 +3,9 @@
 // with the strip, which cancels the button's touch once the drag passes the threshold.
 #include "engine/scene/Widget.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/scene/DrawHelpers.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/SceneServices.h"
 
 namespace eng {
 
@@ -12,7 +13,7 @@ namespace eng {
 
 Widget::~Widget() {
     if (listener_) {
-        if (Engine* e = Engine::instance()) e->events.removeListener(listener_.get());
+        if (SceneServices* s = SceneServices::current()) s->events.removeListener(listener_.get());
         listener_->onTouchBegan = nullptr;
         listener_->onTouchMoved = nullptr;
         listener_->onTouchEnded = nullptr;
@@ -62,11 +63,11 @@ void Widget::onEnter() {
         listener_->onTouchCancelled = [this](Touch* t) { onTouchCancelled(t); };
     }
     listener_->setSwallowTouches(swallow_);
-    Engine::instance()->events.addListenerWithSceneGraphPriority(listener_, this);
+    SceneServices::current()->events.addListenerWithSceneGraphPriority(listener_, this);
 }
 
 void Widget::onExit() {
-    if (listener_) Engine::instance()->events.removeListener(listener_.get());
+    if (listener_) SceneServices::current()->events.removeListener(listener_.get());
     Node::onExit();
 }
 

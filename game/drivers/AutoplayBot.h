@@ -15,7 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 
 namespace eng {
 class Node;

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Input.h"
 #include "engine/runtime/Services.h"
+#include "engine/scene/Input.h"
 
 namespace {
 

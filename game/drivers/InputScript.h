@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/backend/headless/HeadlessPlatform.h"
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 
 struct ScriptGesture {
     enum class Kind { Tap, Drag, Back };

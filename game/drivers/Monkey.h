@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/runtime/Input.h"
 #include "engine/runtime/Runner.h"
+#include "engine/scene/Input.h"
 
 namespace eng {
 class Node;

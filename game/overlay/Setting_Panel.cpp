@@ -14,8 +14,8 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Input.h"
 #include "engine/runtime/Services.h"
+#include "engine/scene/Input.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "bridge/Pelorin.h"
 #include "engine/core/Math.h"
-#include "engine/runtime/Input.h"
 #include "engine/scene/Canvas.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Particles.h"

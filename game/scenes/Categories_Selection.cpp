@@ -17,8 +17,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Input.h"
 #include "engine/runtime/Services.h"
+#include "engine/scene/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "overlay/Setting_Panel.h"
 

@@ -1,7 +1,7 @@
 // The mode and opponent selection: the name steps, the fly-apart, the category carousel, Start.
 #pragma once
 
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Particles.h"

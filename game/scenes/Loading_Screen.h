@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressBar.h"

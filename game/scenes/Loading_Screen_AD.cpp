@@ -11,8 +11,8 @@
 #include "engine/action/Action.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Input.h"
 #include "engine/runtime/Services.h"
+#include "engine/scene/Input.h"
 
 eng::Ref<eng::Scene> Loading_Screen_AD::createScene() {
     auto scene = eng::Scene::create();

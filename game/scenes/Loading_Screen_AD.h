@@ -2,7 +2,7 @@
 // itself.
 #pragma once
 
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"

@@ -9,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 
 namespace eng {
 

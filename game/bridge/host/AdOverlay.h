@@ -12,7 +12,7 @@
 #include "bridge/host/FullScreenAdInput.h"
 #include "bridge/host/HostJava.h"
 #include "engine/render/DrawList.h"
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 
 namespace eng {
 class Renderer;

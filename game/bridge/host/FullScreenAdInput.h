@@ -7,7 +7,7 @@
 #include <set>
 
 #include "bridge/host/HostJava.h"
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 
 class FullScreenAdInput {
 public:

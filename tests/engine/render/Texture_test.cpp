@@ -1,6 +1,7 @@
 // Texture cache: pictures leave the cache once the scene that showed them has left, while the
 // scenes still alive (running, beneath a pushed one, or coming in) and any sprite held outside
-// the scene graph keep theirs; a renderer that keeps no CPU copy is handed only what shows.
+// the scene graph keep theirs; a renderer that keeps no CPU copy is handed only what shows;
+// each engine's cache reads its pictures through that engine's own search path.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -97,6 +98,19 @@ TEST(TextureCache, ASpriteHeldOutsideTheSceneGraphKeepsItsPicture) {
     Ref<Sprite> again = Sprite::create("a.png");
     EXPECT_TRUE(f.cached("a.png"));
     EXPECT_EQ(again->getContentSize().width, 4.f);
+}
+
+TEST(TextureCache, EachEngineReadsPicturesThroughItsOwnSearchPath) {
+    test::Harness older;
+    older.writePicture("only-older.png", 3, 2);
+    test::Harness newer;  // the current engine from here on
+    newer.writePicture("only-newer.png", 5, 1);
+    const Texture* mine = older.engine().textures.get("only-older.png");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->width, 3);
+    EXPECT_EQ(older.engine().textures.get("only-newer.png"), nullptr);
+    EXPECT_EQ(newer.engine().textures.get("only-older.png"), nullptr);
+    EXPECT_NE(newer.engine().textures.get("only-newer.png"), nullptr);
 }
 
 namespace {

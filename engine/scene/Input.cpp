@@ -1,14 +1,15 @@
 // Input dispatch: touches to one-by-one listeners (claim and swallow, front to back by draw
 // order) and then to all-at-once listeners; keys to keyboard listeners. Listener changes made
 // from inside a call-back take effect after the current event.
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneServices.h"
 
 namespace eng {
 
@@ -27,8 +28,8 @@ void Touch::setTouchInfo(int id, Vec2 location, bool start) {
 
 namespace {
 float winHeight() {
-    const Engine* e = Engine::instance();
-    return e ? e->director.getWinSize().height : 0.f;
+    const SceneServices* s = SceneServices::current();
+    return s ? s->director.getWinSize().height : 0.f;
 }
 
 // Draw order of every node under `n` (later = drawn on top), as visit() walks it.
@@ -143,9 +144,9 @@ std::vector<Ref<EventListener>> EventDispatcher::sortedListeners(EventListener::
         if (l->type_ == type && l->registered_) out.push_back(l);
     if (out.size() < 2) return out;
     std::unordered_map<const Node*, uint32_t> order;
-    if (const Engine* e = Engine::instance()) {
+    if (const SceneServices* s = SceneServices::current()) {
         uint32_t next = 0;
-        for (Scene* s : e->director.scenesInDrawOrder()) numberDrawOrder(s, order, next);
+        for (Scene* scene : s->director.scenesInDrawOrder()) numberDrawOrder(scene, order, next);
     }
     auto rank = [&](const Ref<EventListener>& l) -> std::pair<int, int64_t> {
         if (!l->node_) return {l->fixedPriority_ < 0 ? 0 : 2, l->fixedPriority_};

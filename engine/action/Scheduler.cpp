@@ -1,7 +1,7 @@
 // Timers and per-frame update call-backs. Entries changed from inside a call-back are only
 // marked; the lists are swept after the frame's pass, so a call-back may unschedule itself,
 // reschedule its key or remove its node.
-#include "engine/runtime/Scheduler.h"
+#include "engine/action/Scheduler.h"
 
 #include <algorithm>
 #include <iterator>

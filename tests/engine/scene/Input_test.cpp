@@ -1,5 +1,5 @@
 // Touch and key dispatch: claiming, swallowing, draw order, all-at-once listeners, input off.
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 
 #include <gtest/gtest.h>
 

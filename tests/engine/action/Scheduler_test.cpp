@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/action/Action.h"
-#include "engine/runtime/Input.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Layer.h"
 #include "harness/Harness.h"
 
