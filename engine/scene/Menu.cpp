@@ -102,8 +102,7 @@ void Menu::onEnter() {
         listener_->setSwallowTouches(true);
         listener_->onTouchBegan = [this](Touch* t) {
             if (!enabled_ || active_) return false;
-            for (const Node* n = this; n; n = n->getParent())
-                if (!n->isVisible()) return false;
+            if (!isVisibleWithAncestors()) return false;
             active_ = Ref<MenuItemImage>(itemForTouch(t));
             if (!active_) return false;
             active_->selected();

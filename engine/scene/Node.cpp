@@ -124,6 +124,12 @@ Scene* Node::getScene() const {
     return nullptr;
 }
 
+bool Node::isVisibleWithAncestors() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
 // --- geometry ------------------------------------------------------------------------------
 
 void Node::setPosition(Vec2 p) {

@@ -65,6 +65,13 @@ public:
     void removeAllChildren();
     // The scene this node is under, or null.
     Scene* getScene() const;
+    // The first direct child of class T (a scene's layer found by its type), or null.
+    template <class T>
+    T* getChildOfType() const {
+        for (const auto& child : children_)
+            if (auto* typed = dynamic_cast<T*>(child.get())) return typed;
+        return nullptr;
+    }
 
     // --- geometry ------------------------------------------------------------------------
     void setPosition(Vec2 p);
@@ -104,6 +111,8 @@ public:
     // --- look ----------------------------------------------------------------------------
     virtual void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
+    // Visible itself and through every ancestor: whether it can be seen (or tapped) at all.
+    bool isVisibleWithAncestors() const;
     virtual void setOpacity(uint8_t o);
     uint8_t getOpacity() const { return opacity_; }
     uint8_t getDisplayedOpacity() const;  // own × cascading ancestors' / 255

@@ -16,10 +16,9 @@
 #include "overlay/Setting_Panel.h"
 #include "play/Makeup_Dressup_View.h"
 #include "play/ModelGeometry.h"
+#include "play/PlayKit.h"
 
 namespace {
-
-constexpr eng::Vec2 kParked{Makeup_Dressup_View::kPark, Makeup_Dressup_View::kPark};
 
 // The saved competition counter decides: a multiple of 3 loses, else a multiple of 5 is a coin
 // flip (a draw of 2 wins), else the player wins.
@@ -47,7 +46,7 @@ void Makeup_Dressup_View::Create_Competition() {
     auto& random = eng::random();
     int purse = 1;
     for (int p = kParts; p >= 1; --p) {
-        Opponent_Part[p] = addSprite(Opponent_Layer, "", kParked, 0.85f);
+        Opponent_Part[p] = addSprite(Opponent_Layer, "", play::kParked, 0.85f);
         const char* prefix = Part_Prefix[p].c_str();
         if (p == 1 || p == 2) {
             Opponent_Part[p]->setTexture(
@@ -67,7 +66,7 @@ void Makeup_Dressup_View::Create_Competition() {
     Opponent_Part[1]->setScale(2.f);
     Opponent_Part[2]->setScale(2.f);
     if (isDressLevel()) {
-        Opponent_Part[1]->setPosition(kParked);
+        Opponent_Part[1]->setPosition(play::kParked);
         Opponent_Part[2]->setPosition(model::kDressPlace);
     } else {
         Opponent_Part[1]->setPosition(model::kPartPlace[1].at);

@@ -20,14 +20,9 @@
 #include "overlay/Setting_Panel.h"
 #include "play/Makeup_Dressup_View.h"
 #include "play/ModelGeometry.h"
+#include "play/PlayKit.h"
 
 namespace {
-
-constexpr eng::Vec2 kParked{Makeup_Dressup_View::kPark, Makeup_Dressup_View::kPark};
-
-void Play(const char* sound) {
-    eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
-}
 
 // A stopped emitter of `file` at `at`, attached to `parent` at `z`.
 eng::Particles* addEmitter(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {
@@ -114,7 +109,7 @@ bool Makeup_Dressup_View::init() {
     Coin_Close_Button->addTouchEventListener(
         [this](eng::Button* b, eng::TouchEventType t) { Close_Method_Call(b, t); });
 
-    Unlock_Coin_Follower = addEmitter(this, "CoinFollower.plist", kParked, 9);
+    Unlock_Coin_Follower = addEmitter(this, "CoinFollower.plist", play::kParked, 9);
 
     Character_Create();
     Panel_M_Create();
@@ -138,7 +133,8 @@ bool Makeup_Dressup_View::init() {
     Tool_Sprite = addSprite(Tool_Tray, "", {tray.width / 2, tray.height / 2});
     Scale_In_out(Tool_Sprite, 0.f, -1);
 
-    for (int k = 1; k <= kPaintAreas; ++k) Paint_Area[k] = addHiddenSprite(this, "Dummy.png", kParked, 1.5f);
+    for (int k = 1; k <= kPaintAreas; ++k)
+        Paint_Area[k] = addHiddenSprite(this, "Dummy.png", play::kParked, 1.5f);
     Dummy_Position();
 
     Star_Particle = addEmitter(this, "MDV_Star_Particls.plist", {332, 30}, 2);
@@ -199,7 +195,7 @@ bool Makeup_Dressup_View::init() {
 
     Create_Competition();
 
-    Counter_Particle = addEmitter(this, "MDV_Compitition_Counter.plist", kParked, 2);
+    Counter_Particle = addEmitter(this, "MDV_Compitition_Counter.plist", play::kParked, 2);
     Result_Shade = addSprite(this, "Black_Screen.png", kDesignCentre, 1.f, 2);
     Result_Shade->setOpacity(0);
     Result_Banner = addSprite(this, "", {323, 1380}, Item_Scale, 2);
@@ -279,7 +275,7 @@ bool Makeup_Dressup_View::init() {
     listener->onTouchMoved = [this](eng::Touch* t) { onTouchMoved(t); };
     listener->onTouchEnded = [this](eng::Touch* t) { onTouchEnded(t); };
     listener->onTouchCancelled = [this](eng::Touch* t) { onTouchCancelled(t); };
-    Touch_Listener = listener.get();
+    touchListener = listener.get();
     eng::eventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
     prepareDisplayFit(this, BridgeClass::scaleMyView(), MDV_STN, Coin_Layer);
 
@@ -309,10 +305,10 @@ void Makeup_Dressup_View::Character_Create() {
     Body_Sprite[4]->setLocalZOrder(2);
 
     for (int p = kParts; p >= 1; --p) {
-        Part_Sprite[p] = addSprite(Character_Layer, "", kParked, 0.85f);
+        Part_Sprite[p] = addSprite(Character_Layer, "", play::kParked, 0.85f);
         Part_Position[p] =
             convertToNodeSpace(Character_Layer->convertToWorldSpace(Part_Sprite[p]->getPosition()));
-        Part_Overlay[p] = addSprite(this, "", kParked, 0.85f, 2);
+        Part_Overlay[p] = addSprite(this, "", play::kParked, 0.85f, 2);
         Dress_Item_Texture(p);
     }
     for (int p : {1, 2}) {
@@ -322,7 +318,7 @@ void Makeup_Dressup_View::Character_Create() {
 
     for (int p = 1; p <= kParts; ++p) Part_Sprite[p]->setPosition(model::kPartPlace[p].at);
     if (isDressLevel()) {
-        Part_Sprite[1]->setPosition(kParked);
+        Part_Sprite[1]->setPosition(play::kParked);
         Part_Sprite[2]->setPosition(model::kDressPlace);
     }
     for (int p = 1; p <= kParts; ++p)
@@ -336,7 +332,7 @@ void Makeup_Dressup_View::Character_Create() {
 
 void Makeup_Dressup_View::Dummy_Position() {
     for (int k = 1; k <= kPaintAreas; ++k) {
-        Paint_Area[k]->setPosition(kParked);
+        Paint_Area[k]->setPosition(play::kParked);
         Paint_Area[k]->setTag(-1);
     }
     static const std::vector<eng::Vec2> kLips = {{284, 418}, {328, 424}, {379, 425}, {332, 400}};
@@ -369,7 +365,7 @@ void Makeup_Dressup_View::Dummy_Position() {
 }
 
 void Makeup_Dressup_View::Enter_Effect() {
-    Play("Character_Come.mp3");
+    eng::audio().playEffect("Character_Come.mp3");
     Star_Particle->resetSystem();
 
     using namespace eng::act;

@@ -18,6 +18,7 @@
 #include "engine/runtime/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
+#include "play/PlayKit.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr eng::Vec2 kToolTip{0.f, 200.f};
 constexpr eng::Vec2 kStampOffset{-5.f, 15.f};
 constexpr eng::Vec2 kTrayOut{-454.f, 316.f};
 constexpr eng::Vec2 kTrayIn{46.f, 316.f};
-constexpr int kSparkleBursts = 4;
 
 bool isPictureSwap(int c) {
     return c == 1 || c == 3;
@@ -37,10 +37,6 @@ bool isPictureSwap(int c) {
 
 bool isEyeCategory(int c) {
     return c == 5 || c == 6;
-}
-
-std::string sparkleSound() {
-    return stringFormat("Sparkle_%d.mp3", eng::random().uniformInt(1, kSparkleBursts));
 }
 
 // Stamp scale by makeup category: finer for eye shadow and eyebrow, a little taller for lips.
@@ -305,7 +301,7 @@ void Makeup_Dressup_View::Makeup_Particle_Call() {
     if (c == 1) Hair_Back->setTexture(stringFormat("MV_Hair_Back_%d.png", Makeup_Selected[1]));
 
     auto burst = [this](int file, float scale, eng::Vec2 at) {
-        Particle_Use(this, Particle_File[file], scale, sparkleSound(), 0.f, at, 9);
+        Particle_Use(this, Particle_File[file], scale, play::sparkleSound(), 0.f, at, 9);
     };
     switch (c) {
         case 1:

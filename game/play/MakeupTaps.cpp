@@ -8,22 +8,9 @@
 #include "engine/runtime/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
+#include "play/PlayKit.h"
 
 namespace {
-
-void playSound(const char* sound) {
-    eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
-}
-
-// Enabled, keeping the bright look every frozen control keeps too.
-void setControlEnabled(eng::Widget* widget, bool enabled) {
-    widget->setEnabled(enabled);
-    widget->setBright(true);
-}
-
-bool isGuidedGame() {
-    return !eng::store().getBool(key::First_Time_Hint);
-}
 
 // The hand swiping along the item strip, the guided game's "pick one of these".
 void swipeAlongStrip(float delay) {
@@ -64,18 +51,18 @@ void Makeup_Dressup_View::Side_M_Panel_Click(eng::Button* sender, eng::TouchEven
         eng::Sprite* message = Makeup_Category_Popup[c];
         message->setPosition(Category_Popup_Position + eng::Vec2(-70, 60));
         message->setTexture(stringFormat("MV_Trophy_Popup_M_%d.png", c));
-        playSound("Tool_Exit.mp3");
+        eng::audio().playEffect("Tool_Exit.mp3");
         message->runAction(scaleTo(0.1f, 0.6f));
         Tool_Tray->setName("OUT");
         Move_Panel_In_OUT();
-        if (isGuidedGame()) {
+        if (play::isGuidedGame()) {
             Hint_Shade->setVisible(true);
             swipeAlongStrip(0.5f);
         }
         return;
     }
 
-    if (isGuidedGame()) {
+    if (play::isGuidedGame()) {
         Hint_Shade->setVisible(true);
         swipeAlongStrip(1.f);
     }
@@ -120,12 +107,12 @@ void Makeup_Dressup_View::Bottom_M_Panel_Click(eng::Button* sender, eng::TouchEv
         Apply_Makeup_Item();
     }
 
-    if (!isGuidedGame()) return;
+    if (!play::isGuidedGame()) return;
     if (c == 1) {
         // The hair is on: the lips category is next.
         if (MDV_Hand) MDV_Hand->TapEffect({575, 872}, 0.f, 0.6f, -1, 45);
-        setControlEnabled(Makeup_Side_Strip, true);
-        setControlEnabled(Makeup_Category_Button[2], true);
+        play::setControlEnabled(Makeup_Side_Strip, true);
+        play::setControlEnabled(Makeup_Category_Button[2], true);
         Hint_Shade->setVisible(false);
         return;
     }

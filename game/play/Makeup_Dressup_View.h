@@ -379,13 +379,13 @@ public:
     std::string Dress_Texture_Name;
 
     // --- our own state -----------------------------------------------------------------------
-    PendingUnlock Pending_Unlock;
+    PendingUnlock pendingUnlock;
     // The category each item strip was last filled with.
-    int Makeup_Strip_Category = 0;
-    int Dress_Strip_Category = 0;
+    int makeupStripCategory = 0;
+    int dressStripCategory = 0;
     // The listener is registered with the ad service while a reward is awaited.
-    bool Reward_Listener_Set = false;
-    eng::TouchOneByOneListener* Touch_Listener = nullptr;
+    bool rewardListenerSet = false;
+    eng::TouchOneByOneListener* touchListener = nullptr;
     // The touch that holds the tool: only it moves and releases it.
     int toolTouchId = 0;
     // Snapshots of the face taken into the paint canvas in this scene (one per painting).

@@ -8,6 +8,7 @@
 #include "engine/runtime/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
+#include "play/PlayKit.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ constexpr float kPanelsInAfter = 1.f;
 constexpr float kZoomAfter = 0.5f;
 constexpr const char* kPanelsInKey = "phaseSwitchPanels";
 constexpr const char* kZoomKey = "phaseSwitchZoom";
-
-void setControlEnabled(eng::Widget* widget, bool enabled) {
-    widget->setEnabled(enabled);
-    widget->setBright(true);
-}
 
 }  // namespace
 
@@ -47,8 +43,8 @@ void Makeup_Dressup_View::phaseSwitchFlow() {
     const bool guided = !eng::store().getBool(key::First_Time_Hint);
     if (guided) {
         Background->setTag(2);
-        setControlEnabled(Makeup_Strip, true);
-        for (int i = 0; i <= kLastItem; ++i) setControlEnabled(Makeup_Slot[i], true);
+        play::setControlEnabled(Makeup_Strip, true);
+        for (int i = 0; i <= kLastItem; ++i) play::setControlEnabled(Makeup_Slot[i], true);
     }
 
     putCoinPopupAway();

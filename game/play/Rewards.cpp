@@ -45,7 +45,7 @@ void Makeup_Dressup_View::rewardOkPressed() {
         // unlock still waiting for its own ad is given up, so one answer cannot serve both.
         stopRewardWait();
         Pelorin::setPelorinRewardListener(this);
-        Reward_Listener_Set = true;
+        rewardListenerSet = true;
         doubleAdWaiting = true;
         // Cleared before the ad is asked for: an answer that comes back at once must not be wiped.
         AD_Unlock = false;
@@ -64,7 +64,7 @@ void Makeup_Dressup_View::cancelDoubleAd() {
     doubleAdWaiting = false;
     unschedule(kRewardOkKey);
     if (Pelorin::rewardListener() == this) Pelorin::removePelorinRewardListener();
-    Reward_Listener_Set = false;
+    rewardListenerSet = false;
 }
 
 void Makeup_Dressup_View::Rewad_OK_Schedule() {
