@@ -79,9 +79,30 @@ void Makeup_Dressup_View::cleanup() {
 
 bool Makeup_Dressup_View::init() {
     if (!eng::Layer::init()) return false;
-    auto& store = eng::store();
-    const bool hintsDone = store.getBool(key::First_Time_Hint);
+    startScene();
+    createUnlockPopup();
+    createModelAndPanels();
+    createMakeupTools();
+    createEntryEffect();
+    createCounterAndButtons();
+    createCompetitionNodes();
+    createRewardNodes();
+    createHints();
+    listenForTouches();
+    const bool hintsDone = eng::store().getBool(key::First_Time_Hint);
+    Coin_Target_Y = Coin_Panel->getPositionY();
+    if (!hintsDone) Disable_Scroll_Method();
 
+    scheduleUpdate();
+    scheduleOnce([this](float) { Enter_Effect(); }, "Enter_Effect", 0.5f);
+    // Replaces the guided game's shorter lock.
+    Touch_Duration(1.5f);
+    return true;
+}
+
+// The shared state of a new game, the hand and the overlay, the music and the background.
+void Makeup_Dressup_View::startScene() {
+    auto& store = eng::store();
     Direction = 1;
     Selected_Level = 1;
     Makeup_Phase = false;
@@ -96,7 +117,10 @@ bool Makeup_Dressup_View::init() {
     eng::audio().setBackgroundMusicVolume(store.getBool(key::MusicOn) ? kPlayMusicVolume : 0.f);
 
     Background = addSprite(this, stringFormat("MV_BG_%d.png", Level_Categories), kDesignCentre);
+}
 
+// The unlock popup with its buy, watch and close buttons, and the coin trail of a purchase.
+void Makeup_Dressup_View::createUnlockPopup() {
     // The unlock popup and its three buttons keep their natural size at the popup's scale.
     Coin_Popup = addHiddenSprite(this, "MV_Coin_Popup.png", {320, 62 - Max_Gap_HEIGHT}, 0.f, 9);
     Coin_Buy_Button = addButton(Coin_Popup, "MV_Coin_Required.png", {360, 52}, 1.f / Item_Scale);
@@ -110,12 +134,19 @@ bool Makeup_Dressup_View::init() {
         [this](eng::Button* b, eng::TouchEventType t) { Close_Method_Call(b, t); });
 
     Unlock_Coin_Follower = addEmitter(this, "CoinFollower.plist", play::kParked, 9);
+}
 
+// The model, both phases' panels and the trophy locks of their categories.
+void Makeup_Dressup_View::createModelAndPanels() {
     Character_Create();
     Panel_M_Create();
     Panel_D_Create();
     Lock_Item();
+}
 
+// The reveal sprites, the phase button, the paint canvas above them, the tool tray and the
+// paint hit areas.
+void Makeup_Dressup_View::createMakeupTools() {
     Reveal_Sprite = addSprite(this, "", {0, 0}, 0.85f);
     Reveal_Lash_Sprite = addSprite(this, "", {0, 0}, 0.85f);
 
@@ -128,7 +159,7 @@ bool Makeup_Dressup_View::init() {
     Paint_Canvas = addChild(std::move(canvas));
 
     Tool_Tray = addSprite(this, "Move_Item_Panel.png", {-454, 316}, 1.f, 9);
-    Tool_Tray->setName("OUT");
+    Tool_Tray->setName(kSlidOut);
     const eng::Size tray = Tool_Tray->getContentSize();
     Tool_Sprite = addSprite(Tool_Tray, "", {tray.width / 2, tray.height / 2});
     Scale_In_out(Tool_Sprite, 0.f, -1);
@@ -136,13 +167,20 @@ bool Makeup_Dressup_View::init() {
     for (int k = 1; k <= kPaintAreas; ++k)
         Paint_Area[k] = addHiddenSprite(this, "Dummy.png", play::kParked, 1.5f);
     Dummy_Position();
+}
 
+// The stars and the shade of the model's entry.
+void Makeup_Dressup_View::createEntryEffect() {
     Star_Particle = addEmitter(this, "MDV_Star_Particls.plist", {332, 30}, 2);
     Star_Particle->setPositionType(eng::Particles::PositionType::Grouped);
     Shade = addSprite(this, "MDV_Shade.png", {332, 110}, 0.f, 2);
     Shade->setAnchorPoint({0.5f, 0.f});
     Shade->setOpacity(0);
+}
 
+// The coin counter, the not-enough-coins popup, the preview and submit buttons.
+void Makeup_Dressup_View::createCounterAndButtons() {
+    auto& store = eng::store();
     Coin_Layer = addChild(eng::Layer::create(), 9);
     Coin_Panel = addSprite(Coin_Layer, "LS_Coin_Panel.png", {522, 1070}, Item_Scale, 9);
     Coin_CNT = store.getInt(key::COIN_STORE);
@@ -162,7 +200,12 @@ bool Makeup_Dressup_View::init() {
     Preview_Button = addSprite(Coin_Layer, "BT_Preview.png", {84, 1002 + Max_Gap_HEIGHT}, Item_Scale, 2);
     Preview_Button->setOpacity(0);
     Submit_Button = addHiddenSprite(this, "BT_Submit.png", {320, 75 - Max_Gap_HEIGHT}, Item_Scale, 10);
+}
 
+// The countdown, the two avatars and scores, the chat bubbles, the emoji, the opponent and the
+// result.
+void Makeup_Dressup_View::createCompetitionNodes() {
+    auto& store = eng::store();
     Countdown_Value = 4;
     Timer_Sprite = addHiddenSprite(this, "MV_Timer.png", {505, 721}, Item_Scale, 2);
     const eng::Size timer = Timer_Sprite->getContentSize();
@@ -200,7 +243,13 @@ bool Makeup_Dressup_View::init() {
     Result_Shade->setOpacity(0);
     Result_Banner = addSprite(this, "", {323, 1380}, Item_Scale, 2);
     Result_Particle = addEmitter(this, "Result_Particle.plist", {323, 880}, 2);
+}
 
+// The gift, the trophy progress, the doubling popup, the home button and the win's emitters.
+void Makeup_Dressup_View::createRewardNodes() {
+    auto& store = eng::store();
+    const bool hintsDone = store.getBool(key::First_Time_Hint);
+    const float winWidth = eng::director().getWinSize().width;
     Gift_Shade = addSprite(this, "Black_Screen.png", kDesignCentre, 1.f, 2);
     Gift_Shade->setOpacity(0);
     Gift_Box = addHiddenSprite(this, "MDV_Gift_1.png", {320, 1268}, Item_Scale, 2);
@@ -217,7 +266,7 @@ bool Makeup_Dressup_View::init() {
         [this](eng::Button* b, eng::TouchEventType t) { Get_Coin_Method_Call(b, t); });
     Gift_Coin_Particle = addEmitter(this, "Gift_Coin_Out.plist", {320, 768}, 9);
 
-    Complete_Particle = addEmitter(this, "Complete_Particle.plist", {win.width / 2, -Max_Gap_HEIGHT}, 2);
+    Complete_Particle = addEmitter(this, "Complete_Particle.plist", {winWidth / 2, -Max_Gap_HEIGHT}, 2);
 
     Progress_Back = addHiddenSprite(this, "MV_Progress_Back.png", {320, 462}, Item_Scale, 2);
     const eng::Size back = Progress_Back->getContentSize();
@@ -248,7 +297,11 @@ bool Makeup_Dressup_View::init() {
     Winner_Particle_Left = addEmitter(this, "Winner_Particle.plist", {25, 568}, 9);
     Winner_Particle_Right = addEmitter(this, "Winner_Particle.plist", {615, 568}, 9);
     Winner_Particle_Right->setScaleX(-1.f);
+}
 
+// The guided first game's shade, button and lips hint; the game starts it when hints are not done.
+void Makeup_Dressup_View::createHints() {
+    const bool hintsDone = eng::store().getBool(key::First_Time_Hint);
     Hint_Shade = addHiddenSprite(this, "Black_Screen.png", kDesignCentre, 1.f, 9);
     Hint_Dress_Button =
         addHiddenSprite(this, isDressLevel() ? "MV_D_2_1.png" : "MV_D_1.png", {581, 964}, Item_Scale, 9);
@@ -268,7 +321,10 @@ bool Makeup_Dressup_View::init() {
         if (MDV_Hand) MDV_Hand->TapEffect(Hint_Dress_Button->getPosition(), 1.2f, 0.6f, -1, 45);
         Touch_Duration(1.2f);
     }
+}
 
+// The scene's own touch listener, then the display fit of everything made so far.
+void Makeup_Dressup_View::listenForTouches() {
     auto listener = eng::TouchOneByOneListener::create();
     listener->setSwallowTouches(false);
     listener->onTouchBegan = [this](eng::Touch* t) { return onTouchBegan(t); };
@@ -278,20 +334,11 @@ bool Makeup_Dressup_View::init() {
     touchListener = listener.get();
     eng::eventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
     prepareDisplayFit(this, BridgeClass::scaleMyView(), MDV_STN, Coin_Layer);
-
-    Coin_Target_Y = Coin_Panel->getPositionY();
-    if (!hintsDone) Disable_Scroll_Method();
-
-    scheduleUpdate();
-    scheduleOnce([this](float) { Enter_Effect(); }, "Enter_Effect", 0.5f);
-    // Replaces the guided game's shorter lock.
-    Touch_Duration(1.5f);
-    return true;
 }
 
 void Makeup_Dressup_View::Character_Create() {
     auto layer = eng::Layer::create();
-    layer->setName("OUT");
+    layer->setName(kSlidOut);
     layer->setScale(0.23f);
     layer->setPosition(3, 400);
     layer->setCascadeOpacityEnabled(true);

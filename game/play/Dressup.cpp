@@ -131,13 +131,13 @@ void Makeup_Dressup_View::previewCheck() {
 void Makeup_Dressup_View::Zoom_In_Out() {
     using namespace eng::act;
     // One branch only, chosen by the name on entry.
-    if (Character_Layer->getName() != "OUT") {
+    if (Character_Layer->getName() != kSlidOut) {
         Out_Character_Action();
-        Character_Layer->setName("OUT");
+        Character_Layer->setName(kSlidOut);
         eng::audio().playEffect("PanelOut.mp3");
         Character_Layer->runAction(together(scaleTo(0.7f, kFarScale), moveTo(0.7f, kFarPlace)));
     } else {
-        Character_Layer->setName("IN");
+        Character_Layer->setName(kSlidIn);
         eng::audio().playEffect("PanelIn.mp3");
         Character_Layer->setVisible(true);
         const float seconds = Character_Layer->getTag() == 1 ? 0.25f : 0.7f;
@@ -148,13 +148,13 @@ void Makeup_Dressup_View::Zoom_In_Out() {
 
 void Makeup_Dressup_View::Dressup_Zoom() {
     using namespace eng::act;
-    if (Character_Layer->getName() != "OUT") {
-        Character_Layer->setName("OUT");
+    if (Character_Layer->getName() != kSlidOut) {
+        Character_Layer->setName(kSlidOut);
         Character_Layer->setTag(2);
         eng::audio().playEffect("PanelOut.mp3");
         Character_Layer->runAction(together(scaleTo(0.7f, kFarScale), moveTo(0.7f, kFarPlace)));
     } else {
-        Character_Layer->setName("IN");
+        Character_Layer->setName(kSlidIn);
         Character_Layer->setTag(1);
         eng::audio().playEffect("PanelIn.mp3");
         Character_Layer->runAction(together(scaleTo(0.7f, kDressCloseScale), moveTo(0.7f, kDressClosePlace)));

@@ -93,19 +93,19 @@ void Makeup_Dressup_View::Apply_Makeup_Item() {
         return;
     }
     Dummy_Position();
-    Tool_Tray->setName("IN");
+    Tool_Tray->setName(kSlidIn);
     Move_Panel_In_OUT();
 }
 
 void Makeup_Dressup_View::Move_Panel_In_OUT() {
     // A trophy-locked category never becomes current: the tray stays with the strip's category.
     if (Category_Popup_Shown) Makeup_Category = Last_Makeup_Category;
-    if (Tool_Tray->getName() == "OUT") {
+    if (Tool_Tray->getName() == kSlidOut) {
         Tool_Tray->runAction(seq(easeBackOut(moveTo(0.5f, kTrayOut)), hide()));
         endPaintingHint();
         return;
     }
-    if (Tool_Tray->getName() != "IN") return;
+    if (Tool_Tray->getName() != kSlidIn) return;
     const int c = Makeup_Category;
     switch (c) {
         case 2:
@@ -172,7 +172,7 @@ void Makeup_Dressup_View::toolMoved(eng::Touch* touch) {
 
     // The hit test comes before the stamps, so the move that starts a painting is revealed too
     // (stamps drawn before the snapshot would be covered by it).
-    if (Character_Layer->getName() == "IN" && selectedMakeupOwned()) {
+    if (Character_Layer->getName() == kSlidIn && selectedMakeupOwned()) {
         const eng::Vec2 tip = Touch_Point + kToolTip;
         for (int k = 1; k <= kPaintAreas; ++k) {
             eng::Sprite* area = Paint_Area[k];

@@ -42,7 +42,7 @@ void Makeup_Dressup_View::Side_M_Panel_Click(eng::Button* sender, eng::TouchEven
     Side_Panel_Makeup_Selected_Effect();
 
     using namespace eng::act;
-    if (sender->getName() == "1") {
+    if (sender->getName() == kTrophyLocked) {
         // Locked by trophies: its message at the button; the strip and the tray keep the
         // category they show.
         Category_Popup_Shown = true;
@@ -53,7 +53,7 @@ void Makeup_Dressup_View::Side_M_Panel_Click(eng::Button* sender, eng::TouchEven
         message->setTexture(stringFormat("MV_Trophy_Popup_M_%d.png", c));
         eng::audio().playEffect("Tool_Exit.mp3");
         message->runAction(scaleTo(0.1f, 0.6f));
-        Tool_Tray->setName("OUT");
+        Tool_Tray->setName(kSlidOut);
         Move_Panel_In_OUT();
         if (play::isGuidedGame()) {
             Hint_Shade->setVisible(true);
@@ -67,7 +67,7 @@ void Makeup_Dressup_View::Side_M_Panel_Click(eng::Button* sender, eng::TouchEven
         swipeAlongStrip(1.f);
     }
     Category_Popup_Shown = false;
-    Tool_Tray->setName("OUT");
+    Tool_Tray->setName(kSlidOut);
     Move_Panel_In_OUT();
     Bottom_M_Panel_In_Out();
     Touch_Duration(0.2f);
@@ -89,7 +89,7 @@ void Makeup_Dressup_View::Bottom_M_Panel_Click(eng::Button* sender, eng::TouchEv
     // The item already on does nothing. For a painted category that means its tray is in: an
     // item chosen but never painted is chosen again by a tap, which brings its tray back.
     const bool alreadyOn = item == Makeup_Selected[c] && !Makeup_Lock[item]->isVisible() &&
-                           (!painted || Tool_Tray->getName() == "IN");
+                           (!painted || Tool_Tray->getName() == kSlidIn);
     if (alreadyOn) return;
 
     if (painted && Canvas_Dirty) {
@@ -118,7 +118,7 @@ void Makeup_Dressup_View::Bottom_M_Panel_Click(eng::Button* sender, eng::TouchEv
     }
     // A painted item is chosen: the face shows through the shade where the tool should go.
     using namespace eng::act;
-    Background->setTag(3);
+    Background->setTag(kHintStepPainting);
     Hint_Shade->setTexture("MDV_Face_Black_Clip.png");
     Hint_Shade->setVisible(true);
     Lips_Line_Hint->setVisible(true);

@@ -1,10 +1,12 @@
 // The item panels: for each phase a category panel on the right (a vertical strip of category
 // buttons) and an item strip at the bottom (eleven slots). Building, sliding, refilling, the
-// highlight of the current choice, the dress-up taps and the switch that freezes them all.
+// highlight of the current choice and the switch that freezes them all (their taps are in
+// MakeupTaps.cpp and DressupTaps.cpp).
+#include <functional>
+
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
-#include "effects/Hand_Indication.h"
 #include "engine/action/Action.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/runtime/Services.h"
@@ -20,10 +22,10 @@ constexpr eng::Vec2 kBottomSlide{0, 500};
 constexpr eng::Vec2 kSideSlide{-500, 0};
 constexpr float kSlideSeconds = 0.5f;
 
-// A panel sprite parked at its start, hidden and named "OUT".
+// A panel sprite parked at its start, hidden and slid out.
 eng::Sprite* addPanel(eng::Node* parent, const char* picture, eng::Vec2 at, int z) {
     auto* panel = addHiddenSprite(parent, picture, at, Item_Scale, z);
-    panel->setName("OUT");
+    panel->setName(Makeup_Dressup_View::kSlidOut);
     return panel;
 }
 
@@ -132,19 +134,38 @@ void Makeup_Dressup_View::Panel_D_Create() {
 
 namespace {
 
-// "OUT" → slide in; otherwise slide out. Returns nothing; the panel's name records the state.
+// A category panel: "OUT" slides in, anything else slides out.
 void slideSide(eng::Sprite* panel, eng::ScrollStrip* strip) {
     using namespace eng::act;
-    if (panel->getName() == "OUT") {
-        panel->setName("IN");
+    if (panel->getName() == Makeup_Dressup_View::kSlidOut) {
+        panel->setName(Makeup_Dressup_View::kSlidIn);
         eng::audio().playEffect("PanelIn.mp3");
         panel->runAction(together(show(), easeBackOut(moveBy(kSlideSeconds, kSideSlide))));
         strip->jumpToTop();
     } else {
-        panel->setName("OUT");
+        panel->setName(Makeup_Dressup_View::kSlidOut);
         eng::audio().playEffect("PanelOut.mp3");
         panel->runAction(seq(easeBackIn(moveBy(kSlideSeconds, -kSideSlide)), hide()));
     }
+}
+
+// An item strip's panel: "OUT" slides in once `fill` has filled it; "IN" slides out unless it
+// already shows the current category, and `back` runs once it is out of sight.
+void slideBottom(eng::Sprite* panel, eng::ScrollStrip* strip, bool showsCurrent,
+                 const std::function<void()>& fill, std::function<void()> back) {
+    using namespace eng::act;
+    if (panel->getName() == Makeup_Dressup_View::kSlidOut) {
+        panel->setName(Makeup_Dressup_View::kSlidIn);
+        fill();
+        eng::audio().playEffect("PanelIn.mp3");
+        panel->runAction(together(show(), easeBackOut(moveBy(kSlideSeconds, kBottomSlide))));
+        strip->jumpToLeft();
+        return;
+    }
+    if (showsCurrent) return;
+    panel->setName(Makeup_Dressup_View::kSlidOut);
+    eng::audio().playEffect("PanelOut.mp3");
+    panel->runAction(seq(easeBackIn(moveBy(kSlideSeconds, -kBottomSlide)), hide(), call(std::move(back))));
 }
 
 }  // namespace
@@ -158,46 +179,32 @@ void Makeup_Dressup_View::Side_D_Panel_In_Out() {
 }
 
 void Makeup_Dressup_View::Bottom_M_Panel_In_Out() {
-    using namespace eng::act;
-    if (Makeup_Bottom_Panel->getName() == "OUT") {
-        Makeup_Bottom_Panel->setName("IN");
-        Bottom_Panel_Makeup_Selected_Effect();
-        // The odd categories offer items 1..10, the even ones 0..10.
-        if (Makeup_Category % 2 == 1)
-            Set_Makeup_ContentSize_Method(100, 1, 10, 10);
-        else
-            Set_Makeup_ContentSize_Method(260, 0, 10, 11);
-        eng::audio().playEffect("PanelIn.mp3");
-        Makeup_Bottom_Panel->runAction(together(show(), easeBackOut(moveBy(kSlideSeconds, kBottomSlide))));
-        Makeup_Strip->jumpToLeft();
-        return;
-    }
-    if (Last_Makeup_Category == Makeup_Category) return;
-    Makeup_Bottom_Panel->setName("OUT");
-    eng::audio().playEffect("PanelOut.mp3");
-    // Comes back with the new category, unless the makeup phase was left meanwhile.
-    Makeup_Bottom_Panel->runAction(seq(easeBackIn(moveBy(kSlideSeconds, -kBottomSlide)), hide(), call([this] {
-                                           if (Makeup_Phase) Bottom_M_Panel_In_Out();
-                                       })));
+    slideBottom(
+        Makeup_Bottom_Panel, Makeup_Strip, Last_Makeup_Category == Makeup_Category,
+        [this] {
+            Bottom_Panel_Makeup_Selected_Effect();
+            // The odd categories offer items 1..10, the even ones 0..10.
+            if (Makeup_Category % 2 == 1)
+                Set_Makeup_ContentSize_Method(100, 1, 10, 10);
+            else
+                Set_Makeup_ContentSize_Method(260, 0, 10, 11);
+        },
+        // Comes back with the new category, unless the makeup phase was left meanwhile.
+        [this] {
+            if (Makeup_Phase) Bottom_M_Panel_In_Out();
+        });
 }
 
 void Makeup_Dressup_View::Bottom_D_Panel_In_Out() {
-    using namespace eng::act;
-    if (Dress_Bottom_Panel->getName() == "OUT") {
-        Dress_Bottom_Panel->setName("IN");
-        Bottom_Panel_Dressup_Selected_Effect();
-        Set_Dressup_ContentSize_Method(260, 0, 10, 11);
-        eng::audio().playEffect("PanelIn.mp3");
-        Dress_Bottom_Panel->runAction(together(show(), easeBackOut(moveBy(kSlideSeconds, kBottomSlide))));
-        Dress_Strip->jumpToLeft();
-        return;
-    }
-    if (Last_Dress_Category == Dress_Category) return;
-    Dress_Bottom_Panel->setName("OUT");
-    eng::audio().playEffect("PanelOut.mp3");
-    Dress_Bottom_Panel->runAction(seq(easeBackIn(moveBy(kSlideSeconds, -kBottomSlide)), hide(), call([this] {
-                                          if (!Makeup_Phase) Bottom_D_Panel_In_Out();
-                                      })));
+    slideBottom(
+        Dress_Bottom_Panel, Dress_Strip, Last_Dress_Category == Dress_Category,
+        [this] {
+            Bottom_Panel_Dressup_Selected_Effect();
+            Set_Dressup_ContentSize_Method(260, 0, 10, 11);
+        },
+        [this] {
+            if (!Makeup_Phase) Bottom_D_Panel_In_Out();
+        });
 }
 
 void Makeup_Dressup_View::Set_Makeup_ContentSize_Method(float startX, int first, int last, int count) {
@@ -282,85 +289,4 @@ void Makeup_Dressup_View::Disable_Scroll_Method() {
     }
     for (int c = 1; c <= kMakeupCategories; ++c) play::setControlEnabled(Makeup_Category_Button[c], accept);
     for (int d = 1; d <= kDressCategories; ++d) play::setControlEnabled(Dress_Category_Button[d], accept);
-}
-
-// --- dress-up taps ------------------------------------------------------------------------------
-
-void Makeup_Dressup_View::Side_D_Panel_Click(eng::Button* sender, eng::TouchEventType type) {
-    if (Dress_Bottom_Panel->isRunningAction() || Character_Layer->isRunningAction() ||
-        Unlock_Coin_Follower->isRunningAction() || Background->isRunningAction() || PopupOpen)
-        return;
-    Text_Close();
-    if (type != eng::TouchEventType::Ended) return;
-    const int d = sender->getTag();
-    if (d < 1 || d > kDressCategories) return;
-    if (d == Dress_Category && !Category_Popup_Shown) return;
-
-    Dress_Category = d;
-    Side_Panel_Dressup_Selected_Effect();
-    const bool locked = sender->getName() == "1";
-    Tap_Sound();
-
-    using namespace eng::act;
-    if (locked) {
-        Category_Popup_Shown = true;
-        Category_Popup_Position =
-            convertToNodeSpace(sender->getParent()->convertToWorldSpace(sender->getPosition()));
-        eng::Sprite* message = Dress_Category_Popup[d];
-        message->setPosition(Category_Popup_Position + eng::Vec2(-70, 60));
-        message->setTexture(stringFormat("MV_Trophy_Popup_D_%d.png", d));
-        eng::audio().playEffect("Tool_Exit.mp3");
-        message->runAction(scaleTo(0.1f, 0.6f));
-    } else {
-        Category_Popup_Shown = false;
-        Bottom_D_Panel_In_Out();
-        Last_Dress_Category = Dress_Category;
-        // Necklace, earrings and goggles are shown close up, the rest far.
-        Character_Layer->setName(d >= 6 && d <= 8 ? "OUT" : "IN");
-        Dressup_Zoom();
-    }
-
-    if (!eng::store().getBool(key::First_Time_Hint)) {
-        Hint_Shade->setVisible(true);
-        if (MDV_Hand)
-            MDV_Hand->OneWayMove({181, 63 - Max_Gap_HEIGHT}, {450, 63 - Max_Gap_HEIGHT}, 45, 0.8f, 0.5f, -1);
-    }
-}
-
-void Makeup_Dressup_View::Bottom_D_Panel_Click(eng::Button* sender, eng::TouchEventType type) {
-    if (Dress_Bottom_Panel->isRunningAction() || Character_Layer->isRunningAction() ||
-        Unlock_Coin_Follower->isRunningAction() || PopupOpen)
-        return;
-    Text_Close();
-    if (type != eng::TouchEventType::Ended) return;
-    // A locked category's message is up: the tap belongs to the strip that is shown.
-    if (Category_Popup_Shown) Dress_Category = Last_Dress_Category;
-    if (Dress_Category < 1 || Dress_Category > kDressCategories) return;
-    const int item = sender->getTag();
-    if (item < 0 || item > kLastItem) return;
-    if (item == Dress_Selected[Dress_Category] && !Dress_Lock[item]->isVisible()) return;
-
-    Pending_Item = item;
-    Tap_Sound();
-    if (Dress_Lock[item]->isVisible()) {
-        Coin_Popup->setScale(Item_Scale);
-        Coin_Popup->setVisible(true);
-        Disable_Scroll_Method();
-    } else {
-        Dress_Selected[Dress_Category] = item;
-        Apply_Dressup_Item();
-    }
-
-    if (!eng::store().getBool(key::First_Time_Hint)) {
-        eng::Vec2 tapAt{595, isDressLevel() ? 862.f : 757.f};
-        if (Dress_Category == 3) {
-            // The second category is done: the phase button is next.
-            Background->setTag(1);
-            tapAt = Phase_Button->getPosition();
-        }
-        if (MDV_Hand) MDV_Hand->TapEffect(tapAt, 0.f, 0.6f, -1, 45);
-        play::setControlEnabled(Dress_Side_Strip, true);
-        play::setControlEnabled(Dress_Category_Button[3], true);
-    }
-    Hint_Shade->setVisible(false);
 }

@@ -98,7 +98,8 @@ bool Makeup_Dressup_View::onTouchBegan(eng::Touch* touch) {
     }
 
     // During the guided game the scene's own sprites wait for their step.
-    if (!hintsDone && (Background->getTag() == -1 || Background->getTag() == 2)) return true;
+    if (!hintsDone && (Background->getTag() == kHintStepStart || Background->getTag() == kHintStepMakeup))
+        return true;
 
     if (Double_OK_Button->getBoundingBox().containsPoint(popupPoint) && Double_Popup->isVisible() &&
         isIdle(Double_OK_Button)) {
@@ -123,7 +124,7 @@ bool Makeup_Dressup_View::onTouchBegan(eng::Touch* touch) {
     // The preview slides the panels by relative moves: not while one is still sliding.
     if (Object_Touch(this, Preview_Button, Touch_Point) && isIdle(Preview_Button) &&
         Preview_Button->isVisible() && Preview_Button->getOpacity() == 255 &&
-        Preview_Button->getName() != "1" && panelsSettled()) {
+        Preview_Button->getName() != kPreviewSpent && panelsSettled()) {
         previewFlow();
         return true;
     }
@@ -131,7 +132,7 @@ bool Makeup_Dressup_View::onTouchBegan(eng::Touch* touch) {
         phaseSwitchFlow();
         return true;
     }
-    if (Character_Layer->getName() == "IN" && Tool_Tray->getBoundingBox().containsPoint(Touch_Point) &&
+    if (Character_Layer->getName() == kSlidIn && Tool_Tray->getBoundingBox().containsPoint(Touch_Point) &&
         Tool_Sprite->isVisible()) {
         pickUpTool(touch, trayPoint);
         return true;

@@ -28,13 +28,13 @@ void Makeup_Dressup_View::Lock_Item() {
     for (int k = 1; k <= 5; ++k) {
         const int d = Dress_Lock_Category[k];
         if (Dress_Lock_Trophies[k] <= Collected_Trophy || d < 1 || d > kDressCategories) continue;
-        Dress_Category_Button[d]->setName("1");
+        Dress_Category_Button[d]->setName(kTrophyLocked);
         play::setPictures(Dress_Category_Button[d], stringFormat("MV_Lock_D_%d.png", d));
     }
     for (int k = 1; k <= 3; ++k) {
         const int c = Makeup_Lock_Category[k];
         if (Makeup_Lock_Trophies[k] <= Collected_Trophy || c < 1 || c > kMakeupCategories) continue;
-        Makeup_Category_Button[c]->setName("1");
+        Makeup_Category_Button[c]->setName(kTrophyLocked);
         play::setPictures(Makeup_Category_Button[c], stringFormat("MV_Lock_M_%d.png", c));
     }
 }
