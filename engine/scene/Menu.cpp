@@ -72,13 +72,7 @@ bool Menu::init() {
 }
 
 Menu::~Menu() {
-    if (listener_) {
-        if (Engine* e = Engine::instance()) e->events.removeListener(listener_.get());
-        listener_->onTouchBegan = nullptr;
-        listener_->onTouchMoved = nullptr;
-        listener_->onTouchEnded = nullptr;
-        listener_->onTouchCancelled = nullptr;
-    }
+    releaseTouchListener(listener_.get());
 }
 
 MenuItemImage* Menu::itemForTouch(Touch* t) {

@@ -124,6 +124,15 @@ Scene* Node::getScene() const {
     return nullptr;
 }
 
+void Node::releaseTouchListener(TouchOneByOneListener* listener) {
+    if (!listener) return;
+    if (Engine* e = Engine::instance()) e->events.removeListener(listener);
+    listener->onTouchBegan = nullptr;
+    listener->onTouchMoved = nullptr;
+    listener->onTouchEnded = nullptr;
+    listener->onTouchCancelled = nullptr;
+}
+
 bool Node::isVisibleWithAncestors() const {
     for (const Node* n = this; n; n = n->parent_)
         if (!n->visible_) return false;

@@ -20,6 +20,7 @@ class Action;
 struct DrawList;
 class Scene;
 class EventListener;
+class TouchOneByOneListener;
 
 // Context passed down while a node tree is turned into draw commands.
 struct DrawContext {
@@ -176,6 +177,9 @@ public:
     void sortChildren();
 
 protected:
+    // For the destructor of a node that owns a touch listener: unregisters it and clears its
+    // call-backs, which point at the node, since the dispatcher may still hold the listener.
+    static void releaseTouchListener(TouchOneByOneListener* listener);
     // Where added children go: this node, or a container inside it that the node owns.
     virtual Node* contentNode() { return this; }
     // Attaches `child` to this very node (not to contentNode()).

@@ -11,13 +11,7 @@ namespace eng {
 // --- Widget --------------------------------------------------------------------------------
 
 Widget::~Widget() {
-    if (listener_) {
-        if (Engine* e = Engine::instance()) e->events.removeListener(listener_.get());
-        listener_->onTouchBegan = nullptr;
-        listener_->onTouchMoved = nullptr;
-        listener_->onTouchEnded = nullptr;
-        listener_->onTouchCancelled = nullptr;
-    }
+    releaseTouchListener(listener_.get());
 }
 
 void Widget::setSwallowTouches(bool s) {

@@ -199,53 +199,50 @@ bool Setting_Panel::sceneLeaving() const {
     return mine && eng::director().getOutgoingScene() == mine;
 }
 
-void Setting_Panel::Open_Setting_Popup() {
-    if (settingPopup->isRunningAction() || sceneLeaving()) return;
+void Setting_Panel::openPopup(eng::Sprite* popup, eng::Sprite* dim, float scale) {
     using namespace eng::act;
-    settingOpen = 1;
     PopupOpen = true;
     Touch_Disable();
-    settingPopup->stopAllActions();
-    settingDim->stopAllActions();
+    popup->stopAllActions();
+    dim->stopAllActions();
     eng::audio().playEffect("PanelIn.mp3");
-    settingPopup->runAction(
-        easeBackOut(scaleTo(0.5f, static_cast<float>(static_cast<double>(Item_Scale) + 0.2))));
-    settingDim->runAction(seq(easeBackOut(fadeTo(0.2f, 200)), wait(0.3f), call([this] { Touch_Enable(); })));
+    popup->runAction(easeBackOut(scaleTo(0.5f, scale)));
+    dim->runAction(seq(easeBackOut(fadeTo(0.2f, 200)), wait(0.3f), call([this] { Touch_Enable(); })));
     BridgeClass::Show_Box_Ad();
     iconPlaceholder->setVisible(false);
     BridgeClass::Hide_Icon_Ad();
+}
+
+void Setting_Panel::closePopup(eng::Sprite* popup, eng::Sprite* dim, eng::ActionRef dimOut) {
+    eng::audio().playEffect("Button_Scale.mp3");
+    popup->stopAllActions();
+    dim->stopAllActions();
+    eng::audio().playEffect("PanelOut.mp3");
+    popup->runAction(eng::act::easeBackIn(eng::act::scaleTo(0.5f, 0.f)));
+    dim->runAction(std::move(dimOut));
+}
+
+void Setting_Panel::Open_Setting_Popup() {
+    if (settingPopup->isRunningAction() || sceneLeaving()) return;
+    settingOpen = 1;
+    openPopup(settingPopup, settingDim, static_cast<float>(static_cast<double>(Item_Scale) + 0.2));
 }
 
 void Setting_Panel::Close_Setting_Popup() {
     if (settingPopup->isRunningAction()) return;
     using namespace eng::act;
     settingOpen = 0;
-    eng::audio().playEffect("Button_Scale.mp3");
     Touch_Disable();
-    settingPopup->stopAllActions();
-    settingDim->stopAllActions();
-    eng::audio().playEffect("PanelOut.mp3");
-    settingPopup->runAction(easeBackIn(scaleTo(0.5f, 0.f)));
-    settingDim->runAction(
+    closePopup(
+        settingPopup, settingDim,
         seq(fadeTo(0.5f, 0), wait(0.15f), call([this] { Touch_Enable(); }), call([this] { afterClose(); })));
 }
 
 void Setting_Panel::Open_Exit_Popup() {
     if (exitPopup->isRunningAction() || sceneLeaving()) return;
-    using namespace eng::act;
     exitOpen = 1;
-    PopupOpen = true;
-    Touch_Disable();
-    exitPopup->stopAllActions();
-    exitDim->stopAllActions();
     exitMenu->setEnabled(true);
-    eng::audio().playEffect("PanelIn.mp3");
-    exitPopup->runAction(
-        easeBackOut(scaleTo(0.5f, static_cast<float>(static_cast<double>(Item_Scale) + 0.25))));
-    exitDim->runAction(seq(easeBackOut(fadeTo(0.2f, 200)), wait(0.3f), call([this] { Touch_Enable(); })));
-    BridgeClass::Show_Box_Ad();
-    iconPlaceholder->setVisible(false);
-    BridgeClass::Hide_Icon_Ad();
+    openPopup(exitPopup, exitDim, static_cast<float>(static_cast<double>(Item_Scale) + 0.25));
 }
 
 void Setting_Panel::Close_Exit_Popup() {
@@ -253,12 +250,7 @@ void Setting_Panel::Close_Exit_Popup() {
     using namespace eng::act;
     exitOpen = 0;
     exitMenu->setEnabled(false);
-    eng::audio().playEffect("Button_Scale.mp3");
-    exitPopup->stopAllActions();
-    exitDim->stopAllActions();
-    eng::audio().playEffect("PanelOut.mp3");
-    exitPopup->runAction(easeBackIn(scaleTo(0.5f, 0.f)));
-    exitDim->runAction(seq(fadeTo(0.2f, 0), wait(0.3f), call([this] { afterClose(); })));
+    closePopup(exitPopup, exitDim, seq(fadeTo(0.2f, 0), wait(0.3f), call([this] { afterClose(); })));
 }
 
 void Setting_Panel::afterClose() {

@@ -187,6 +187,8 @@ public:
     void homeFlow();
 
     // --- win payment and gift (Rewards.cpp) --------------------------------------------------
+    // Shows Coin_CNT on the counter and saves it at once: every change of the coins goes out here.
+    void saveCoins();
     // The win payment in coins: 500 (1500 in the guided first game), twice that when doubled.
     static int winPayment(bool doubled, bool hintsDone);
     // The reward OK tapped: its pulse, then rewardOkPressed.

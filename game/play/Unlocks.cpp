@@ -101,10 +101,7 @@ void Makeup_Dressup_View::coinsLanded(const PendingUnlock& target) {
     if (isItemOwned(target.makeup, target.category, target.item)) return;
 
     Coin_CNT = addToCount(Coin_CNT, -kItemPrice);
-    Coin_Label->setString(stringFormat("%d", Coin_CNT));
-    auto& store = eng::store();
-    store.setInt(key::COIN_STORE, Coin_CNT);
-    store.flush();
+    saveCoins();
     // The payment ends any wait for an ad: an item still unpaid there gives its choice back
     // before the bought one is chosen.
     restoreUnpaidChoice();
