@@ -24,6 +24,9 @@
 
 namespace {
 
+constexpr float kBodyScale = static_cast<float>(model::kBodyScale);
+constexpr float kPartScale = static_cast<float>(model::kPartScale);
+
 // A stopped emitter of `file` at `at`, attached to `parent` at `z`.
 eng::Particles* addEmitter(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {
     auto emitter = eng::Particles::create(file);
@@ -339,34 +342,34 @@ void Makeup_Dressup_View::listenForTouches() {
 void Makeup_Dressup_View::Character_Create() {
     auto layer = eng::Layer::create();
     layer->setName(kSlidOut);
-    layer->setScale(0.23f);
-    layer->setPosition(3, 400);
+    layer->setScale(static_cast<float>(model::kFarView.scale));
+    layer->setPosition(model::kFarView.at.vec());
     layer->setCascadeOpacityEnabled(true);
     layer->setOpacity(0);
     Character_Layer = addChild(std::move(layer));
 
-    Hair_Back = addSprite(Character_Layer, "", model::kHairBackPlace, 0.85f, -4);
+    Hair_Back = addSprite(Character_Layer, "", model::kHairBackPlace.vec(), kPartScale, -4);
     for (int i = 1; i <= 4; ++i)
-        Body_Sprite[i] = addSprite(Character_Layer, Body_File[i], {0, 0}, 2.f, i - 4);
-    for (int i = 1; i <= 4; ++i) Body_Sprite[i]->setPosition(model::kBodyPlace[i]);
+        Body_Sprite[i] = addSprite(Character_Layer, Body_File[i], {0, 0}, kBodyScale, i - 4);
+    for (int i = 1; i <= 4; ++i) Body_Sprite[i]->setPosition(model::kBodyPlace[i].vec());
     Body_Sprite[4]->setLocalZOrder(2);
 
     for (int p = kParts; p >= 1; --p) {
-        Part_Sprite[p] = addSprite(Character_Layer, "", play::kParked, 0.85f);
+        Part_Sprite[p] = addSprite(Character_Layer, "", play::kParked, kPartScale);
         Part_Position[p] =
             convertToNodeSpace(Character_Layer->convertToWorldSpace(Part_Sprite[p]->getPosition()));
-        Part_Overlay[p] = addSprite(this, "", play::kParked, 0.85f, 2);
+        Part_Overlay[p] = addSprite(this, "", play::kParked, kPartScale, 2);
         Dress_Item_Texture(p);
     }
     for (int p : {1, 2}) {
-        Part_Sprite[p]->setScale(2.f);
-        Part_Overlay[p]->setScale(2.f);
+        Part_Sprite[p]->setScale(kBodyScale);
+        Part_Overlay[p]->setScale(kBodyScale);
     }
 
-    for (int p = 1; p <= kParts; ++p) Part_Sprite[p]->setPosition(model::kPartPlace[p].at);
+    for (int p = 1; p <= kParts; ++p) Part_Sprite[p]->setPosition(model::kPartPlace[p].at.vec());
     if (isDressLevel()) {
         Part_Sprite[1]->setPosition(play::kParked);
-        Part_Sprite[2]->setPosition(model::kDressPlace);
+        Part_Sprite[2]->setPosition(model::kDressPlace.vec());
     }
     for (int p = 1; p <= kParts; ++p)
         if (model::kPartPlace[p].z != 0) Part_Sprite[p]->setLocalZOrder(model::kPartPlace[p].z);
@@ -432,8 +435,8 @@ void Makeup_Dressup_View::Out_Character_Action() {
     Reveal_Sprite->setVisible(false);
     Reveal_Lash_Sprite->setVisible(false);
     Body_Sprite[3]->setTexture("MV_Body.png");
-    Body_Sprite[3]->setPosition(model::kBodyPlace[3]);
-    Body_Sprite[3]->setScale(2.f);
+    Body_Sprite[3]->setPosition(model::kBodyPlace[3].vec());
+    Body_Sprite[3]->setScale(kBodyScale);
     Body_Sprite[3]->setVisible(true);
     for (int p = 1; p <= kParts; ++p) {
         Part_Sprite[p]->setVisible(true);

@@ -10,15 +10,18 @@
 #include "engine/runtime/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
+#include "play/ModelGeometry.h"
 #include "play/PlayKit.h"
 
 namespace {
 
-// Far view of the model, and the dress-up close view.
-constexpr float kFarScale = 0.23f;
-constexpr eng::Vec2 kFarPlace{3, 400};
-constexpr float kDressCloseScale = 0.75f;
-constexpr eng::Vec2 kDressClosePlace{-35, 120};
+// Far view of the model, the makeup and the dress-up close views.
+constexpr float kFarScale = static_cast<float>(model::kFarView.scale);
+constexpr eng::Vec2 kFarPlace = model::kFarView.at.vec();
+constexpr float kMakeupCloseScale = static_cast<float>(model::kMakeupView.scale);
+constexpr eng::Vec2 kMakeupClosePlace = model::kMakeupView.at.vec();
+constexpr float kDressCloseScale = static_cast<float>(model::kDressView.scale);
+constexpr eng::Vec2 kDressClosePlace = model::kDressView.at.vec();
 // The two ear points where earrings sparkle.
 constexpr eng::Vec2 kEarPoints[2] = {{136, 652}, {442, 650}};
 
@@ -141,8 +144,9 @@ void Makeup_Dressup_View::Zoom_In_Out() {
         eng::audio().playEffect("PanelIn.mp3");
         Character_Layer->setVisible(true);
         const float seconds = Character_Layer->getTag() == 1 ? 0.25f : 0.7f;
-        Character_Layer->runAction(seq(together(scaleTo(seconds, 1.f), moveTo(seconds, {0, 0})),
-                                       call([this] { In_Character_Action(); })));
+        Character_Layer->runAction(
+            seq(together(scaleTo(seconds, kMakeupCloseScale), moveTo(seconds, kMakeupClosePlace)),
+                call([this] { In_Character_Action(); })));
     }
 }
 

@@ -13,12 +13,13 @@ set(ASSETGEN_DIR ${CMAKE_CURRENT_LIST_DIR}/src)
 
 # The manifest alone, for the pack test (no drawing libraries).
 add_library(assetgen_manifest STATIC ${ASSETGEN_DIR}/Manifest.cpp)
-target_include_directories(assetgen_manifest PUBLIC ${ASSETGEN_DIR})
+# The model's geometry is the game's table (play/ModelGeometry.h, on engine/core/Math.h).
+target_include_directories(assetgen_manifest PUBLIC ${ASSETGEN_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/game)
 rougeline_warnings(assetgen_manifest)
 
 file(GLOB ASSETGEN_SOURCES CONFIGURE_DEPENDS ${ASSETGEN_DIR}/*.cpp)
 add_executable(assetgen ${ASSETGEN_SOURCES})
-target_include_directories(assetgen PRIVATE ${ASSETGEN_DIR} ${LAME_INCLUDE_DIR})
+target_include_directories(assetgen PRIVATE ${ASSETGEN_DIR} ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/game ${LAME_INCLUDE_DIR})
 target_link_libraries(assetgen PRIVATE PkgConfig::CAIRO ${LAME_LIBRARY} Threads::Threads)
 # A build tool: always optimised and never instrumented, so the sanitizer presets build the
 # same pack quickly (the game and tests keep their sanitizers).

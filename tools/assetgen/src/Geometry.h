@@ -1,9 +1,14 @@
 // Where the model's pictures sit: each part picture is a window onto the model layer's own
 // coordinates (model space), centred on the part's position, one pixel spanning `scale` units
 // (the node scale the game gives the part). Drawing code works in model space through this.
+// The positions, scales and views are the game's own table (play/ModelGeometry.h): a part the
+// game moves draws its picture at the new place.
 #pragma once
 
 #include <array>
+
+#include "app/SavedProgress.h"
+#include "play/ModelGeometry.h"
 
 namespace assetgen {
 
@@ -38,63 +43,67 @@ struct Window {
 struct View {
     double s, px, py;
 };
-inline constexpr View kFarView{0.23, 3, 400};
-inline constexpr View kMakeupView{1.0, 0, 0};
-inline constexpr View kDressView{0.75, -35, 120};
+constexpr View viewOf(const model::View& v) {
+    return {v.scale, v.at.x, v.at.y};
+}
+inline constexpr View kFarView = viewOf(model::kFarView);
+inline constexpr View kMakeupView = viewOf(model::kMakeupView);
+inline constexpr View kDressView = viewOf(model::kDressView);
 
 namespace win {
-// Body layers (node scale 2).
-inline constexpr Window kBody{271, -1024, 2, 640, 2048};
-inline constexpr Window kWhite{327, 606, 2, 200, 80};
-inline constexpr Window kShadow{316, -2895, 2, 320, 80};
-// Clothes (node scale 2).
-inline constexpr Window kTop{298.26, -1053.74, 2, 600, 1244};
-inline constexpr Window kBottom{302.61, -1001.57, 2, 376, 1800};
-inline constexpr Window kDress{354.78, -1158.09, 2, 576, 1660};
-// Face and accessory parts (node scale 0.85).
-inline constexpr Window kHair{317, 341, 0.85, 780, 1756};
-inline constexpr Window kEyeball{326, 606, 0.85, 500, 210};
-inline constexpr Window kEyebrow{326, 673, 0.85, 500, 150};
-inline constexpr Window kLips{331, 408, 0.85, 305, 180};
-inline constexpr Window kEyelash{327, 611, 0.85, 580, 240};
-inline constexpr Window kEyeShadow{326, 618, 0.85, 560, 240};
-inline constexpr Window kBlush{335, 533, 0.85, 640, 280};
-inline constexpr Window kEarring{331, 466, 0.85, 640, 420};
-inline constexpr Window kNecklace{330, 127, 0.85, 480, 420};
-inline constexpr Window kShoes{301, -2859, 0.85, 580, 330};
-inline constexpr Window kHeadItem{336, 900, 0.85, 750, 520};
-inline constexpr Window kGoggles{322, 608, 0.85, 620, 280};
-inline constexpr Window kTattoo{503, -2433, 0.85, 300, 300};
+// A window of w x h pixels centred on `at`, one pixel spanning `scale` model units.
+constexpr Window around(model::Point at, double scale, int w, int h) {
+    return {at.x, at.y, scale, w, h};
+}
+constexpr model::Point part(int p) {
+    return model::kPartPlace[p].at;
+}
+// Body layers.
+inline constexpr Window kBody = around(model::kBodyPlace[3], model::kBodyScale, 640, 2048);
+inline constexpr Window kWhite = around(model::kBodyPlace[2], model::kBodyScale, 200, 80);
+inline constexpr Window kShadow = around(model::kBodyPlace[1], model::kBodyScale, 320, 80);
+// Clothes.
+inline constexpr Window kTop = around(part(1), model::kBodyScale, 600, 1244);
+inline constexpr Window kBottom = around(part(2), model::kBodyScale, 376, 1800);
+inline constexpr Window kDress = around(model::kDressPlace, model::kBodyScale, 576, 1660);
+// Face and accessory parts.
+inline constexpr Window kHair = around(part(9), model::kPartScale, 780, 1756);
+inline constexpr Window kEyeball = around(part(3), model::kPartScale, 500, 210);
+inline constexpr Window kEyebrow = around(part(4), model::kPartScale, 500, 150);
+inline constexpr Window kLips = around(part(5), model::kPartScale, 305, 180);
+inline constexpr Window kEyelash = around(part(6), model::kPartScale, 580, 240);
+inline constexpr Window kEyeShadow = around(part(7), model::kPartScale, 560, 240);
+inline constexpr Window kBlush = around(part(8), model::kPartScale, 640, 280);
+inline constexpr Window kEarring = around(part(10), model::kPartScale, 640, 420);
+inline constexpr Window kNecklace = around(part(11), model::kPartScale, 480, 420);
+inline constexpr Window kShoes = around(part(12), model::kPartScale, 580, 330);
+inline constexpr Window kHeadItem = around(part(13), model::kPartScale, 750, 520);
+inline constexpr Window kGoggles = around(part(15), model::kPartScale, 620, 280);
+inline constexpr Window kTattoo = around(part(16), model::kPartScale, 300, 300);
 inline constexpr int kPurseW = 360, kPurseH = 440;
 // Painting outlines: blush and eye outlines at 0.85 on their parts, the brow outline at 1.0,
 // the lips outline at the interface scale 0.6.
-inline constexpr Window kBlushDots{335, 533, 0.85, 640, 280};
-inline constexpr Window kEyelashDots{327, 611, 0.85, 580, 240};
-inline constexpr Window kEyebrowDots{326, 673, 1.0, 430, 130};
+inline constexpr Window kBlushDots = around(part(8), model::kPartScale, 640, 280);
+inline constexpr Window kEyelashDots = around(part(6), model::kPartScale, 580, 240);
+inline constexpr Window kEyebrowDots = around(part(4), 1.0, 430, 130);
 inline constexpr Window kLipsDots{328, 413, 0.6, 320, 200};
 }  // namespace win
 
 // Purse item positions (model space), item 1..10; item 0 is never placed on purpose.
-inline constexpr std::array<std::array<double, 2>, 11> kPursePosition{{{0, 0},
-                                                                       {-247, -1140},
-                                                                       {669, -760},
-                                                                       {661, -776},
-                                                                       {663, -811},
-                                                                       {672, -779},
-                                                                       {658, -742},
-                                                                       {681, -731},
-                                                                       {-244, -1084},
-                                                                       {719, -700},
-                                                                       {639, -770}}};
+inline constexpr std::array<std::array<double, 2>, 11> kPursePosition = [] {
+    std::array<std::array<double, 2>, 11> out{};
+    for (int i = 0; i <= 10; ++i) out[i] = {model::kPursePlace[i].x, model::kPursePlace[i].y};
+    return out;
+}();
 
 inline Window purseWindow(int item) {
     const auto& p = kPursePosition[item < 0 || item > 10 ? 0 : item];
-    return Window{p[0], p[1], 0.85, win::kPurseW, win::kPurseH};
+    return Window{p[0], p[1], model::kPartScale, win::kPurseW, win::kPurseH};
 }
 
-// A level category shows a full dress instead of a top and a bottom.
+// A level category shows a full dress instead of a top and a bottom (the game's rule).
 inline bool isDressLevel(int levelCategory) {
-    return levelCategory == 2 || levelCategory == 5;
+    return ::isDressLevel(levelCategory);
 }
 
 }  // namespace assetgen
