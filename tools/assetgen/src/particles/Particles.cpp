@@ -1,9 +1,10 @@
-// Emitter settings for every particle file the game names: bursts, trails, sparkles, smoke,
-// stars and confetti, each drawn with one of the pack's particle pictures.
+// Emitter settings for every particle file the game names, as a table: bursts, trails, sparkles,
+// smoke, stars and confetti, each drawn with one of the pack's particle pictures.
 #include "Particles.h"
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace assetgen {
@@ -33,7 +34,7 @@ struct Emitter {
 };
 
 constexpr Color kPink{0.97, 0.55, 0.75, 1}, kGold{1.0, 0.82, 0.3, 1}, kTeal{0.3, 0.85, 0.8, 1},
-    kWhite{1, 1, 1, 1}, kPlum{0.6, 0.3, 0.6, 1};
+    kWhite{1, 1, 1, 1};
 
 Emitter sparkles(Color c, const char* tex = "Particle_Star.png") {
     Emitter e;
@@ -87,237 +88,95 @@ Emitter confetti(double angle, double angleVar, double speed) {
     return e;
 }
 
+// What a row changes in its family's emitter; unset fields keep the family's value.
+struct Tweak {
+    std::optional<double> duration{};
+    std::optional<int> maxParticles{};
+    std::optional<double> life{}, lifeVar{}, speed{}, speedVar{}, angle{}, angleVar{}, gravityX{}, gravityY{};
+    std::optional<double> varX{}, varY{}, startSize{};
+    std::optional<int> blendDst{}, positionType{};
+};
+
+Emitter tweaked(Emitter e, const Tweak& t) {
+    auto set = [](auto& field, const auto& value) {
+        if (value) field = *value;
+    };
+    set(e.duration, t.duration);
+    set(e.maxParticles, t.maxParticles);
+    set(e.life, t.life);
+    set(e.lifeVar, t.lifeVar);
+    set(e.speed, t.speed);
+    set(e.speedVar, t.speedVar);
+    set(e.angle, t.angle);
+    set(e.angleVar, t.angleVar);
+    set(e.gravityX, t.gravityX);
+    set(e.gravityY, t.gravityY);
+    set(e.varX, t.varX);
+    set(e.varY, t.varY);
+    set(e.startSize, t.startSize);
+    set(e.blendDst, t.blendDst);
+    set(e.positionType, t.positionType);
+    return e;
+}
+
+struct Row {
+    const char* file;
+    Emitter emitter;  // a whole emitter, or a family's (sparkles, confetti)
+    Tweak tweak;
+};
+
+// Every particle file the game names, one row each.
 std::map<std::string, Emitter> emitters() {
-    std::map<std::string, Emitter> m;
-    {
-        Emitter e;
-        e.texture = "Particle_Star.png";
-        e.duration = -1;
-        e.maxParticles = 40;
-        e.life = 6;
-        e.lifeVar = 2;
-        e.speed = 40;
-        e.speedVar = 20;
-        e.angle = 90;
-        e.angleVar = 30;
-        e.varX = 360;
-        e.varY = 600;
-        e.startSize = 24;
-        e.startSizeVar = 12;
-        e.endSize = 10;
-        e.spinEnd = 90;
-        e.start = {1, 0.9, 0.95, 0.8};
-        e.startVar = {0, 0.1, 0.05, 0.2};
-        e.end = {1, 0.8, 0.9, 0};
-        e.positionType = 2;
-        m["Level_Screen_Back_Particle.plist"] = e;
-    }
-    {
-        Emitter e = sparkles(kGold);
-        e.varX = 110;
-        e.varY = 30;
-        e.maxParticles = 60;
-        e.positionType = 2;
-        m["Play_Particle.plist"] = e;
-    }
-    {
-        Emitter e = sparkles(kWhite);
-        e.maxParticles = 80;
-        e.speed = 300;
-        e.varX = 60;
-        e.varY = 60;
-        e.startSize = 44;
-        e.positionType = 2;
-        m["Opposite_Character_Particle.plist"] = e;
-    }
-    {
-        Emitter e;
-        e.texture = "Particle_Smoke.png";
-        e.duration = 0.35;
-        e.maxParticles = 40;
-        e.life = 1.4;
-        e.lifeVar = 0.4;
-        e.speed = 160;
-        e.speedVar = 60;
-        e.angleVar = 180;
-        e.varX = 40;
-        e.varY = 40;
-        e.startSize = 90;
-        e.startSizeVar = 30;
-        e.endSize = 220;
-        e.endSizeVar = 40;
-        e.spinEnd = 60;
-        e.spinEndVar = 60;
-        e.start = {1, 0.95, 0.98, 0.7};
-        e.end = {0.95, 0.85, 0.95, 0};
-        e.blendDst = 771;
-        e.positionType = 2;
-        m["CS_Smoke_Particle.plist"] = e;
-    }
-    {
-        Emitter e = sparkles(kGold);
-        e.maxParticles = 70;
-        e.speed = 420;
-        e.speedVar = 140;
-        e.gravityY = -200;
-        e.startSize = 50;
-        e.life = 1.2;
-        e.positionType = 2;
-        m["CS_Star_Particle.plist"] = e;
-    }
-    m["Dress_Particle.plist"] = sparkles(kPink);
-    {
-        Emitter e = sparkles(kGold);
-        e.angle = 90;
-        e.angleVar = 70;
-        e.varX = 90;
-        e.varY = 10;
-        m["Shoes_Particle.plist"] = e;
-    }
-    m["Purse_Particle.plist"] = sparkles(kGold);
-    {
-        Emitter e = sparkles(kGold);
-        e.angle = 270;
-        e.angleVar = 50;
-        e.speed = 120;
-        e.gravityY = -260;
-        e.varX = 120;
-        m["Head_Item_Particle.plist"] = e;
-    }
-    {
-        Emitter e = sparkles(kTeal, "Particle_Dot.png");
-        e.startSize = 24;
-        e.speed = 150;
-        m["Tattoo_Particle.plist"] = e;
-    }
-    {
-        Emitter e = sparkles(kWhite);
-        e.startSize = 26;
-        e.speed = 120;
-        e.varX = 15;
-        e.varY = 15;
-        m["Eye_Particle.plist"] = e;
-    }
-    {
-        Emitter e = sparkles(kPink, "Particle_Heart.png");
-        e.blendDst = 771;
-        e.gravityY = 60;
-        e.speed = 160;
-        m["Lips_Particle.plist"] = e;
-    }
-    {
-        Emitter e = sparkles(kGold);
-        e.duration = 0.8;
-        e.angle = 90;
-        e.angleVar = 25;
-        e.speed = 260;
-        e.gravityY = 0;
-        e.varX = 140;
-        e.varY = 10;
-        e.life = 1.3;
-        e.maxParticles = 80;
-        e.positionType = 2;
-        m["MDV_Star_Particls.plist"] = e;
-    }
-    {
-        Emitter e;
-        e.texture = "Coin.png";
+    const Row rows[] = {
+        // clang-format off
+        {"Level_Screen_Back_Particle.plist", Emitter{.texture = "Particle_Star.png", .duration = -1,
+         .maxParticles = 40, .life = 6, .lifeVar = 2, .speed = 40, .speedVar = 20, .angle = 90, .angleVar = 30,
+         .varX = 360, .varY = 600, .startSize = 24, .startSizeVar = 12, .endSize = 10, .spinEnd = 90,
+         .start = {1, 0.9, 0.95, 0.8}, .startVar = {0, 0.1, 0.05, 0.2}, .end = {1, 0.8, 0.9, 0}, .positionType = 2},
+         {}},
+        {"Play_Particle.plist", sparkles(kGold), {.maxParticles = 60, .varX = 110, .varY = 30, .positionType = 2}},
+        {"Opposite_Character_Particle.plist", sparkles(kWhite), {.maxParticles = 80, .speed = 300, .varX = 60,
+         .varY = 60, .startSize = 44, .positionType = 2}},
+        {"CS_Smoke_Particle.plist", Emitter{.texture = "Particle_Smoke.png", .duration = 0.35, .maxParticles = 40,
+         .life = 1.4, .lifeVar = 0.4, .speed = 160, .speedVar = 60, .angleVar = 180, .varX = 40, .varY = 40,
+         .startSize = 90, .startSizeVar = 30, .endSize = 220, .endSizeVar = 40, .spinEnd = 60, .spinEndVar = 60,
+         .start = {1, 0.95, 0.98, 0.7}, .end = {0.95, 0.85, 0.95, 0}, .blendDst = 771, .positionType = 2}, {}},
+        {"CS_Star_Particle.plist", sparkles(kGold), {.maxParticles = 70, .life = 1.2, .speed = 420, .speedVar = 140,
+         .gravityY = -200, .startSize = 50, .positionType = 2}},
+        {"Dress_Particle.plist", sparkles(kPink), {}},
+        {"Shoes_Particle.plist", sparkles(kGold), {.angle = 90, .angleVar = 70, .varX = 90, .varY = 10}},
+        {"Purse_Particle.plist", sparkles(kGold), {}},
+        {"Head_Item_Particle.plist", sparkles(kGold), {.speed = 120, .angle = 270, .angleVar = 50, .gravityY = -260,
+         .varX = 120}},
+        {"Tattoo_Particle.plist", sparkles(kTeal, "Particle_Dot.png"), {.speed = 150, .startSize = 24}},
+        {"Eye_Particle.plist", sparkles(kWhite), {.speed = 120, .varX = 15, .varY = 15, .startSize = 26}},
+        {"Lips_Particle.plist", sparkles(kPink, "Particle_Heart.png"), {.speed = 160, .gravityY = 60,
+         .blendDst = 771}},
+        {"MDV_Star_Particls.plist", sparkles(kGold), {.duration = 0.8, .maxParticles = 80, .life = 1.3, .speed = 260,
+         .angle = 90, .angleVar = 25, .gravityY = 0, .varX = 140, .varY = 10, .positionType = 2}},
         // The buy flight lasts 1 s and nothing stops the emitter after it: it must end itself.
-        e.duration = 1.0;
-        e.maxParticles = 40;
-        e.life = 0.6;
-        e.lifeVar = 0.15;
-        e.speed = 30;
-        e.speedVar = 20;
-        e.angleVar = 180;
-        e.varX = 8;
-        e.varY = 8;
-        e.startSize = 46;
-        e.startSizeVar = 8;
-        e.endSize = 14;
-        e.spinEnd = 360;
-        e.blendDst = 771;
-        e.start = {1, 1, 1, 1};
-        e.end = {1, 1, 1, 0.2};
-        m["CoinFollower.plist"] = e;
-    }
-    {
-        Emitter e;
-        e.texture = "Particle_Star.png";
-        e.duration = -1;
-        e.maxParticles = 50;
-        e.life = 0.45;
-        e.lifeVar = 0.1;
-        e.speed = 40;
-        e.speedVar = 20;
-        e.angleVar = 180;
-        e.varX = 4;
-        e.varY = 4;
-        e.startSize = 40;
-        e.endSize = 6;
-        e.spinEnd = 180;
-        e.start = {1, 0.9, 0.4, 1};
-        e.end = {1, 0.5, 0.8, 0};
-        m["MDV_Compitition_Counter.plist"] = e;
-    }
-    {
-        Emitter e;
-        e.texture = "MDV_Emoji_1.png";
-        e.duration = 1.5;
-        e.maxParticles = 12;
-        e.life = 3.2;
-        e.lifeVar = 0.6;
-        e.speed = 90;
-        e.speedVar = 30;
-        e.angle = 100;
-        e.angleVar = 12;
-        e.varX = 20;
-        e.varY = 5;
-        e.startSize = 44;
-        e.startSizeVar = 8;
-        e.endSize = 60;
-        e.spinStartVar = 15;
-        e.spinEndVar = 25;
-        e.start = {1, 1, 1, 1};
-        e.end = {1, 1, 1, 0};
-        e.blendDst = 771;
-        e.positionType = 2;
-        m["Emoji_Follower.plist"] = e;
-    }
-    m["Result_Particle.plist"] = confetti(90, 70, 520);
-    {
-        Emitter e = confetti(90, 25, 900);
-        e.varX = 300;
-        e.maxParticles = 160;
-        e.duration = 1.0;
-        m["Complete_Particle.plist"] = e;
-    }
-    m["Winner_Particle.plist"] = confetti(60, 15, 850);
-    {
-        Emitter e;
-        e.texture = "Coin.png";
-        e.duration = 0.4;
-        e.maxParticles = 30;
-        e.life = 1.3;
-        e.lifeVar = 0.3;
-        e.speed = 420;
-        e.speedVar = 120;
-        e.angle = 90;
-        e.angleVar = 60;
-        e.gravityY = -700;
-        e.varX = 20;
-        e.varY = 20;
-        e.startSize = 50;
-        e.startSizeVar = 12;
-        e.endSize = 40;
-        e.spinEnd = 540;
-        e.spinEndVar = 180;
-        e.start = {1, 1, 1, 1};
-        e.end = {1, 1, 1, 0.3};
-        e.blendDst = 771;
-        m["Gift_Coin_Out.plist"] = e;
-    }
-    (void)kPlum;
+        {"CoinFollower.plist", Emitter{.texture = "Coin.png", .duration = 1.0, .maxParticles = 40, .life = 0.6,
+         .lifeVar = 0.15, .speed = 30, .speedVar = 20, .angleVar = 180, .varX = 8, .varY = 8, .startSize = 46,
+         .startSizeVar = 8, .endSize = 14, .spinEnd = 360, .start = {1, 1, 1, 1}, .end = {1, 1, 1, 0.2},
+         .blendDst = 771}, {}},
+        {"MDV_Compitition_Counter.plist", Emitter{.texture = "Particle_Star.png", .duration = -1, .maxParticles = 50,
+         .life = 0.45, .lifeVar = 0.1, .speed = 40, .speedVar = 20, .angleVar = 180, .varX = 4, .varY = 4,
+         .startSize = 40, .endSize = 6, .spinEnd = 180, .start = {1, 0.9, 0.4, 1}, .end = {1, 0.5, 0.8, 0}}, {}},
+        {"Emoji_Follower.plist", Emitter{.texture = "MDV_Emoji_1.png", .duration = 1.5, .maxParticles = 12,
+         .life = 3.2, .lifeVar = 0.6, .speed = 90, .speedVar = 30, .angle = 100, .angleVar = 12, .varX = 20,
+         .varY = 5, .startSize = 44, .startSizeVar = 8, .endSize = 60, .spinStartVar = 15, .spinEndVar = 25,
+         .start = {1, 1, 1, 1}, .end = {1, 1, 1, 0}, .blendDst = 771, .positionType = 2}, {}},
+        {"Result_Particle.plist", confetti(90, 70, 520), {}},
+        {"Complete_Particle.plist", confetti(90, 25, 900), {.duration = 1.0, .maxParticles = 160, .varX = 300}},
+        {"Winner_Particle.plist", confetti(60, 15, 850), {}},
+        {"Gift_Coin_Out.plist", Emitter{.texture = "Coin.png", .duration = 0.4, .maxParticles = 30, .life = 1.3,
+         .lifeVar = 0.3, .speed = 420, .speedVar = 120, .angle = 90, .angleVar = 60, .gravityY = -700, .varX = 20,
+         .varY = 20, .startSize = 50, .startSizeVar = 12, .endSize = 40, .spinEnd = 540, .spinEndVar = 180,
+         .start = {1, 1, 1, 1}, .end = {1, 1, 1, 0.3}, .blendDst = 771}, {}},
+        // clang-format on
+    };
+    std::map<std::string, Emitter> m;
+    for (const Row& r : rows) m[r.file] = tweaked(r.emitter, r.tweak);
     return m;
 }
 
