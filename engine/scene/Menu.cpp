@@ -73,13 +73,7 @@ bool Menu::init() {
 }
 
 Menu::~Menu() {
-    if (listener_) {
-        if (SceneServices* s = SceneServices::current()) s->events.removeListener(listener_.get());
-        listener_->onTouchBegan = nullptr;
-        listener_->onTouchMoved = nullptr;
-        listener_->onTouchEnded = nullptr;
-        listener_->onTouchCancelled = nullptr;
-    }
+    releaseTouchListener(listener_.get());
 }
 
 MenuItemImage* Menu::itemForTouch(Touch* t) {
@@ -103,8 +97,7 @@ void Menu::onEnter() {
         listener_->setSwallowTouches(true);
         listener_->onTouchBegan = [this](Touch* t) {
             if (!enabled_ || active_) return false;
-            for (const Node* n = this; n; n = n->getParent())
-                if (!n->isVisible()) return false;
+            if (!isVisibleWithAncestors()) return false;
             active_ = Ref<MenuItemImage>(itemForTouch(t));
             if (!active_) return false;
             active_->selected();

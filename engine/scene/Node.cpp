@@ -127,6 +127,21 @@ Scene* Node::getScene() const {
     return nullptr;
 }
 
+void Node::releaseTouchListener(TouchOneByOneListener* listener) {
+    if (!listener) return;
+    if (SceneServices* s = SceneServices::current()) s->events.removeListener(listener);
+    listener->onTouchBegan = nullptr;
+    listener->onTouchMoved = nullptr;
+    listener->onTouchEnded = nullptr;
+    listener->onTouchCancelled = nullptr;
+}
+
+bool Node::isVisibleWithAncestors() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
 // --- geometry ------------------------------------------------------------------------------
 
 void Node::setPosition(Vec2 p) {

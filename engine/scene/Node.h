@@ -20,6 +20,7 @@ class Action;
 struct DrawList;
 class Scene;
 class EventListener;
+class TouchOneByOneListener;
 
 // Context passed down while a node tree is turned into draw commands.
 struct DrawContext {
@@ -65,6 +66,13 @@ public:
     void removeAllChildren();
     // The scene this node is under, or null.
     Scene* getScene() const;
+    // The first direct child of class T (a scene's layer found by its type), or null.
+    template <class T>
+    T* getChildOfType() const {
+        for (const auto& child : children_)
+            if (auto* typed = dynamic_cast<T*>(child.get())) return typed;
+        return nullptr;
+    }
 
     // --- geometry ------------------------------------------------------------------------
     void setPosition(Vec2 p);
@@ -104,6 +112,8 @@ public:
     // --- look ----------------------------------------------------------------------------
     virtual void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
+    // Visible itself and through every ancestor: whether it can be seen (or tapped) at all.
+    bool isVisibleWithAncestors() const;
     virtual void setOpacity(uint8_t o);
     uint8_t getOpacity() const { return opacity_; }
     uint8_t getDisplayedOpacity() const;  // own × cascading ancestors' / 255
@@ -167,6 +177,9 @@ public:
     void sortChildren();
 
 protected:
+    // For the destructor of a node that owns a touch listener: unregisters it and clears its
+    // call-backs, which point at the node, since the dispatcher may still hold the listener.
+    static void releaseTouchListener(TouchOneByOneListener* listener);
     // Where added children go: this node, or a container inside it that the node owns.
     virtual Node* contentNode() { return this; }
     // Attaches `child` to this very node (not to contentNode()).

@@ -12,13 +12,7 @@ namespace eng {
 // --- Widget --------------------------------------------------------------------------------
 
 Widget::~Widget() {
-    if (listener_) {
-        if (SceneServices* s = SceneServices::current()) s->events.removeListener(listener_.get());
-        listener_->onTouchBegan = nullptr;
-        listener_->onTouchMoved = nullptr;
-        listener_->onTouchEnded = nullptr;
-        listener_->onTouchCancelled = nullptr;
-    }
+    releaseTouchListener(listener_.get());
 }
 
 void Widget::setSwallowTouches(bool s) {
@@ -33,11 +27,10 @@ bool Widget::hitTest(Vec2 worldPoint) const {
 
 bool Widget::isInteractive() const {
     if (!enabled_ || !running_) return false;
-    for (const Node* n = this; n; n = n->getParent()) {
-        if (!n->isVisible()) return false;
-        // A disabled strip (or other widget) disables what it holds.
+    if (!isVisibleWithAncestors()) return false;
+    // A disabled strip (or other widget) disables what it holds.
+    for (const Node* n = this; n; n = n->getParent())
         if (auto* w = dynamic_cast<const Widget*>(n); w && !w->isEnabled()) return false;
-    }
     return true;
 }
 

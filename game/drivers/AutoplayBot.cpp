@@ -31,13 +31,6 @@ eng::Vec2 centreOf(const eng::Node* n) {
     return n->convertToWorldSpace({s.width / 2, s.height / 2});
 }
 
-// Drawn: visible with every ancestor.
-bool shown(const eng::Node* n) {
-    for (; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
 bool onScreen(eng::Vec2 p) {
     return p.x > 8.f && p.x < 632.f && p.y > 8.f && p.y < 1128.f;
 }
@@ -57,15 +50,7 @@ bool inStripWindow(const eng::Node* n) {
 
 // A node that is on screen and settled (not sliding or pulsing into place).
 bool ready(const eng::Node* n) {
-    return n && shown(n) && !n->isRunningAction() && onScreen(centreOf(n));
-}
-
-template <class T>
-T* layerOf(eng::Scene* scene) {
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (auto* t = dynamic_cast<T*>(child.get())) return t;
-    return nullptr;
+    return n && n->isVisibleWithAncestors() && !n->isRunningAction() && onScreen(centreOf(n));
 }
 
 }  // namespace
@@ -144,16 +129,17 @@ void AutoplayBot::afterFrame(double gameTime) {
 
 void AutoplayBot::step(double gameTime) {
     eng::Scene* scene = eng::director().getRunningScene();
+    auto* play = scene ? scene->getChildOfType<Makeup_Dressup_View>() : nullptr;
     // Game bookkeeping runs every frame, gesture or not.
-    if (auto* v = layerOf<Makeup_Dressup_View>(scene)) {
+    if (play) {
         inPlay_ = true;
-        if (v->Submit_Button && v->Submit_Button->getTag() == 2) lastWin_ = v->Player_Wins;
-    } else if (inPlay_ && layerOf<LevelScreen>(scene)) {
+        if (play->Submit_Button && play->Submit_Button->getTag() == 2) lastWin_ = play->Player_Wins;
+    } else if (inPlay_ && scene && scene->getChildOfType<LevelScreen>()) {
         noteGameEnd(gameTime);
     }
     if (paint_.active) {
-        if (auto* v = layerOf<Makeup_Dressup_View>(scene))
-            continuePainting(*v);
+        if (play)
+            continuePainting(*play);
         else
             paint_.active = false;
         return;
@@ -181,9 +167,9 @@ void AutoplayBot::noteGameEnd(double now) {
 
 void AutoplayBot::decide(eng::Scene* scene, double now) {
     if (!scene) return;
-    if (auto* v = layerOf<Makeup_Dressup_View>(scene)) return playScene(*v, now);
-    if (auto* l = layerOf<LevelScreen>(scene)) return levelScreen(l, now);
-    if (auto* c = layerOf<Categories_Selection>(scene)) return modeSelection(c);
+    if (auto* v = scene->getChildOfType<Makeup_Dressup_View>()) return playScene(*v, now);
+    if (auto* l = scene->getChildOfType<LevelScreen>()) return levelScreen(l, now);
+    if (auto* c = scene->getChildOfType<Categories_Selection>()) return modeSelection(c);
     // The loading screen, the versus intro and the ad break run by themselves.
 }
 
@@ -389,7 +375,8 @@ void AutoplayBot::styleStep(Makeup_Dressup_View& v) {
         v.Makeup_Phase ? Makeup_Dressup_View::kMakeupCategories : Makeup_Dressup_View::kDressCategories;
     const int current = v.Makeup_Phase ? v.Makeup_Category : v.Dress_Category;
     eng::Node* strip = v.Makeup_Phase ? static_cast<eng::Node*>(v.Makeup_Bottom_Panel) : v.Dress_Bottom_Panel;
-    const bool stripIn = strip && strip->getName() == "IN" && shown(strip) && !strip->isRunningAction();
+    const bool stripIn =
+        strip && strip->getName() == "IN" && strip->isVisibleWithAncestors() && !strip->isRunningAction();
     auto used = [&](bool makeup, int c) { return makeup ? v.Makeup_Used[c] : v.Dress_Used[c]; };
     auto open = [&](bool makeup, int c) {
         return makeup ? !v.isMakeupCategoryLocked(c)
@@ -413,7 +400,8 @@ void AutoplayBot::styleStep(Makeup_Dressup_View& v) {
     for (int c = 1; c <= count; ++c) {
         if (c == current || !open(v.Makeup_Phase, c)) continue;
         eng::Button* b = buttons[c];
-        const bool visible = b && shown(b) && b->isInteractive() && onScreen(centreOf(b)) && inStripWindow(b);
+        const bool visible = b && b->isVisibleWithAncestors() && b->isInteractive() &&
+                             onScreen(centreOf(b)) && inStripWindow(b);
         if (!used(v.Makeup_Phase, c)) {
             fresh.push_back(c);
             if (visible) shownFresh.push_back(c);
@@ -438,7 +426,7 @@ void AutoplayBot::styleStep(Makeup_Dressup_View& v) {
     if (!fresh.empty() && shownFresh.empty()) {
         // The categories still to try are scrolled away: drag the category strip.
         eng::Node* side = v.Makeup_Phase ? static_cast<eng::Node*>(v.Makeup_Side_Strip) : v.Dress_Side_Strip;
-        if (side && shown(side)) {
+        if (side && side->isVisibleWithAncestors()) {
             const eng::Vec2 mid = centreOf(side);
             const float dy = random_.uniformInt(0, 1) ? 300.f : -300.f;
             drag({mid, mid + eng::Vec2(0, dy)}, 0.4);
@@ -467,7 +455,7 @@ bool AutoplayBot::tapItem(Makeup_Dressup_View& v) {
     std::vector<int> choices;
     for (int i = 0; i <= Makeup_Dressup_View::kLastItem; ++i) {
         eng::Button* s = slots[i];
-        if (!s || !shown(s) || !s->isInteractive()) continue;
+        if (!s || !s->isVisibleWithAncestors() || !s->isInteractive()) continue;
         const eng::Vec2 c = centreOf(s);
         if (!onScreen(c) || !inStripWindow(s)) continue;
         if (i == selected && !(locks[i] && locks[i]->isVisible())) continue;  // already on
@@ -476,7 +464,7 @@ bool AutoplayBot::tapItem(Makeup_Dressup_View& v) {
     if (choices.empty()) {
         // Everything in view is on already: scroll the strip for more.
         eng::Node* strip = v.Makeup_Phase ? static_cast<eng::Node*>(v.Makeup_Strip) : v.Dress_Strip;
-        if (!strip || !shown(strip)) return false;
+        if (!strip || !strip->isVisibleWithAncestors()) return false;
         const eng::Vec2 mid = centreOf(strip);
         const float dx = random_.uniformInt(0, 1) ? 320.f : -320.f;
         drag({mid, mid + eng::Vec2(dx, 0)}, 0.4);
@@ -493,7 +481,8 @@ bool AutoplayBot::tapItem(Makeup_Dressup_View& v) {
 }
 
 bool AutoplayBot::startPainting(Makeup_Dressup_View& v) {
-    if (!v.Tool_Tray || !v.Tool_Sprite || !shown(v.Tool_Sprite) || v.Character_Layer->getName() != "IN")
+    if (!v.Tool_Tray || !v.Tool_Sprite || !v.Tool_Sprite->isVisibleWithAncestors() ||
+        v.Character_Layer->getName() != "IN")
         return false;
     paint_ = {};
     paint_.active = true;

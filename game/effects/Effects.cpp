@@ -22,7 +22,7 @@ eng::Particles* Particle_Use(eng::Node* parent, const std::string& file, float s
     // The burst is cut 3 s after it starts, whatever the file's own duration says.
     emitter->runAction(eng::act::seq(eng::act::wait(delay), eng::act::call([emitter, sound] {
                                          emitter->resetSystem();
-                                         eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
+                                         eng::audio().playEffect(sound);
                                      }),
                                      eng::act::wait(3.f), eng::act::removeSelf()));
     return emitter;

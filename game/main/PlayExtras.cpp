@@ -21,10 +21,7 @@ namespace fs = std::filesystem;
 
 Makeup_Dressup_View* runningPlayScene() {
     eng::Scene* scene = eng::director().getRunningScene();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (auto* view = dynamic_cast<Makeup_Dressup_View*>(child.get())) return view;
-    return nullptr;
+    return scene ? scene->getChildOfType<Makeup_Dressup_View>() : nullptr;
 }
 
 }  // namespace

@@ -26,10 +26,6 @@ constexpr int kIconBannerMin = 20;     // the icon ad needs a banner taller than
 const char* const kTouchEnableKey = "Touch_Enable";
 const char* const kReplaceKey = "Replace_Sceen";
 
-void playSound(const char* sound) {
-    eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
-}
-
 const char* switchPicture(bool on) {
     return on ? "BT_ON.png" : "BT_OFF.png";
 }
@@ -203,53 +199,50 @@ bool Setting_Panel::sceneLeaving() const {
     return mine && eng::director().getOutgoingScene() == mine;
 }
 
-void Setting_Panel::Open_Setting_Popup() {
-    if (settingPopup->isRunningAction() || sceneLeaving()) return;
+void Setting_Panel::openPopup(eng::Sprite* popup, eng::Sprite* dim, float scale) {
     using namespace eng::act;
-    settingOpen = 1;
     PopupOpen = true;
     Touch_Disable();
-    settingPopup->stopAllActions();
-    settingDim->stopAllActions();
-    playSound("PanelIn.mp3");
-    settingPopup->runAction(
-        easeBackOut(scaleTo(0.5f, static_cast<float>(static_cast<double>(Item_Scale) + 0.2))));
-    settingDim->runAction(seq(easeBackOut(fadeTo(0.2f, 200)), wait(0.3f), call([this] { Touch_Enable(); })));
+    popup->stopAllActions();
+    dim->stopAllActions();
+    eng::audio().playEffect("PanelIn.mp3");
+    popup->runAction(easeBackOut(scaleTo(0.5f, scale)));
+    dim->runAction(seq(easeBackOut(fadeTo(0.2f, 200)), wait(0.3f), call([this] { Touch_Enable(); })));
     BridgeClass::Show_Box_Ad();
     iconPlaceholder->setVisible(false);
     BridgeClass::Hide_Icon_Ad();
+}
+
+void Setting_Panel::closePopup(eng::Sprite* popup, eng::Sprite* dim, eng::ActionRef dimOut) {
+    eng::audio().playEffect("Button_Scale.mp3");
+    popup->stopAllActions();
+    dim->stopAllActions();
+    eng::audio().playEffect("PanelOut.mp3");
+    popup->runAction(eng::act::easeBackIn(eng::act::scaleTo(0.5f, 0.f)));
+    dim->runAction(std::move(dimOut));
+}
+
+void Setting_Panel::Open_Setting_Popup() {
+    if (settingPopup->isRunningAction() || sceneLeaving()) return;
+    settingOpen = 1;
+    openPopup(settingPopup, settingDim, static_cast<float>(static_cast<double>(Item_Scale) + 0.2));
 }
 
 void Setting_Panel::Close_Setting_Popup() {
     if (settingPopup->isRunningAction()) return;
     using namespace eng::act;
     settingOpen = 0;
-    playSound("Button_Scale.mp3");
     Touch_Disable();
-    settingPopup->stopAllActions();
-    settingDim->stopAllActions();
-    playSound("PanelOut.mp3");
-    settingPopup->runAction(easeBackIn(scaleTo(0.5f, 0.f)));
-    settingDim->runAction(
+    closePopup(
+        settingPopup, settingDim,
         seq(fadeTo(0.5f, 0), wait(0.15f), call([this] { Touch_Enable(); }), call([this] { afterClose(); })));
 }
 
 void Setting_Panel::Open_Exit_Popup() {
     if (exitPopup->isRunningAction() || sceneLeaving()) return;
-    using namespace eng::act;
     exitOpen = 1;
-    PopupOpen = true;
-    Touch_Disable();
-    exitPopup->stopAllActions();
-    exitDim->stopAllActions();
     exitMenu->setEnabled(true);
-    playSound("PanelIn.mp3");
-    exitPopup->runAction(
-        easeBackOut(scaleTo(0.5f, static_cast<float>(static_cast<double>(Item_Scale) + 0.25))));
-    exitDim->runAction(seq(easeBackOut(fadeTo(0.2f, 200)), wait(0.3f), call([this] { Touch_Enable(); })));
-    BridgeClass::Show_Box_Ad();
-    iconPlaceholder->setVisible(false);
-    BridgeClass::Hide_Icon_Ad();
+    openPopup(exitPopup, exitDim, static_cast<float>(static_cast<double>(Item_Scale) + 0.25));
 }
 
 void Setting_Panel::Close_Exit_Popup() {
@@ -257,12 +250,7 @@ void Setting_Panel::Close_Exit_Popup() {
     using namespace eng::act;
     exitOpen = 0;
     exitMenu->setEnabled(false);
-    playSound("Button_Scale.mp3");
-    exitPopup->stopAllActions();
-    exitDim->stopAllActions();
-    playSound("PanelOut.mp3");
-    exitPopup->runAction(easeBackIn(scaleTo(0.5f, 0.f)));
-    exitDim->runAction(seq(fadeTo(0.2f, 0), wait(0.3f), call([this] { afterClose(); })));
+    closePopup(exitPopup, exitDim, seq(fadeTo(0.2f, 0), wait(0.3f), call([this] { afterClose(); })));
 }
 
 void Setting_Panel::afterClose() {
@@ -285,7 +273,7 @@ void Setting_Panel::yesPressed() {
     yesItem->runAction(seq(scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.0f)));
     PopupOpen = false;
     BridgeClass::Hide_Box_Ad();
-    playSound("Button_Scale.mp3");
+    eng::audio().playEffect("Button_Scale.mp3");
     scheduleOnce([this](float) { Replace_Sceen(); }, kReplaceKey, 0.5f);
 }
 
@@ -335,7 +323,7 @@ void Setting_Panel::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (cornerOk && !PopupOpen && widgetHit(backButton, corner)) {
         backButton->runAction(
             seq(scaleTo(0.15f, 0.5f), scaleTo(0.15f, 0.6f), call([this] { Open_Exit_Popup(); })));
-        playSound("Button_Scale.mp3");
+        eng::audio().playEffect("Button_Scale.mp3");
         Touch_Disable();
         unschedule(kTouchEnableKey);
         scheduleOnce([this](float) { Touch_Enable(); }, kTouchEnableKey, 0.3f);
@@ -349,17 +337,17 @@ void Setting_Panel::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (!popupOk || !PopupOpen) return;
     if (widgetHit(musicSwitch, popup)) {
         toggleMusic();
-        playSound("Button_Scale.mp3");
+        eng::audio().playEffect("Button_Scale.mp3");
         return;
     }
     if (widgetHit(soundSwitch, popup)) {
         toggleSound();
-        playSound("Button_Scale.mp3");
+        eng::audio().playEffect("Button_Scale.mp3");
         return;
     }
     if (widgetHit(closeButton, popup)) {
         closeButton->runAction(seq(scaleTo(0.15f, 0.9f), scaleTo(0.15f, 1.0f)));
-        playSound("Button_Scale.mp3");
+        eng::audio().playEffect("Button_Scale.mp3");
         Close_Setting_Popup();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/action/Action.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -68,6 +69,11 @@ private:
     bool exitItemsReady() const;
     // The overlay's scene is going out: no popup opens any more.
     bool sceneLeaving() const;
+    // What opening and closing either popup share: input off while it grows to `scale` over
+    // its dim and on again as the dim settles, the box ad in place of the icon ad; closing
+    // shrinks it away while `dimOut` runs on its dim.
+    void openPopup(eng::Sprite* popup, eng::Sprite* dim, float scale);
+    void closePopup(eng::Sprite* popup, eng::Sprite* dim, eng::ActionRef dimOut);
     // Shows the icon ad and its placeholder when the icon may be shown and a banner is up.
     void showIconIfAllowed();
     void toggleMusic();

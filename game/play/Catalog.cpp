@@ -9,6 +9,7 @@
 #include "engine/runtime/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
+#include "play/ModelGeometry.h"
 
 void Makeup_Dressup_View::Default_All_Data_Store() {
     const bool dressLevel = isDressLevel();
@@ -37,9 +38,7 @@ void Makeup_Dressup_View::Default_All_Data_Store() {
     for (int d = 1; d <= kDressCategories; ++d) Dress_Selected[d] = 0;
 
     // In the model layer's coordinates: the hand that holds each purse.
-    const eng::Vec2 purse[] = {{-247, -1140}, {669, -760}, {661, -776},   {663, -811}, {672, -779},
-                               {658, -742},   {681, -731}, {-244, -1084}, {719, -700}, {639, -770}};
-    for (int i = 1; i <= 10; ++i) Purse_Position[i] = purse[i - 1];
+    for (int i = 1; i <= 10; ++i) Purse_Position[i] = model::kPursePlace[i].vec();
 
     const char* const makeupThumbs[] = {"MV_Hair_Thumb_",   "MV_Lips_Thumb_",    "MV_Eyeball_Thumb_",
                                         "MV_Blush_Thumb_",  "MV_Eyelash_Thumb_", "MV_EyeShadow_Thumb_",

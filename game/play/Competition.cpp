@@ -16,10 +16,12 @@
 #include "overlay/Setting_Panel.h"
 #include "play/Makeup_Dressup_View.h"
 #include "play/ModelGeometry.h"
+#include "play/PlayKit.h"
 
 namespace {
 
-constexpr eng::Vec2 kParked{Makeup_Dressup_View::kPark, Makeup_Dressup_View::kPark};
+constexpr float kBodyScale = static_cast<float>(model::kBodyScale);
+constexpr float kPartScale = static_cast<float>(model::kPartScale);
 
 // The saved competition counter decides: a multiple of 3 loses, else a multiple of 5 is a coin
 // flip (a draw of 2 wins), else the player wins.
@@ -39,15 +41,16 @@ void Makeup_Dressup_View::Create_Competition() {
     layer->setOpacity(0);
     Opponent_Layer = addChild(std::move(layer));
 
-    Opponent_Hair_Back = addSprite(Opponent_Layer, "", model::kHairBackPlace, 0.85f, -4);
+    Opponent_Hair_Back = addSprite(Opponent_Layer, "", model::kHairBackPlace.vec(), kPartScale, -4);
     for (int i = 1; i <= 4; ++i)
-        Opponent_Body[i] = addSprite(Opponent_Layer, Body_File[i], model::kBodyPlace[i], 2.f, i - 4);
+        Opponent_Body[i] =
+            addSprite(Opponent_Layer, Body_File[i], model::kBodyPlace[i].vec(), kBodyScale, i - 4);
     Opponent_Body[4]->setLocalZOrder(2);
 
     auto& random = eng::random();
     int purse = 1;
     for (int p = kParts; p >= 1; --p) {
-        Opponent_Part[p] = addSprite(Opponent_Layer, "", kParked, 0.85f);
+        Opponent_Part[p] = addSprite(Opponent_Layer, "", play::kParked, kPartScale);
         const char* prefix = Part_Prefix[p].c_str();
         if (p == 1 || p == 2) {
             Opponent_Part[p]->setTexture(
@@ -64,18 +67,18 @@ void Makeup_Dressup_View::Create_Competition() {
         }
     }
 
-    Opponent_Part[1]->setScale(2.f);
-    Opponent_Part[2]->setScale(2.f);
+    Opponent_Part[1]->setScale(kBodyScale);
+    Opponent_Part[2]->setScale(kBodyScale);
     if (isDressLevel()) {
-        Opponent_Part[1]->setPosition(kParked);
-        Opponent_Part[2]->setPosition(model::kDressPlace);
+        Opponent_Part[1]->setPosition(play::kParked);
+        Opponent_Part[2]->setPosition(model::kDressPlace.vec());
     } else {
-        Opponent_Part[1]->setPosition(model::kPartPlace[1].at);
-        Opponent_Part[2]->setPosition(model::kPartPlace[2].at);
+        Opponent_Part[1]->setPosition(model::kPartPlace[1].at.vec());
+        Opponent_Part[2]->setPosition(model::kPartPlace[2].at.vec());
     }
     for (int p = 3; p <= kParts; ++p) {
         // The purse stays in the hand that holds the one drawn.
-        Opponent_Part[p]->setPosition(p == 14 ? Purse_Position[purse] : model::kPartPlace[p].at);
+        Opponent_Part[p]->setPosition(p == 14 ? Purse_Position[purse] : model::kPartPlace[p].at.vec());
         Opponent_Part[p]->setLocalZOrder(model::kPartPlace[p].z);
     }
 }

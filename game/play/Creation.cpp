@@ -20,14 +20,12 @@
 #include "overlay/Setting_Panel.h"
 #include "play/Makeup_Dressup_View.h"
 #include "play/ModelGeometry.h"
+#include "play/PlayKit.h"
 
 namespace {
 
-constexpr eng::Vec2 kParked{Makeup_Dressup_View::kPark, Makeup_Dressup_View::kPark};
-
-void Play(const char* sound) {
-    eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
-}
+constexpr float kBodyScale = static_cast<float>(model::kBodyScale);
+constexpr float kPartScale = static_cast<float>(model::kPartScale);
 
 // A stopped emitter of `file` at `at`, attached to `parent` at `z`.
 eng::Particles* addEmitter(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {
@@ -84,9 +82,30 @@ void Makeup_Dressup_View::cleanup() {
 
 bool Makeup_Dressup_View::init() {
     if (!eng::Layer::init()) return false;
-    auto& store = eng::store();
-    const bool hintsDone = store.getBool(key::First_Time_Hint);
+    startScene();
+    createUnlockPopup();
+    createModelAndPanels();
+    createMakeupTools();
+    createEntryEffect();
+    createCounterAndButtons();
+    createCompetitionNodes();
+    createRewardNodes();
+    createHints();
+    listenForTouches();
+    const bool hintsDone = eng::store().getBool(key::First_Time_Hint);
+    Coin_Target_Y = Coin_Panel->getPositionY();
+    if (!hintsDone) Disable_Scroll_Method();
 
+    scheduleUpdate();
+    scheduleOnce([this](float) { Enter_Effect(); }, "Enter_Effect", 0.5f);
+    // Replaces the guided game's shorter lock.
+    Touch_Duration(1.5f);
+    return true;
+}
+
+// The shared state of a new game, the hand and the overlay, the music and the background.
+void Makeup_Dressup_View::startScene() {
+    auto& store = eng::store();
     Direction = 1;
     Selected_Level = 1;
     Makeup_Phase = false;
@@ -101,7 +120,10 @@ bool Makeup_Dressup_View::init() {
     eng::audio().setBackgroundMusicVolume(store.getBool(key::MusicOn) ? kPlayMusicVolume : 0.f);
 
     Background = addSprite(this, stringFormat("MV_BG_%d.png", Level_Categories), kDesignCentre);
+}
 
+// The unlock popup with its buy, watch and close buttons, and the coin trail of a purchase.
+void Makeup_Dressup_View::createUnlockPopup() {
     // The unlock popup and its three buttons keep their natural size at the popup's scale.
     Coin_Popup = addHiddenSprite(this, "MV_Coin_Popup.png", {320, 62 - Max_Gap_HEIGHT}, 0.f, 9);
     Coin_Buy_Button = addButton(Coin_Popup, "MV_Coin_Required.png", {360, 52}, 1.f / Item_Scale);
@@ -114,13 +136,20 @@ bool Makeup_Dressup_View::init() {
     Coin_Close_Button->addTouchEventListener(
         [this](eng::Button* b, eng::TouchEventType t) { Close_Method_Call(b, t); });
 
-    Unlock_Coin_Follower = addEmitter(this, "CoinFollower.plist", kParked, 9);
+    Unlock_Coin_Follower = addEmitter(this, "CoinFollower.plist", play::kParked, 9);
+}
 
+// The model, both phases' panels and the trophy locks of their categories.
+void Makeup_Dressup_View::createModelAndPanels() {
     Character_Create();
     Panel_M_Create();
     Panel_D_Create();
     Lock_Item();
+}
 
+// The reveal sprites, the phase button, the paint canvas above them, the tool tray and the
+// paint hit areas.
+void Makeup_Dressup_View::createMakeupTools() {
     Reveal_Sprite = addSprite(this, "", {0, 0}, 0.85f);
     Reveal_Lash_Sprite = addSprite(this, "", {0, 0}, 0.85f);
 
@@ -133,20 +162,28 @@ bool Makeup_Dressup_View::init() {
     Paint_Canvas = addChild(std::move(canvas));
 
     Tool_Tray = addSprite(this, "Move_Item_Panel.png", {-454, 316}, 1.f, 9);
-    Tool_Tray->setName("OUT");
+    Tool_Tray->setName(kSlidOut);
     const eng::Size tray = Tool_Tray->getContentSize();
     Tool_Sprite = addSprite(Tool_Tray, "", {tray.width / 2, tray.height / 2});
     Scale_In_out(Tool_Sprite, 0.f, -1);
 
-    for (int k = 1; k <= kPaintAreas; ++k) Paint_Area[k] = addHiddenSprite(this, "Dummy.png", kParked, 1.5f);
+    for (int k = 1; k <= kPaintAreas; ++k)
+        Paint_Area[k] = addHiddenSprite(this, "Dummy.png", play::kParked, 1.5f);
     Dummy_Position();
+}
 
+// The stars and the shade of the model's entry.
+void Makeup_Dressup_View::createEntryEffect() {
     Star_Particle = addEmitter(this, "MDV_Star_Particls.plist", {332, 30}, 2);
     Star_Particle->setPositionType(eng::Particles::PositionType::Grouped);
     Shade = addSprite(this, "MDV_Shade.png", {332, 110}, 0.f, 2);
     Shade->setAnchorPoint({0.5f, 0.f});
     Shade->setOpacity(0);
+}
 
+// The coin counter, the not-enough-coins popup, the preview and submit buttons.
+void Makeup_Dressup_View::createCounterAndButtons() {
+    auto& store = eng::store();
     Coin_Layer = addChild(eng::Layer::create(), 9);
     Coin_Panel = addSprite(Coin_Layer, "LS_Coin_Panel.png", {522, 1070}, Item_Scale, 9);
     Coin_CNT = store.getInt(key::COIN_STORE);
@@ -166,7 +203,12 @@ bool Makeup_Dressup_View::init() {
     Preview_Button = addSprite(Coin_Layer, "BT_Preview.png", {84, 1002 + Max_Gap_HEIGHT}, Item_Scale, 2);
     Preview_Button->setOpacity(0);
     Submit_Button = addHiddenSprite(this, "BT_Submit.png", {320, 75 - Max_Gap_HEIGHT}, Item_Scale, 10);
+}
 
+// The countdown, the two avatars and scores, the chat bubbles, the emoji, the opponent and the
+// result.
+void Makeup_Dressup_View::createCompetitionNodes() {
+    auto& store = eng::store();
     Countdown_Value = 4;
     Timer_Sprite = addHiddenSprite(this, "MV_Timer.png", {505, 721}, Item_Scale, 2);
     const eng::Size timer = Timer_Sprite->getContentSize();
@@ -199,12 +241,18 @@ bool Makeup_Dressup_View::init() {
 
     Create_Competition();
 
-    Counter_Particle = addEmitter(this, "MDV_Compitition_Counter.plist", kParked, 2);
+    Counter_Particle = addEmitter(this, "MDV_Compitition_Counter.plist", play::kParked, 2);
     Result_Shade = addSprite(this, "Black_Screen.png", kDesignCentre, 1.f, 2);
     Result_Shade->setOpacity(0);
     Result_Banner = addSprite(this, "", {323, 1380}, Item_Scale, 2);
     Result_Particle = addEmitter(this, "Result_Particle.plist", {323, 880}, 2);
+}
 
+// The gift, the trophy progress, the doubling popup, the home button and the win's emitters.
+void Makeup_Dressup_View::createRewardNodes() {
+    auto& store = eng::store();
+    const bool hintsDone = store.getBool(key::First_Time_Hint);
+    const float winWidth = eng::director().getWinSize().width;
     Gift_Shade = addSprite(this, "Black_Screen.png", kDesignCentre, 1.f, 2);
     Gift_Shade->setOpacity(0);
     Gift_Box = addHiddenSprite(this, "MDV_Gift_1.png", {320, 1268}, Item_Scale, 2);
@@ -221,7 +269,7 @@ bool Makeup_Dressup_View::init() {
         [this](eng::Button* b, eng::TouchEventType t) { Get_Coin_Method_Call(b, t); });
     Gift_Coin_Particle = addEmitter(this, "Gift_Coin_Out.plist", {320, 768}, 9);
 
-    Complete_Particle = addEmitter(this, "Complete_Particle.plist", {win.width / 2, -Max_Gap_HEIGHT}, 2);
+    Complete_Particle = addEmitter(this, "Complete_Particle.plist", {winWidth / 2, -Max_Gap_HEIGHT}, 2);
 
     Progress_Back = addHiddenSprite(this, "MV_Progress_Back.png", {320, 462}, Item_Scale, 2);
     const eng::Size back = Progress_Back->getContentSize();
@@ -252,7 +300,11 @@ bool Makeup_Dressup_View::init() {
     Winner_Particle_Left = addEmitter(this, "Winner_Particle.plist", {25, 568}, 9);
     Winner_Particle_Right = addEmitter(this, "Winner_Particle.plist", {615, 568}, 9);
     Winner_Particle_Right->setScaleX(-1.f);
+}
 
+// The guided first game's shade, button and lips hint; the game starts it when hints are not done.
+void Makeup_Dressup_View::createHints() {
+    const bool hintsDone = eng::store().getBool(key::First_Time_Hint);
     Hint_Shade = addHiddenSprite(this, "Black_Screen.png", kDesignCentre, 1.f, 9);
     Hint_Dress_Button =
         addHiddenSprite(this, isDressLevel() ? "MV_D_2_1.png" : "MV_D_1.png", {581, 964}, Item_Scale, 9);
@@ -272,58 +324,52 @@ bool Makeup_Dressup_View::init() {
         if (MDV_Hand) MDV_Hand->TapEffect(Hint_Dress_Button->getPosition(), 1.2f, 0.6f, -1, 45);
         Touch_Duration(1.2f);
     }
+}
 
+// The scene's own touch listener, then the display fit of everything made so far.
+void Makeup_Dressup_View::listenForTouches() {
     auto listener = eng::TouchOneByOneListener::create();
     listener->setSwallowTouches(false);
     listener->onTouchBegan = [this](eng::Touch* t) { return onTouchBegan(t); };
     listener->onTouchMoved = [this](eng::Touch* t) { onTouchMoved(t); };
     listener->onTouchEnded = [this](eng::Touch* t) { onTouchEnded(t); };
     listener->onTouchCancelled = [this](eng::Touch* t) { onTouchCancelled(t); };
-    Touch_Listener = listener.get();
+    touchListener = listener.get();
     eng::eventDispatcher().addListenerWithSceneGraphPriority(std::move(listener), this);
     prepareDisplayFit(this, BridgeClass::scaleMyView(), MDV_STN, Coin_Layer);
-
-    Coin_Target_Y = Coin_Panel->getPositionY();
-    if (!hintsDone) Disable_Scroll_Method();
-
-    scheduleUpdate();
-    scheduleOnce([this](float) { Enter_Effect(); }, "Enter_Effect", 0.5f);
-    // Replaces the guided game's shorter lock.
-    Touch_Duration(1.5f);
-    return true;
 }
 
 void Makeup_Dressup_View::Character_Create() {
     auto layer = eng::Layer::create();
-    layer->setName("OUT");
-    layer->setScale(0.23f);
-    layer->setPosition(3, 400);
+    layer->setName(kSlidOut);
+    layer->setScale(static_cast<float>(model::kFarView.scale));
+    layer->setPosition(model::kFarView.at.vec());
     layer->setCascadeOpacityEnabled(true);
     layer->setOpacity(0);
     Character_Layer = addChild(std::move(layer));
 
-    Hair_Back = addSprite(Character_Layer, "", model::kHairBackPlace, 0.85f, -4);
+    Hair_Back = addSprite(Character_Layer, "", model::kHairBackPlace.vec(), kPartScale, -4);
     for (int i = 1; i <= 4; ++i)
-        Body_Sprite[i] = addSprite(Character_Layer, Body_File[i], {0, 0}, 2.f, i - 4);
-    for (int i = 1; i <= 4; ++i) Body_Sprite[i]->setPosition(model::kBodyPlace[i]);
+        Body_Sprite[i] = addSprite(Character_Layer, Body_File[i], {0, 0}, kBodyScale, i - 4);
+    for (int i = 1; i <= 4; ++i) Body_Sprite[i]->setPosition(model::kBodyPlace[i].vec());
     Body_Sprite[4]->setLocalZOrder(2);
 
     for (int p = kParts; p >= 1; --p) {
-        Part_Sprite[p] = addSprite(Character_Layer, "", kParked, 0.85f);
+        Part_Sprite[p] = addSprite(Character_Layer, "", play::kParked, kPartScale);
         Part_Position[p] =
             convertToNodeSpace(Character_Layer->convertToWorldSpace(Part_Sprite[p]->getPosition()));
-        Part_Overlay[p] = addSprite(this, "", kParked, 0.85f, 2);
+        Part_Overlay[p] = addSprite(this, "", play::kParked, kPartScale, 2);
         Dress_Item_Texture(p);
     }
     for (int p : {1, 2}) {
-        Part_Sprite[p]->setScale(2.f);
-        Part_Overlay[p]->setScale(2.f);
+        Part_Sprite[p]->setScale(kBodyScale);
+        Part_Overlay[p]->setScale(kBodyScale);
     }
 
-    for (int p = 1; p <= kParts; ++p) Part_Sprite[p]->setPosition(model::kPartPlace[p].at);
+    for (int p = 1; p <= kParts; ++p) Part_Sprite[p]->setPosition(model::kPartPlace[p].at.vec());
     if (isDressLevel()) {
-        Part_Sprite[1]->setPosition(kParked);
-        Part_Sprite[2]->setPosition(model::kDressPlace);
+        Part_Sprite[1]->setPosition(play::kParked);
+        Part_Sprite[2]->setPosition(model::kDressPlace.vec());
     }
     for (int p = 1; p <= kParts; ++p)
         if (model::kPartPlace[p].z != 0) Part_Sprite[p]->setLocalZOrder(model::kPartPlace[p].z);
@@ -336,7 +382,7 @@ void Makeup_Dressup_View::Character_Create() {
 
 void Makeup_Dressup_View::Dummy_Position() {
     for (int k = 1; k <= kPaintAreas; ++k) {
-        Paint_Area[k]->setPosition(kParked);
+        Paint_Area[k]->setPosition(play::kParked);
         Paint_Area[k]->setTag(-1);
     }
     static const std::vector<eng::Vec2> kLips = {{284, 418}, {328, 424}, {379, 425}, {332, 400}};
@@ -369,7 +415,7 @@ void Makeup_Dressup_View::Dummy_Position() {
 }
 
 void Makeup_Dressup_View::Enter_Effect() {
-    Play("Character_Come.mp3");
+    eng::audio().playEffect("Character_Come.mp3");
     Star_Particle->resetSystem();
 
     using namespace eng::act;
@@ -389,8 +435,8 @@ void Makeup_Dressup_View::Out_Character_Action() {
     Reveal_Sprite->setVisible(false);
     Reveal_Lash_Sprite->setVisible(false);
     Body_Sprite[3]->setTexture("MV_Body.png");
-    Body_Sprite[3]->setPosition(model::kBodyPlace[3]);
-    Body_Sprite[3]->setScale(2.f);
+    Body_Sprite[3]->setPosition(model::kBodyPlace[3].vec());
+    Body_Sprite[3]->setScale(kBodyScale);
     Body_Sprite[3]->setVisible(true);
     for (int p = 1; p <= kParts; ++p) {
         Part_Sprite[p]->setVisible(true);

@@ -10,25 +10,20 @@
 #include "engine/runtime/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
+#include "play/ModelGeometry.h"
+#include "play/PlayKit.h"
 
 namespace {
 
-constexpr eng::Vec2 kParked{Makeup_Dressup_View::kPark, Makeup_Dressup_View::kPark};
-// Far view of the model, and the dress-up close view.
-constexpr float kFarScale = 0.23f;
-constexpr eng::Vec2 kFarPlace{3, 400};
-constexpr float kDressCloseScale = 0.75f;
-constexpr eng::Vec2 kDressClosePlace{-35, 120};
+// Far view of the model, the makeup and the dress-up close views.
+constexpr float kFarScale = static_cast<float>(model::kFarView.scale);
+constexpr eng::Vec2 kFarPlace = model::kFarView.at.vec();
+constexpr float kMakeupCloseScale = static_cast<float>(model::kMakeupView.scale);
+constexpr eng::Vec2 kMakeupClosePlace = model::kMakeupView.at.vec();
+constexpr float kDressCloseScale = static_cast<float>(model::kDressView.scale);
+constexpr eng::Vec2 kDressClosePlace = model::kDressView.at.vec();
 // The two ear points where earrings sparkle.
 constexpr eng::Vec2 kEarPoints[2] = {{136, 652}, {442, 650}};
-
-void Play(const char* sound) {
-    eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
-}
-
-std::string Sparkle_Sound() {
-    return stringFormat("Sparkle_%d.mp3", eng::random().uniformInt(1, 4));
-}
 
 }  // namespace
 
@@ -59,10 +54,10 @@ void Makeup_Dressup_View::Dress_Item_Texture(int p) {
 void Makeup_Dressup_View::Set_Dressup_ContentSize_Method(float x, int first, int last, int count) {
     const int c = Dress_Category;
     if (c < 1 || c > kDressCategories) return;
-    Dress_Strip_Category = c;
+    dressStripCategory = c;
     const bool locksShown = eng::store().getBool(key::First_Time_Hint);
     for (int i = 0; i <= kLastItem; ++i) {
-        Dress_Slot[i]->setPosition(kParked);
+        Dress_Slot[i]->setPosition(play::kParked);
         Dress_Lock[i]->setVisible(locksShown);
         Dress_Item_Image[i]->setTexture(dressThumbTexture(c, i));
         if (isItemOwned(false, c, i)) Dress_Lock[i]->setVisible(false);
@@ -116,11 +111,11 @@ void Makeup_Dressup_View::Apply_Dressup_Item() {
         if (s == 0) return;
         if (c == 7) {
             for (const eng::Vec2& ear : kEarPoints)
-                Particle_Use(this, Particle_File[c], 1.f, Sparkle_Sound(), 0.f, ear, 1);
+                Particle_Use(this, Particle_File[c], 1.f, play::sparkleSound(), 0.f, ear, 1);
             return;
         }
         const eng::Vec2 at = c == 1 || c == 2 ? end + eng::Vec2(0, 40) : end;
-        Particle_Use(this, Particle_File[c], 1.f, Sparkle_Sound(), 0.f, at, 1);
+        Particle_Use(this, Particle_File[c], 1.f, play::sparkleSound(), 0.f, at, 1);
     };
     flyer->runAction(seq(together(scaleTo(0.25f, 0.1955f), moveTo(0.25f, end)), hide(), call(land),
                          wait(0.1f), call(burst), removeSelf()));
@@ -139,32 +134,33 @@ void Makeup_Dressup_View::previewCheck() {
 void Makeup_Dressup_View::Zoom_In_Out() {
     using namespace eng::act;
     // One branch only, chosen by the name on entry.
-    if (Character_Layer->getName() != "OUT") {
+    if (Character_Layer->getName() != kSlidOut) {
         Out_Character_Action();
-        Character_Layer->setName("OUT");
-        Play("PanelOut.mp3");
+        Character_Layer->setName(kSlidOut);
+        eng::audio().playEffect("PanelOut.mp3");
         Character_Layer->runAction(together(scaleTo(0.7f, kFarScale), moveTo(0.7f, kFarPlace)));
     } else {
-        Character_Layer->setName("IN");
-        Play("PanelIn.mp3");
+        Character_Layer->setName(kSlidIn);
+        eng::audio().playEffect("PanelIn.mp3");
         Character_Layer->setVisible(true);
         const float seconds = Character_Layer->getTag() == 1 ? 0.25f : 0.7f;
-        Character_Layer->runAction(seq(together(scaleTo(seconds, 1.f), moveTo(seconds, {0, 0})),
-                                       call([this] { In_Character_Action(); })));
+        Character_Layer->runAction(
+            seq(together(scaleTo(seconds, kMakeupCloseScale), moveTo(seconds, kMakeupClosePlace)),
+                call([this] { In_Character_Action(); })));
     }
 }
 
 void Makeup_Dressup_View::Dressup_Zoom() {
     using namespace eng::act;
-    if (Character_Layer->getName() != "OUT") {
-        Character_Layer->setName("OUT");
+    if (Character_Layer->getName() != kSlidOut) {
+        Character_Layer->setName(kSlidOut);
         Character_Layer->setTag(2);
-        Play("PanelOut.mp3");
+        eng::audio().playEffect("PanelOut.mp3");
         Character_Layer->runAction(together(scaleTo(0.7f, kFarScale), moveTo(0.7f, kFarPlace)));
     } else {
-        Character_Layer->setName("IN");
+        Character_Layer->setName(kSlidIn);
         Character_Layer->setTag(1);
-        Play("PanelIn.mp3");
+        eng::audio().playEffect("PanelIn.mp3");
         Character_Layer->runAction(together(scaleTo(0.7f, kDressCloseScale), moveTo(0.7f, kDressClosePlace)));
     }
 }

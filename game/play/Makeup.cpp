@@ -18,6 +18,7 @@
 #include "engine/runtime/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
+#include "play/PlayKit.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr eng::Vec2 kToolTip{0.f, 200.f};
 constexpr eng::Vec2 kStampOffset{-5.f, 15.f};
 constexpr eng::Vec2 kTrayOut{-454.f, 316.f};
 constexpr eng::Vec2 kTrayIn{46.f, 316.f};
-constexpr int kSparkleBursts = 4;
 
 bool isPictureSwap(int c) {
     return c == 1 || c == 3;
@@ -37,10 +37,6 @@ bool isPictureSwap(int c) {
 
 bool isEyeCategory(int c) {
     return c == 5 || c == 6;
-}
-
-std::string sparkleSound() {
-    return stringFormat("Sparkle_%d.mp3", eng::random().uniformInt(1, kSparkleBursts));
 }
 
 // Stamp scale by makeup category: finer for eye shadow and eyebrow, a little taller for lips.
@@ -97,19 +93,19 @@ void Makeup_Dressup_View::Apply_Makeup_Item() {
         return;
     }
     Dummy_Position();
-    Tool_Tray->setName("IN");
+    Tool_Tray->setName(kSlidIn);
     Move_Panel_In_OUT();
 }
 
 void Makeup_Dressup_View::Move_Panel_In_OUT() {
     // A trophy-locked category never becomes current: the tray stays with the strip's category.
     if (Category_Popup_Shown) Makeup_Category = Last_Makeup_Category;
-    if (Tool_Tray->getName() == "OUT") {
+    if (Tool_Tray->getName() == kSlidOut) {
         Tool_Tray->runAction(seq(easeBackOut(moveTo(0.5f, kTrayOut)), hide()));
         endPaintingHint();
         return;
     }
-    if (Tool_Tray->getName() != "IN") return;
+    if (Tool_Tray->getName() != kSlidIn) return;
     const int c = Makeup_Category;
     switch (c) {
         case 2:
@@ -176,7 +172,7 @@ void Makeup_Dressup_View::toolMoved(eng::Touch* touch) {
 
     // The hit test comes before the stamps, so the move that starts a painting is revealed too
     // (stamps drawn before the snapshot would be covered by it).
-    if (Character_Layer->getName() == "IN" && selectedMakeupOwned()) {
+    if (Character_Layer->getName() == kSlidIn && selectedMakeupOwned()) {
         const eng::Vec2 tip = Touch_Point + kToolTip;
         for (int k = 1; k <= kPaintAreas; ++k) {
             eng::Sprite* area = Paint_Area[k];
@@ -305,7 +301,7 @@ void Makeup_Dressup_View::Makeup_Particle_Call() {
     if (c == 1) Hair_Back->setTexture(stringFormat("MV_Hair_Back_%d.png", Makeup_Selected[1]));
 
     auto burst = [this](int file, float scale, eng::Vec2 at) {
-        Particle_Use(this, Particle_File[file], scale, sparkleSound(), 0.f, at, 9);
+        Particle_Use(this, Particle_File[file], scale, play::sparkleSound(), 0.f, at, 9);
     };
     switch (c) {
         case 1:

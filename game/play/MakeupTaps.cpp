@@ -8,22 +8,9 @@
 #include "engine/runtime/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
+#include "play/PlayKit.h"
 
 namespace {
-
-void playSound(const char* sound) {
-    eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
-}
-
-// Enabled, keeping the bright look every frozen control keeps too.
-void setControlEnabled(eng::Widget* widget, bool enabled) {
-    widget->setEnabled(enabled);
-    widget->setBright(true);
-}
-
-bool isGuidedGame() {
-    return !eng::store().getBool(key::First_Time_Hint);
-}
 
 // The hand swiping along the item strip, the guided game's "pick one of these".
 void swipeAlongStrip(float delay) {
@@ -55,7 +42,7 @@ void Makeup_Dressup_View::Side_M_Panel_Click(eng::Button* sender, eng::TouchEven
     Side_Panel_Makeup_Selected_Effect();
 
     using namespace eng::act;
-    if (sender->getName() == "1") {
+    if (sender->getName() == kTrophyLocked) {
         // Locked by trophies: its message at the button; the strip and the tray keep the
         // category they show.
         Category_Popup_Shown = true;
@@ -64,23 +51,23 @@ void Makeup_Dressup_View::Side_M_Panel_Click(eng::Button* sender, eng::TouchEven
         eng::Sprite* message = Makeup_Category_Popup[c];
         message->setPosition(Category_Popup_Position + eng::Vec2(-70, 60));
         message->setTexture(stringFormat("MV_Trophy_Popup_M_%d.png", c));
-        playSound("Tool_Exit.mp3");
+        eng::audio().playEffect("Tool_Exit.mp3");
         message->runAction(scaleTo(0.1f, 0.6f));
-        Tool_Tray->setName("OUT");
+        Tool_Tray->setName(kSlidOut);
         Move_Panel_In_OUT();
-        if (isGuidedGame()) {
+        if (play::isGuidedGame()) {
             Hint_Shade->setVisible(true);
             swipeAlongStrip(0.5f);
         }
         return;
     }
 
-    if (isGuidedGame()) {
+    if (play::isGuidedGame()) {
         Hint_Shade->setVisible(true);
         swipeAlongStrip(1.f);
     }
     Category_Popup_Shown = false;
-    Tool_Tray->setName("OUT");
+    Tool_Tray->setName(kSlidOut);
     Move_Panel_In_OUT();
     Bottom_M_Panel_In_Out();
     Touch_Duration(0.2f);
@@ -102,7 +89,7 @@ void Makeup_Dressup_View::Bottom_M_Panel_Click(eng::Button* sender, eng::TouchEv
     // The item already on does nothing. For a painted category that means its tray is in: an
     // item chosen but never painted is chosen again by a tap, which brings its tray back.
     const bool alreadyOn = item == Makeup_Selected[c] && !Makeup_Lock[item]->isVisible() &&
-                           (!painted || Tool_Tray->getName() == "IN");
+                           (!painted || Tool_Tray->getName() == kSlidIn);
     if (alreadyOn) return;
 
     if (painted && Canvas_Dirty) {
@@ -120,18 +107,18 @@ void Makeup_Dressup_View::Bottom_M_Panel_Click(eng::Button* sender, eng::TouchEv
         Apply_Makeup_Item();
     }
 
-    if (!isGuidedGame()) return;
+    if (!play::isGuidedGame()) return;
     if (c == 1) {
         // The hair is on: the lips category is next.
         if (MDV_Hand) MDV_Hand->TapEffect({575, 872}, 0.f, 0.6f, -1, 45);
-        setControlEnabled(Makeup_Side_Strip, true);
-        setControlEnabled(Makeup_Category_Button[2], true);
+        play::setControlEnabled(Makeup_Side_Strip, true);
+        play::setControlEnabled(Makeup_Category_Button[2], true);
         Hint_Shade->setVisible(false);
         return;
     }
     // A painted item is chosen: the face shows through the shade where the tool should go.
     using namespace eng::act;
-    Background->setTag(3);
+    Background->setTag(kHintStepPainting);
     Hint_Shade->setTexture("MDV_Face_Black_Clip.png");
     Hint_Shade->setVisible(true);
     Lips_Line_Hint->setVisible(true);

@@ -1,6 +1,7 @@
 // The play scene: the model, its two phases (dress-up and makeup), the item panels, the unlock
 // economy, the guided first game and the competition. One class split by concern, one source
-// file per concern under game/play/; this header holds every field and routine.
+// file per concern under game/play/; this header holds every field and routine, its routines
+// filed under one section a file, in the order of the files and of the routines in each.
 //
 // Numbering: makeup categories 1..7, dress-up categories 1..9, parts 1..16, items 0..10. Every
 // per-category, per-part and per-item array has 25 slots and is indexed directly by the number
@@ -36,24 +37,118 @@ public:
     // Idle nodes wait here, far outside any screen.
     static constexpr float kPark = 100000000.f;
 
-    static eng::Ref<eng::Scene> createScene();
-    static eng::Ref<Makeup_Dressup_View> create();
-    ~Makeup_Dressup_View() override;
-    bool init() override;
-    void update(float dt) override;
-    // Leaving the scene (replaced or torn down) ends any wait for a rewarded ad.
-    void cleanup() override;
+    // Widget states kept on the widgets. A panel's, the tool tray's and the model layer's name
+    // is its slide state; a trophy-locked category button is named "1", and so is the preview
+    // button once the guided game has had its one preview.
+    static constexpr const char* kSlidIn = "IN";
+    static constexpr const char* kSlidOut = "OUT";
+    static constexpr const char* kTrophyLocked = "1";
+    static constexpr const char* kPreviewSpent = "1";
+    // The guided game's step, kept as Background's tag: -1 (the engine's default) at creation,
+    // then the phase button is next, the game has switched to makeup, a painted item is chosen.
+    static constexpr int kHintStepStart = -1;
+    static constexpr int kHintStepPhaseNext = 1;
+    static constexpr int kHintStepMakeup = 2;
+    static constexpr int kHintStepPainting = 3;
 
     // --- catalog and state (Catalog.cpp) -----------------------------------------------------
     void Default_All_Data_Store();
+    // A dress level shows a full dress instead of top and bottom.
+    bool isDressLevel() const;
+    // Whether a trophy-locked category table lists `category` with more trophies than owned.
+    bool isMakeupCategoryLocked(int category) const;
+    bool isDressCategoryLocked(int category) const;
+    // Whether the saved item key of (category, item) reads exactly 1.
+    bool isItemOwned(bool makeup, int category, int item) const;
+    // Picture names of item `item` of dress-up category `d`: on the model and in the strip.
+    std::string dressUseTexture(int d, int item) const;
+    std::string dressThumbTexture(int d, int item) const;
+    // The display-fit scale of the item strips (1.0 in the design frame).
+    static float stripScale();
+
+    // --- competition (Competition.cpp) -------------------------------------------------------
+    void Create_Competition();
+    void Enter_Compitition_Character();
+    // One score spark from `from` to `label`; `score` runs when it arrives.
+    void sendScoreSpark(eng::Vec2 from, eng::Label* label, std::function<void()> score);
+    void Main_Ch_Counter();
+    void Avtar_Ch_Counter();
+    // The ad break over the result, except in the guided first game.
+    void pushAdBreak();
+    void Winner_Ch_Move();
+    // The competition's share of the every-frame routine (chat and emoji while judging).
+    void competitionFrame();
+    void update(float dt) override;
 
     // --- creation (Creation.cpp) -------------------------------------------------------------
+    static eng::Ref<eng::Scene> createScene();
+    static eng::Ref<Makeup_Dressup_View> create();
+    ~Makeup_Dressup_View() override;
+    // Leaving the scene (replaced or torn down) ends any wait for a rewarded ad.
+    void cleanup() override;
+    // Makes every node in a fixed order, one creation step after another.
+    bool init() override;
+    void startScene();
+    void createUnlockPopup();
+    void createModelAndPanels();
+    void createMakeupTools();
+    void createEntryEffect();
+    void createCounterAndButtons();
+    void createCompetitionNodes();
+    void createRewardNodes();
+    void createHints();
+    void listenForTouches();
     void Character_Create();
     void Dummy_Position();
     void Enter_Effect();
     void Out_Character_Action();
     void In_Character_Action();
     void Progress_Text_Update();
+
+    // --- dress-up (Dressup.cpp) --------------------------------------------------------------
+    void Dress_Item_Texture(int p);
+    void Set_Dressup_ContentSize_Method(float x, int first, int last, int count);
+    void Apply_Dressup_Item();
+    // The preview rule shared by makeup and dress-up: the preview button turns fully opaque
+    // when exactly five categories (makeup and dress-up together) have been used.
+    void previewCheck();
+    void Zoom_In_Out();
+    void Dressup_Zoom();
+
+    // --- dress-up taps (DressupTaps.cpp) -----------------------------------------------------
+    void Side_D_Panel_Click(eng::Button* sender, eng::TouchEventType type);
+    void Bottom_D_Panel_Click(eng::Button* sender, eng::TouchEventType type);
+
+    // --- hints (Hints.cpp) -------------------------------------------------------------------
+    void Text_Close();
+    void Indication_Call();
+
+    // --- makeup (Makeup.cpp) -----------------------------------------------------------------
+    static bool isMakeupCategory(int c);
+    // The picture of item `item` of makeup category `c` on the model.
+    std::string makeupPicture(int c, int item) const;
+    // Where part `p` of the model sits in the scene's own space.
+    eng::Vec2 partInScene(int p) const;
+    // The chosen item of the current makeup category carries no coin badge.
+    bool selectedMakeupOwned() const;
+    void Apply_Makeup_Item();
+    void Move_Panel_In_OUT();
+    // Puts a tool left off its tray back on it, pulsing, before the tray shows again.
+    void restToolOnTray();
+    // Ends a painting hint still showing when its tray leaves.
+    void endPaintingHint();
+    // The held tool follows the finger and paints the areas it passes (a step of the touch chain).
+    void toolMoved(eng::Touch* touch);
+    void Makeup_Visit();
+    void Move_Smooth(eng::Vec2 from, eng::Vec2 to);
+    void Clear_Texture();
+    void Makeup_Particle_Call();
+
+    // --- makeup taps (MakeupTaps.cpp) --------------------------------------------------------
+    // A makeup panel tap is dropped while any of these animates or a popup is open.
+    bool makeupPanelsBusy() const;
+    void Side_M_Panel_Click(eng::Button* sender, eng::TouchEventType type);
+    void Bottom_M_Panel_Click(eng::Button* sender, eng::TouchEventType type);
 
     // --- panels (Panels.cpp) -----------------------------------------------------------------
     void Panel_M_Create();
@@ -63,95 +158,20 @@ public:
     void Bottom_M_Panel_In_Out();
     void Bottom_D_Panel_In_Out();
     void Set_Makeup_ContentSize_Method(float startX, int first, int last, int count);
-    void Side_M_Panel_Click(eng::Button* sender, eng::TouchEventType type);
-    void Side_D_Panel_Click(eng::Button* sender, eng::TouchEventType type);
-    void Bottom_M_Panel_Click(eng::Button* sender, eng::TouchEventType type);
-    void Bottom_D_Panel_Click(eng::Button* sender, eng::TouchEventType type);
     void Side_Panel_Makeup_Selected_Effect();
     void Side_Panel_Dressup_Selected_Effect();
     void Bottom_Panel_Makeup_Selected_Effect();
     void Bottom_Panel_Dressup_Selected_Effect();
     void Disable_Scroll_Method();
 
-    // --- makeup (Makeup.cpp) -----------------------------------------------------------------
-    void Apply_Makeup_Item();
-    void Move_Panel_In_OUT();
-    void Makeup_Visit();
-    void Move_Smooth(eng::Vec2 from, eng::Vec2 to);
-    void Clear_Texture();
-    void Makeup_Particle_Call();
-
-    // --- dress-up (Dressup.cpp) --------------------------------------------------------------
-    void Dress_Item_Texture(int p);
-    void Set_Dressup_ContentSize_Method(float x, int first, int last, int count);
-    void Apply_Dressup_Item();
-    void Zoom_In_Out();
-    void Dressup_Zoom();
-
-    // --- item locks and rewarded unlocks (Unlocks.cpp) ---------------------------------------
-    void Lock_Item();
-    void Coin_Method_Call(eng::Button* sender, eng::TouchEventType type);
-    void Reward_Method_Call(eng::Button* sender, eng::TouchEventType type);
-    void Close_Method_Call(eng::Button* sender, eng::TouchEventType type);
-    void OK_Method_Call(eng::Button* sender, eng::TouchEventType type);
-    void Coin_Popup_Open();
-    void Coin_Popup_Close();
-    void Reward_Call();
-    void AD_Schedule();
-    void onRewardAdLoaded() override;
-    void onRewardAdFailedToLoad() override;
-    void onUserEarnedReward() override;
-
-    // --- win payment and gift (Rewards.cpp) --------------------------------------------------
-    void Get_Coin_Method_Call(eng::Button* sender, eng::TouchEventType type);
-    void Rewad_OK_Schedule();
-    void Gift_Open();
-    // The win payment in coins: 500 (1500 in the guided first game), twice that when doubled.
-    static int winPayment(bool doubled, bool hintsDone);
-    // The reward OK after its pulse: asks for the doubling ad or pays the single amount.
-    void rewardOkPressed();
-    // Calls off a doubling ad still awaited: its poll stops and the listener goes.
-    void cancelDoubleAd();
-    // The coin trail from the result to the counter; pays `amount` when it lands, then the gift.
-    void winCoinTrail(int amount);
-
-    // --- touches and input locks (Touch.cpp) -------------------------------------------------
-    bool onTouchBegan(eng::Touch* touch);
-    void onTouchMoved(eng::Touch* touch);
-    void onTouchEnded(eng::Touch* touch);
-    void Touch_Enable();
-    void Touch_Disable();
-    void Touch_Duration(float t);
-    void Tap_Sound();
-
-    // Steps of the touch chain and the touch handlers filled by their owners' files.
-    void phaseSwitchFlow();                                   // PhaseFlow.cpp
-    void pickUpTool(eng::Touch* touch, eng::Vec2 trayPoint);  // PhaseFlow.cpp
-    void toolMoved(eng::Touch* touch);                        // Makeup.cpp
-    void toolReleased(eng::Touch* touch);                     // PhaseFlow.cpp
-    // A cancelled touch (input switched off under the finger) ends like a lifted one.
-    void onTouchCancelled(eng::Touch* touch);
-    void rewardOkFlow();  // ResultFlow.cpp
-    void previewFlow();   // ResultFlow.cpp
-    void submitFlow();    // ResultFlow.cpp
-    void homeFlow();      // ResultFlow.cpp
-
-    // --- hints (Hints.cpp) -------------------------------------------------------------------
-    void Text_Close();
-    void Indication_Call();
-
-    // --- competition (Competition.cpp) -------------------------------------------------------
-    void Create_Competition();
-    void Enter_Compitition_Character();
-    void Main_Ch_Counter();
-    void Avtar_Ch_Counter();
-    void Winner_Ch_Move();
-    // One score spark from `from` to `label`; `score` runs when it arrives.
-    void sendScoreSpark(eng::Vec2 from, eng::Label* label, std::function<void()> score);
-    // The ad break over the result, except in the guided first game.
-    void pushAdBreak();
-    // The competition's share of the every-frame routine (chat and emoji while judging).
-    void competitionFrame();
+    // --- phase switch and the tool's hold (PhaseFlow.cpp) -------------------------------------
+    // No panel, phase button or coin panel is sliding.
+    bool panelsSettled() const;
+    void phaseSwitchFlow();
+    void pickUpTool(eng::Touch* touch, eng::Vec2 trayPoint);
+    void toolReleased(eng::Touch* touch);
+    // Ends the hold of the tool as a lifted finger does.
+    void releaseTool();
 
     // --- photo of the look (Photo.cpp) -------------------------------------------------------
     // The styled model alone on a transparent background, drawn at the close view's scale (one
@@ -161,22 +181,40 @@ public:
     bool lookPhoto(std::vector<uint8_t>& rgba, int& width, int& height);
     static constexpr float kPhotoMaxSide = 4096.f;
 
-    // --- helpers of our own ------------------------------------------------------------------
-    // The preview rule shared by makeup and dress-up: the preview button turns fully opaque
-    // when exactly five categories (makeup and dress-up together) have been used.
-    void previewCheck();
-    // Whether the saved item key of (category, item) reads exactly 1.
-    bool isItemOwned(bool makeup, int category, int item) const;
-    // Picture names of item `item` of dress-up category `d`: on the model and in the strip.
-    std::string dressUseTexture(int d, int item) const;
-    std::string dressThumbTexture(int d, int item) const;
-    // A dress level shows a full dress instead of top and bottom.
-    bool isDressLevel() const;
-    // Whether a trophy-locked category table lists `category` with more trophies than owned.
-    bool isMakeupCategoryLocked(int category) const;
-    bool isDressCategoryLocked(int category) const;
-    // The display-fit scale of the item strips (1.0 in the design frame).
-    static float stripScale();
+    // --- preview, submit and home (ResultFlow.cpp) -------------------------------------------
+    void previewFlow();
+    void submitFlow();
+    void homeFlow();
+
+    // --- win payment and gift (Rewards.cpp) --------------------------------------------------
+    // Shows Coin_CNT on the counter and saves it at once: every change of the coins goes out here.
+    void saveCoins();
+    // The win payment in coins: 500 (1500 in the guided first game), twice that when doubled.
+    static int winPayment(bool doubled, bool hintsDone);
+    // The reward OK tapped: its pulse, then rewardOkPressed.
+    void rewardOkFlow();
+    // The reward OK after its pulse: asks for the doubling ad or pays the single amount.
+    void rewardOkPressed();
+    // Calls off a doubling ad still awaited: its poll stops and the listener goes.
+    void cancelDoubleAd();
+    void Rewad_OK_Schedule();
+    // The coin trail from the result to the counter; pays `amount` when it lands, then the gift.
+    void winCoinTrail(int amount);
+    void Gift_Open();
+    void Get_Coin_Method_Call(eng::Button* sender, eng::TouchEventType type);
+
+    // --- touches and input locks (Touch.cpp) -------------------------------------------------
+    void Touch_Enable();
+    void Touch_Disable();
+    void Touch_Duration(float t);
+    void Tap_Sound();
+    bool onTouchBegan(eng::Touch* touch);
+    void onTouchMoved(eng::Touch* touch);
+    void onTouchEnded(eng::Touch* touch);
+    // A cancelled touch (input switched off under the finger) ends like a lifted one.
+    void onTouchCancelled(eng::Touch* touch);
+
+    // --- item locks and rewarded unlocks (Unlocks.cpp) ---------------------------------------
     // The rewarded unlock waiting for its ad: what was asked for, captured when asked.
     struct PendingUnlock {
         bool active = false;
@@ -188,9 +226,11 @@ public:
         bool chosen = false;
         int previous = 0;
     };
-    // Ends the wait for a rewarded unlock: the listener is removed and the poll stopped. An
-    // item still unpaid gives its category back the choice it replaced.
-    void stopRewardWait();
+    void Lock_Item();
+    // The unlock a tap on buy or watch asks for: phase, category and the pending item now.
+    PendingUnlock pendingTarget() const;
+    // Stores the pending item as the current category's choice (by phase).
+    void choosePending();
     // The choice of (phase, category) in the selection tables; null outside them.
     int* choiceOf(bool makeup, int category);
     // Gives the category of an unpaid rewarded item back the owned choice it replaced, so the
@@ -198,34 +238,27 @@ public:
     void restoreUnpaidChoice();
     // Hides the coin popup; an item asked for there and not paid stops being the choice.
     void putCoinPopupAway();
+    void Coin_Method_Call(eng::Button* sender, eng::TouchEventType type);
     // The coins of a purchase of `target` have reached the strip: pays and unlocks, unless an ad
     // has unlocked the same item meanwhile.
     void coinsLanded(const PendingUnlock& target);
-
-    // --- makeup and phase helpers of our own (Makeup.cpp, MakeupTaps.cpp, PhaseFlow.cpp) ----
-    static bool isMakeupCategory(int c);
-    // The picture of item `item` of makeup category `c` on the model.
-    std::string makeupPicture(int c, int item) const;
-    // Where part `p` of the model sits in the scene's own space.
-    eng::Vec2 partInScene(int p) const;
-    // The chosen item of the current makeup category carries no coin badge.
-    bool selectedMakeupOwned() const;
-    // A makeup panel tap is dropped while any of these animates or a popup is open.
-    bool makeupPanelsBusy() const;
-    // No panel, phase button or coin panel is sliding.
-    bool panelsSettled() const;
-    // Ends the hold of the tool as a lifted finger does.
-    void releaseTool();
-    // Puts a tool left off its tray back on it, pulsing, before the tray shows again.
-    void restToolOnTray();
-    // Ends a painting hint still showing when its tray leaves.
-    void endPaintingHint();
-    // The unlock a tap on buy or watch asks for: phase, category and the pending item now.
-    PendingUnlock pendingTarget() const;
-    // Stores the pending item as the current category's choice (by phase).
-    void choosePending();
+    void Coin_Popup_Open();
+    void OK_Method_Call(eng::Button* sender, eng::TouchEventType type);
+    void Coin_Popup_Close();
+    void Reward_Method_Call(eng::Button* sender, eng::TouchEventType type);
+    void Reward_Call();
+    void Close_Method_Call(eng::Button* sender, eng::TouchEventType type);
+    void AD_Schedule();
     // Hides the badges of items that are now owned in what both strips show.
     void refreshLockBadges();
+    // Ends the wait for a rewarded unlock: the listener is removed and the poll stopped. An
+    // item still unpaid gives its category back the choice it replaced.
+    void stopRewardWait();
+    void onRewardAdLoaded() override;
+    void onRewardAdFailedToLoad() override;
+    void onUserEarnedReward() override;
+
+    // --- inline ------------------------------------------------------------------------------
     // The dress-up category the model's zoom follows: the one whose strip is shown while a
     // locked category's message is up.
     int zoomDressCategory() const { return Category_Popup_Shown ? Last_Dress_Category : Dress_Category; }
@@ -379,13 +412,13 @@ public:
     std::string Dress_Texture_Name;
 
     // --- our own state -----------------------------------------------------------------------
-    PendingUnlock Pending_Unlock;
+    PendingUnlock pendingUnlock;
     // The category each item strip was last filled with.
-    int Makeup_Strip_Category = 0;
-    int Dress_Strip_Category = 0;
+    int makeupStripCategory = 0;
+    int dressStripCategory = 0;
     // The listener is registered with the ad service while a reward is awaited.
-    bool Reward_Listener_Set = false;
-    eng::TouchOneByOneListener* Touch_Listener = nullptr;
+    bool rewardListenerSet = false;
+    eng::TouchOneByOneListener* touchListener = nullptr;
     // The touch that holds the tool: only it moves and releases it.
     int toolTouchId = 0;
     // Snapshots of the face taken into the paint canvas in this scene (one per painting).

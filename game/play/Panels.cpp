@@ -1,49 +1,36 @@
 // The item panels: for each phase a category panel on the right (a vertical strip of category
 // buttons) and an item strip at the bottom (eleven slots). Building, sliding, refilling, the
-// highlight of the current choice, the dress-up taps and the switch that freezes them all.
+// highlight of the current choice and the switch that freezes them all (their taps are in
+// MakeupTaps.cpp and DressupTaps.cpp).
+#include <functional>
+
 #include "app/Globals.h"
 #include "app/SavedProgress.h"
 #include "app/SceneKit.h"
-#include "effects/Hand_Indication.h"
 #include "engine/action/Action.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/runtime/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
+#include "play/PlayKit.h"
 
 namespace {
 
-constexpr eng::Vec2 kParked{Makeup_Dressup_View::kPark, Makeup_Dressup_View::kPark};
 constexpr eng::Vec2 kBottomPanelStart{320, -440};
 constexpr eng::Vec2 kSidePanelStart{1080, 700};
 constexpr eng::Vec2 kBottomSlide{0, 500};
 constexpr eng::Vec2 kSideSlide{-500, 0};
 constexpr float kSlideSeconds = 0.5f;
 
-void Play(const char* sound) {
-    eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
-}
-
-void Set_Pictures(eng::Button* button, const std::string& picture) {
-    button->loadTextureNormal(picture);
-    button->loadTexturePressed(picture);
-}
-
-// Enabled or frozen; a frozen control keeps its bright look.
-void Set_Enabled(eng::Widget* widget, bool enabled) {
-    widget->setEnabled(enabled);
-    widget->setBright(true);
-}
-
-// A panel sprite parked at its start, hidden and named "OUT".
-eng::Sprite* Add_Panel(eng::Node* parent, const char* picture, eng::Vec2 at, int z) {
+// A panel sprite parked at its start, hidden and slid out.
+eng::Sprite* addPanel(eng::Node* parent, const char* picture, eng::Vec2 at, int z) {
     auto* panel = addHiddenSprite(parent, picture, at, Item_Scale, z);
-    panel->setName("OUT");
+    panel->setName(Makeup_Dressup_View::kSlidOut);
     return panel;
 }
 
-eng::ScrollStrip* Add_Strip(eng::Node* panel, eng::ScrollDirection direction, eng::Size visible,
-                            Makeup_Dressup_View* view) {
+eng::ScrollStrip* addStrip(eng::Node* panel, eng::ScrollDirection direction, eng::Size visible,
+                           Makeup_Dressup_View* view) {
     auto strip = eng::ScrollStrip::create();
     strip->setDirection(direction);
     strip->setContentSize(visible);
@@ -63,15 +50,15 @@ eng::ScrollStrip* Add_Strip(eng::Node* panel, eng::ScrollDirection direction, en
 // --- building -----------------------------------------------------------------------------------
 
 void Makeup_Dressup_View::Panel_M_Create() {
-    Makeup_Bottom_Panel = Add_Panel(this, "MV_Panel.png", kBottomPanelStart, 8);
+    Makeup_Bottom_Panel = addPanel(this, "MV_Panel.png", kBottomPanelStart, 8);
     const eng::Size bottom = Makeup_Bottom_Panel->getContentSize();
     Makeup_Strip =
-        Add_Strip(Makeup_Bottom_Panel, eng::ScrollDirection::Horizontal, {bottom.width * 0.99f, 200}, this);
+        addStrip(Makeup_Bottom_Panel, eng::ScrollDirection::Horizontal, {bottom.width * 0.99f, 200}, this);
     for (int i = 0; i <= kLastItem; ++i) {
         auto slot = eng::Button::create("MV_Bottom_Box.png");
         slot->setZoomScale(0.f);
         slot->setTag(i);
-        slot->setPosition(kParked);
+        slot->setPosition(play::kParked);
         slot->addTouchEventListener(
             [this](eng::Button* b, eng::TouchEventType t) { Bottom_M_Panel_Click(b, t); });
         Makeup_Slot[i] = Makeup_Strip->addChild(std::move(slot));
@@ -81,10 +68,9 @@ void Makeup_Dressup_View::Panel_M_Create() {
             addSprite(Makeup_Slot[i], "Coin.png", {box.width / 2 + 50, box.height / 2 - 50}, Item_Scale);
     }
 
-    Makeup_Side_Panel = Add_Panel(this, "MV_Verticle_Panel.png", kSidePanelStart, 6);
+    Makeup_Side_Panel = addPanel(this, "MV_Verticle_Panel.png", kSidePanelStart, 6);
     const eng::Size side = Makeup_Side_Panel->getContentSize();
-    Makeup_Side_Strip =
-        Add_Strip(Makeup_Side_Panel, eng::ScrollDirection::Vertical, {200, side.height}, this);
+    Makeup_Side_Strip = addStrip(Makeup_Side_Panel, eng::ScrollDirection::Vertical, {200, side.height}, this);
     for (int c = 1; c <= kMakeupCategories; ++c) {
         auto button = eng::Button::create(stringFormat("MV_M_%d.png", c));
         button->setZoomScale(0.f);
@@ -93,7 +79,7 @@ void Makeup_Dressup_View::Panel_M_Create() {
         button->addTouchEventListener(
             [this](eng::Button* b, eng::TouchEventType t) { Side_M_Panel_Click(b, t); });
         Makeup_Category_Button[c] = Makeup_Side_Strip->addChild(std::move(button));
-        Makeup_Category_Popup[c] = addSprite(this, "", kParked, 1.f, 8);
+        Makeup_Category_Popup[c] = addSprite(this, "", play::kParked, 1.f, 8);
         Makeup_Category_Popup[c]->setAnchorPoint({1.f, 0.9f});
     }
     Makeup_Side_Strip->setInnerContainerSize({200, side.height * 1.1f});
@@ -101,10 +87,10 @@ void Makeup_Dressup_View::Panel_M_Create() {
 
 void Makeup_Dressup_View::Panel_D_Create() {
     const bool dressLevel = isDressLevel();
-    Dress_Bottom_Panel = Add_Panel(this, "MV_Panel.png", kBottomPanelStart, 8);
+    Dress_Bottom_Panel = addPanel(this, "MV_Panel.png", kBottomPanelStart, 8);
     const eng::Size bottom = Dress_Bottom_Panel->getContentSize();
     Dress_Strip =
-        Add_Strip(Dress_Bottom_Panel, eng::ScrollDirection::Horizontal, {bottom.width * 0.99f, 200}, this);
+        addStrip(Dress_Bottom_Panel, eng::ScrollDirection::Horizontal, {bottom.width * 0.99f, 200}, this);
     for (int i = 0; i <= kLastItem; ++i) {
         auto slot = eng::Button::create("MV_Bottom_Box.png");
         slot->setZoomScale(0.f);
@@ -120,9 +106,9 @@ void Makeup_Dressup_View::Panel_D_Create() {
     }
     Dress_Strip->setInnerContainerSize({bottom.width * 1.55f, 200});
 
-    Dress_Side_Panel = Add_Panel(this, "MV_Verticle_Panel.png", kSidePanelStart, 6);
+    Dress_Side_Panel = addPanel(this, "MV_Verticle_Panel.png", kSidePanelStart, 6);
     const eng::Size side = Dress_Side_Panel->getContentSize();
-    Dress_Side_Strip = Add_Strip(Dress_Side_Panel, eng::ScrollDirection::Vertical, {200, side.height}, this);
+    Dress_Side_Strip = addStrip(Dress_Side_Panel, eng::ScrollDirection::Vertical, {200, side.height}, this);
     // Dress levels have no top: the list starts one row higher.
     const float top = dressLevel ? 1410.f + 165.f : 1410.f;
     for (int d = 1; d <= kDressCategories; ++d) {
@@ -133,11 +119,11 @@ void Makeup_Dressup_View::Panel_D_Create() {
         button->addTouchEventListener(
             [this](eng::Button* b, eng::TouchEventType t) { Side_D_Panel_Click(b, t); });
         Dress_Category_Button[d] = Dress_Side_Strip->addChild(std::move(button));
-        Dress_Category_Popup[d] = addSprite(this, "", kParked, 1.f, 8);
+        Dress_Category_Popup[d] = addSprite(this, "", play::kParked, 1.f, 8);
         Dress_Category_Popup[d]->setAnchorPoint({1.f, 0.9f});
     }
     if (dressLevel) {
-        Set_Pictures(Dress_Category_Button[2], "MV_D_2_1.png");
+        play::setPictures(Dress_Category_Button[2], "MV_D_2_1.png");
         Dress_Category_Button[1]->setVisible(false);
     }
     Dress_Side_Strip->setInnerContainerSize({200, side.height * 1.4f});
@@ -148,81 +134,86 @@ void Makeup_Dressup_View::Panel_D_Create() {
 
 namespace {
 
-// "OUT" → slide in; otherwise slide out. Returns nothing; the panel's name records the state.
-void Slide_Side(eng::Sprite* panel, eng::ScrollStrip* strip) {
+// A category panel: "OUT" slides in, anything else slides out.
+void slideSide(eng::Sprite* panel, eng::ScrollStrip* strip) {
     using namespace eng::act;
-    if (panel->getName() == "OUT") {
-        panel->setName("IN");
-        Play("PanelIn.mp3");
+    if (panel->getName() == Makeup_Dressup_View::kSlidOut) {
+        panel->setName(Makeup_Dressup_View::kSlidIn);
+        eng::audio().playEffect("PanelIn.mp3");
         panel->runAction(together(show(), easeBackOut(moveBy(kSlideSeconds, kSideSlide))));
         strip->jumpToTop();
     } else {
-        panel->setName("OUT");
-        Play("PanelOut.mp3");
+        panel->setName(Makeup_Dressup_View::kSlidOut);
+        eng::audio().playEffect("PanelOut.mp3");
         panel->runAction(seq(easeBackIn(moveBy(kSlideSeconds, -kSideSlide)), hide()));
     }
+}
+
+// An item strip's panel: "OUT" slides in once `fill` has filled it; "IN" slides out unless it
+// already shows the current category, and `back` runs once it is out of sight.
+void slideBottom(eng::Sprite* panel, eng::ScrollStrip* strip, bool showsCurrent,
+                 const std::function<void()>& fill, std::function<void()> back) {
+    using namespace eng::act;
+    if (panel->getName() == Makeup_Dressup_View::kSlidOut) {
+        panel->setName(Makeup_Dressup_View::kSlidIn);
+        fill();
+        eng::audio().playEffect("PanelIn.mp3");
+        panel->runAction(together(show(), easeBackOut(moveBy(kSlideSeconds, kBottomSlide))));
+        strip->jumpToLeft();
+        return;
+    }
+    if (showsCurrent) return;
+    panel->setName(Makeup_Dressup_View::kSlidOut);
+    eng::audio().playEffect("PanelOut.mp3");
+    panel->runAction(seq(easeBackIn(moveBy(kSlideSeconds, -kBottomSlide)), hide(), call(std::move(back))));
 }
 
 }  // namespace
 
 void Makeup_Dressup_View::Side_M_Panel_In_Out() {
-    Slide_Side(Makeup_Side_Panel, Makeup_Side_Strip);
+    slideSide(Makeup_Side_Panel, Makeup_Side_Strip);
 }
 
 void Makeup_Dressup_View::Side_D_Panel_In_Out() {
-    Slide_Side(Dress_Side_Panel, Dress_Side_Strip);
+    slideSide(Dress_Side_Panel, Dress_Side_Strip);
 }
 
 void Makeup_Dressup_View::Bottom_M_Panel_In_Out() {
-    using namespace eng::act;
-    if (Makeup_Bottom_Panel->getName() == "OUT") {
-        Makeup_Bottom_Panel->setName("IN");
-        Bottom_Panel_Makeup_Selected_Effect();
-        // The odd categories offer items 1..10, the even ones 0..10.
-        if (Makeup_Category % 2 == 1)
-            Set_Makeup_ContentSize_Method(100, 1, 10, 10);
-        else
-            Set_Makeup_ContentSize_Method(260, 0, 10, 11);
-        Play("PanelIn.mp3");
-        Makeup_Bottom_Panel->runAction(together(show(), easeBackOut(moveBy(kSlideSeconds, kBottomSlide))));
-        Makeup_Strip->jumpToLeft();
-        return;
-    }
-    if (Last_Makeup_Category == Makeup_Category) return;
-    Makeup_Bottom_Panel->setName("OUT");
-    Play("PanelOut.mp3");
-    // Comes back with the new category, unless the makeup phase was left meanwhile.
-    Makeup_Bottom_Panel->runAction(seq(easeBackIn(moveBy(kSlideSeconds, -kBottomSlide)), hide(), call([this] {
-                                           if (Makeup_Phase) Bottom_M_Panel_In_Out();
-                                       })));
+    slideBottom(
+        Makeup_Bottom_Panel, Makeup_Strip, Last_Makeup_Category == Makeup_Category,
+        [this] {
+            Bottom_Panel_Makeup_Selected_Effect();
+            // The odd categories offer items 1..10, the even ones 0..10.
+            if (Makeup_Category % 2 == 1)
+                Set_Makeup_ContentSize_Method(100, 1, 10, 10);
+            else
+                Set_Makeup_ContentSize_Method(260, 0, 10, 11);
+        },
+        // Comes back with the new category, unless the makeup phase was left meanwhile.
+        [this] {
+            if (Makeup_Phase) Bottom_M_Panel_In_Out();
+        });
 }
 
 void Makeup_Dressup_View::Bottom_D_Panel_In_Out() {
-    using namespace eng::act;
-    if (Dress_Bottom_Panel->getName() == "OUT") {
-        Dress_Bottom_Panel->setName("IN");
-        Bottom_Panel_Dressup_Selected_Effect();
-        Set_Dressup_ContentSize_Method(260, 0, 10, 11);
-        Play("PanelIn.mp3");
-        Dress_Bottom_Panel->runAction(together(show(), easeBackOut(moveBy(kSlideSeconds, kBottomSlide))));
-        Dress_Strip->jumpToLeft();
-        return;
-    }
-    if (Last_Dress_Category == Dress_Category) return;
-    Dress_Bottom_Panel->setName("OUT");
-    Play("PanelOut.mp3");
-    Dress_Bottom_Panel->runAction(seq(easeBackIn(moveBy(kSlideSeconds, -kBottomSlide)), hide(), call([this] {
-                                          if (!Makeup_Phase) Bottom_D_Panel_In_Out();
-                                      })));
+    slideBottom(
+        Dress_Bottom_Panel, Dress_Strip, Last_Dress_Category == Dress_Category,
+        [this] {
+            Bottom_Panel_Dressup_Selected_Effect();
+            Set_Dressup_ContentSize_Method(260, 0, 10, 11);
+        },
+        [this] {
+            if (!Makeup_Phase) Bottom_D_Panel_In_Out();
+        });
 }
 
 void Makeup_Dressup_View::Set_Makeup_ContentSize_Method(float startX, int first, int last, int count) {
     const int c = Makeup_Category;
     if (c < 1 || c > kMakeupCategories) return;
-    Makeup_Strip_Category = c;
+    makeupStripCategory = c;
     const bool locksShown = eng::store().getBool(key::First_Time_Hint);
     for (int i = 0; i <= kLastItem; ++i) {
-        Makeup_Slot[i]->setPosition(kParked);
+        Makeup_Slot[i]->setPosition(play::kParked);
         Makeup_Item_Image[i]->setTexture(stringFormat("%s%d.png", Makeup_Thumb_Prefix[c].c_str(), i));
         Makeup_Lock[i]->setVisible(locksShown);
         if (isItemOwned(true, c, i)) Makeup_Lock[i]->setVisible(false);
@@ -240,10 +231,10 @@ void Makeup_Dressup_View::Side_Panel_Makeup_Selected_Effect() {
     // A trophy-locked choice leaves the highlight where it was.
     if (!isMakeupCategoryLocked(Makeup_Category)) {
         for (int c = 1; c <= kMakeupCategories; ++c)
-            Set_Pictures(Makeup_Category_Button[c], stringFormat("MV_M_%d.png", c));
+            play::setPictures(Makeup_Category_Button[c], stringFormat("MV_M_%d.png", c));
         if (Makeup_Category >= 1 && Makeup_Category <= kMakeupCategories)
-            Set_Pictures(Makeup_Category_Button[Makeup_Category],
-                         stringFormat("MV_Selected_M_%d.png", Makeup_Category));
+            play::setPictures(Makeup_Category_Button[Makeup_Category],
+                              stringFormat("MV_Selected_M_%d.png", Makeup_Category));
     }
     Lock_Item();
 }
@@ -254,13 +245,13 @@ void Makeup_Dressup_View::Side_Panel_Dressup_Selected_Effect() {
     if (!isDressCategoryLocked(Dress_Category)) {
         const bool dressLevel = isDressLevel();
         for (int d = 1; d <= kDressCategories; ++d)
-            Set_Pictures(Dress_Category_Button[d], stringFormat("MV_D_%d.png", d));
-        if (dressLevel) Set_Pictures(Dress_Category_Button[2], "MV_D_2_1.png");
+            play::setPictures(Dress_Category_Button[d], stringFormat("MV_D_%d.png", d));
+        if (dressLevel) play::setPictures(Dress_Category_Button[2], "MV_D_2_1.png");
         if (Dress_Category >= 1 && Dress_Category <= kDressCategories) {
             const std::string selected = dressLevel && Dress_Category == 2
                                              ? std::string("MV_Selected_D_2_1.png")
                                              : stringFormat("MV_Selected_D_%d.png", Dress_Category);
-            Set_Pictures(Dress_Category_Button[Dress_Category], selected);
+            play::setPictures(Dress_Category_Button[Dress_Category], selected);
         }
     }
     Lock_Item();
@@ -268,114 +259,34 @@ void Makeup_Dressup_View::Side_Panel_Dressup_Selected_Effect() {
 
 namespace {
 
-void Select_Slot(eng::Button* const* slots, int selected) {
-    for (int i = 0; i <= Makeup_Dressup_View::kLastItem; ++i) Set_Pictures(slots[i], "MV_Bottom_Box.png");
+void selectSlot(eng::Button* const* slots, int selected) {
+    for (int i = 0; i <= Makeup_Dressup_View::kLastItem; ++i)
+        play::setPictures(slots[i], "MV_Bottom_Box.png");
     if (selected >= 0 && selected <= Makeup_Dressup_View::kLastItem)
-        Set_Pictures(slots[selected], "MV_Selected_Icon.png");
+        play::setPictures(slots[selected], "MV_Selected_Icon.png");
 }
 
 }  // namespace
 
 void Makeup_Dressup_View::Bottom_Panel_Makeup_Selected_Effect() {
     if (Makeup_Category < 1 || Makeup_Category > kMakeupCategories) return;
-    Select_Slot(Makeup_Slot, Makeup_Selected[Makeup_Category]);
+    selectSlot(Makeup_Slot, Makeup_Selected[Makeup_Category]);
 }
 
 void Makeup_Dressup_View::Bottom_Panel_Dressup_Selected_Effect() {
     if (Dress_Category < 1 || Dress_Category > kDressCategories) return;
-    Select_Slot(Dress_Slot, Dress_Selected[Dress_Category]);
+    selectSlot(Dress_Slot, Dress_Selected[Dress_Category]);
 }
 
 void Makeup_Dressup_View::Disable_Scroll_Method() {
     const bool accept = !PopupOpen && !Coin_Popup->isVisible() &&
                         (!Hint_Shade->isVisible() || Hint_Dress_Button->getTag() != -1);
     for (eng::ScrollStrip* strip : {Makeup_Strip, Makeup_Side_Strip, Dress_Strip, Dress_Side_Strip})
-        Set_Enabled(strip, accept);
+        play::setControlEnabled(strip, accept);
     for (int i = 0; i <= kLastItem; ++i) {
-        Set_Enabled(Makeup_Slot[i], accept);
-        Set_Enabled(Dress_Slot[i], accept);
+        play::setControlEnabled(Makeup_Slot[i], accept);
+        play::setControlEnabled(Dress_Slot[i], accept);
     }
-    for (int c = 1; c <= kMakeupCategories; ++c) Set_Enabled(Makeup_Category_Button[c], accept);
-    for (int d = 1; d <= kDressCategories; ++d) Set_Enabled(Dress_Category_Button[d], accept);
-}
-
-// --- dress-up taps ------------------------------------------------------------------------------
-
-void Makeup_Dressup_View::Side_D_Panel_Click(eng::Button* sender, eng::TouchEventType type) {
-    if (Dress_Bottom_Panel->isRunningAction() || Character_Layer->isRunningAction() ||
-        Unlock_Coin_Follower->isRunningAction() || Background->isRunningAction() || PopupOpen)
-        return;
-    Text_Close();
-    if (type != eng::TouchEventType::Ended) return;
-    const int d = sender->getTag();
-    if (d < 1 || d > kDressCategories) return;
-    if (d == Dress_Category && !Category_Popup_Shown) return;
-
-    Dress_Category = d;
-    Side_Panel_Dressup_Selected_Effect();
-    const bool locked = sender->getName() == "1";
-    Tap_Sound();
-
-    using namespace eng::act;
-    if (locked) {
-        Category_Popup_Shown = true;
-        Category_Popup_Position =
-            convertToNodeSpace(sender->getParent()->convertToWorldSpace(sender->getPosition()));
-        eng::Sprite* message = Dress_Category_Popup[d];
-        message->setPosition(Category_Popup_Position + eng::Vec2(-70, 60));
-        message->setTexture(stringFormat("MV_Trophy_Popup_D_%d.png", d));
-        Play("Tool_Exit.mp3");
-        message->runAction(scaleTo(0.1f, 0.6f));
-    } else {
-        Category_Popup_Shown = false;
-        Bottom_D_Panel_In_Out();
-        Last_Dress_Category = Dress_Category;
-        // Necklace, earrings and goggles are shown close up, the rest far.
-        Character_Layer->setName(d >= 6 && d <= 8 ? "OUT" : "IN");
-        Dressup_Zoom();
-    }
-
-    if (!eng::store().getBool(key::First_Time_Hint)) {
-        Hint_Shade->setVisible(true);
-        if (MDV_Hand)
-            MDV_Hand->OneWayMove({181, 63 - Max_Gap_HEIGHT}, {450, 63 - Max_Gap_HEIGHT}, 45, 0.8f, 0.5f, -1);
-    }
-}
-
-void Makeup_Dressup_View::Bottom_D_Panel_Click(eng::Button* sender, eng::TouchEventType type) {
-    if (Dress_Bottom_Panel->isRunningAction() || Character_Layer->isRunningAction() ||
-        Unlock_Coin_Follower->isRunningAction() || PopupOpen)
-        return;
-    Text_Close();
-    if (type != eng::TouchEventType::Ended) return;
-    // A locked category's message is up: the tap belongs to the strip that is shown.
-    if (Category_Popup_Shown) Dress_Category = Last_Dress_Category;
-    if (Dress_Category < 1 || Dress_Category > kDressCategories) return;
-    const int item = sender->getTag();
-    if (item < 0 || item > kLastItem) return;
-    if (item == Dress_Selected[Dress_Category] && !Dress_Lock[item]->isVisible()) return;
-
-    Pending_Item = item;
-    Tap_Sound();
-    if (Dress_Lock[item]->isVisible()) {
-        Coin_Popup->setScale(Item_Scale);
-        Coin_Popup->setVisible(true);
-        Disable_Scroll_Method();
-    } else {
-        Dress_Selected[Dress_Category] = item;
-        Apply_Dressup_Item();
-    }
-
-    if (!eng::store().getBool(key::First_Time_Hint)) {
-        eng::Vec2 tapAt{595, isDressLevel() ? 862.f : 757.f};
-        if (Dress_Category == 3) {
-            // The second category is done: the phase button is next.
-            Background->setTag(1);
-            tapAt = Phase_Button->getPosition();
-        }
-        if (MDV_Hand) MDV_Hand->TapEffect(tapAt, 0.f, 0.6f, -1, 45);
-        Set_Enabled(Dress_Side_Strip, true);
-        Set_Enabled(Dress_Category_Button[3], true);
-    }
-    Hint_Shade->setVisible(false);
+    for (int c = 1; c <= kMakeupCategories; ++c) play::setControlEnabled(Makeup_Category_Button[c], accept);
+    for (int d = 1; d <= kDressCategories; ++d) play::setControlEnabled(Dress_Category_Button[d], accept);
 }

@@ -8,6 +8,7 @@
 #include "engine/runtime/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "play/Makeup_Dressup_View.h"
+#include "play/PlayKit.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ constexpr float kPanelsInAfter = 1.f;
 constexpr float kZoomAfter = 0.5f;
 constexpr const char* kPanelsInKey = "phaseSwitchPanels";
 constexpr const char* kZoomKey = "phaseSwitchZoom";
-
-void setControlEnabled(eng::Widget* widget, bool enabled) {
-    widget->setEnabled(enabled);
-    widget->setBright(true);
-}
 
 }  // namespace
 
@@ -39,16 +35,16 @@ bool Makeup_Dressup_View::panelsSettled() const {
 }
 
 void Makeup_Dressup_View::phaseSwitchFlow() {
-    if (Background->getTag() == 3) return;
+    if (Background->getTag() == kHintStepPainting) return;
     // The panels slide by relative moves: a switch on top of a slide still under way would
     // leave a panel short of (or past) its place for good.
     if (!panelsSettled()) return;
     Tap_Sound();
     const bool guided = !eng::store().getBool(key::First_Time_Hint);
     if (guided) {
-        Background->setTag(2);
-        setControlEnabled(Makeup_Strip, true);
-        for (int i = 0; i <= kLastItem; ++i) setControlEnabled(Makeup_Slot[i], true);
+        Background->setTag(kHintStepMakeup);
+        play::setControlEnabled(Makeup_Strip, true);
+        for (int i = 0; i <= kLastItem; ++i) play::setControlEnabled(Makeup_Slot[i], true);
     }
 
     putCoinPopupAway();
@@ -88,7 +84,7 @@ void Makeup_Dressup_View::phaseSwitchFlow() {
             },
             kPanelsInKey, kPanelsInAfter);
         // From whichever dress-up view into the makeup close view.
-        Character_Layer->setName("OUT");
+        Character_Layer->setName(kSlidOut);
         if (guided) {
             Hint_Shade->setOpacity(0);
             Hint_Shade->setVisible(true);
@@ -100,7 +96,7 @@ void Makeup_Dressup_View::phaseSwitchFlow() {
     }
     scheduleOnce([this](float) { Zoom_In_Out(); }, kZoomKey, kZoomAfter);
 
-    Tool_Tray->setName("OUT");
+    Tool_Tray->setName(kSlidOut);
     Move_Panel_In_OUT();
     // The button always names the other phase.
     const char* picture = Makeup_Phase ? "MV_Dress.png" : "MV_Makeup.png";

@@ -37,12 +37,12 @@ void Makeup_Dressup_View::previewFlow() {
         Canvas_Dirty = false;
     }
     Submit_Button->setVisible(false);
-    Tool_Tray->setName("OUT");
+    Tool_Tray->setName(kSlidOut);
     Move_Panel_In_OUT();
 
     if (guided) {
         // The guided game previews once: from here the player must submit.
-        Preview_Button->setName("1");
+        Preview_Button->setName(kPreviewSpent);
         Hint_Shade->setOpacity(0);
         Hint_Shade->setVisible(true);
         Hint_Shade->runAction(eng::act::fadeIn(1.0f));
@@ -67,7 +67,7 @@ void Makeup_Dressup_View::previewFlow() {
     eng::Node* bottom = Makeup_Phase ? static_cast<eng::Node*>(Makeup_Bottom_Panel) : Dress_Bottom_Panel;
     if (Preview_Button->getTag() == -1) {
         // Into the preview: the whole model in the far view, every panel out of the way.
-        Character_Layer->setName("IN");
+        Character_Layer->setName(kSlidIn);
         Zoom_In_Out();
         eng::audio().playEffect("PanelOut.mp3");
         Preview_Button->setTag(1);
@@ -79,10 +79,10 @@ void Makeup_Dressup_View::previewFlow() {
     } else {
         // Back to the phase the preview came from, in the view that phase had.
         if (Makeup_Phase) {
-            Character_Layer->setName("OUT");
+            Character_Layer->setName(kSlidOut);
             Zoom_In_Out();
         } else if (zoomDressCategory() >= 6 && zoomDressCategory() <= 8) {
-            Character_Layer->setName("OUT");
+            Character_Layer->setName(kSlidOut);
             Dressup_Zoom();
         }
         eng::audio().playEffect("PanelIn.mp3");

@@ -15,15 +15,14 @@ namespace {
 
 constexpr const char* kRewardOkKey = "Rewad_OK_Schedule";
 
-// Shows the coin total and saves it at once.
-void saveCoins(eng::Label* label) {
-    if (label) label->setString(stringFormat("%d", Coin_CNT));
+}  // namespace
+
+void Makeup_Dressup_View::saveCoins() {
+    if (Coin_Label) Coin_Label->setString(stringFormat("%d", Coin_CNT));
     auto& store = eng::store();
     store.setInt(key::COIN_STORE, Coin_CNT);
     store.flush();
 }
-
-}  // namespace
 
 int Makeup_Dressup_View::winPayment(bool doubled, bool hintsDone) {
     // The guided first game pays three times as much.
@@ -45,7 +44,7 @@ void Makeup_Dressup_View::rewardOkPressed() {
         // unlock still waiting for its own ad is given up, so one answer cannot serve both.
         stopRewardWait();
         Pelorin::setPelorinRewardListener(this);
-        Reward_Listener_Set = true;
+        rewardListenerSet = true;
         doubleAdWaiting = true;
         // Cleared before the ad is asked for: an answer that comes back at once must not be wiped.
         AD_Unlock = false;
@@ -64,7 +63,7 @@ void Makeup_Dressup_View::cancelDoubleAd() {
     doubleAdWaiting = false;
     unschedule(kRewardOkKey);
     if (Pelorin::rewardListener() == this) Pelorin::removePelorinRewardListener();
-    Reward_Listener_Set = false;
+    rewardListenerSet = false;
 }
 
 void Makeup_Dressup_View::Rewad_OK_Schedule() {
@@ -83,7 +82,7 @@ void Makeup_Dressup_View::winCoinTrail(int amount) {
     Coin_Follower->runAction(eng::act::seq(
         eng::act::moveTo(1.0f, {472, Coin_Target_Y}), eng::act::call([this, amount] {
             Coin_CNT = addToCount(Coin_CNT, amount);
-            saveCoins(Coin_Label);
+            saveCoins();
             Double_Popup->setVisible(false);
             for (eng::Node* n :
                  {static_cast<eng::Node*>(Progress_Back), static_cast<eng::Node*>(Result_Banner)})
@@ -130,7 +129,7 @@ void Makeup_Dressup_View::Get_Coin_Method_Call(eng::Button* sender, eng::TouchEv
         Unlock_Coin_Follower->runAction(eng::act::seq(
             eng::act::moveTo(1.0f, {468, Coin_Target_Y}), eng::act::call([this] {
                 Coin_CNT = addToCount(Coin_CNT, Gift_Coins);
-                saveCoins(Coin_Label);
+                saveCoins();
                 Get_Coin_Button->runAction(eng::act::seq(eng::act::scaleTo(0.12f, 0.2f), eng::act::hide()));
                 Gift_Ray->stopAllActions();
                 for (eng::Node* n : {static_cast<eng::Node*>(Gift_Shade), static_cast<eng::Node*>(Gift_Box),

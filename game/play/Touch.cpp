@@ -16,7 +16,7 @@ namespace {
 
 const char* const kTouchEnableKey = "Touch_Enable";
 
-bool Is_Idle(const eng::Node* node) {
+bool isIdle(const eng::Node* node) {
     return !node->isRunningAction();
 }
 
@@ -44,7 +44,7 @@ void Makeup_Dressup_View::Tap_Sound() {
         MDV_Hand->HideRound2();
         MDV_Hand->HideArrow1();
     }
-    eng::audio().playEffect("Button_Scale.mp3", false, 1.f, 0.f, 1.f);
+    eng::audio().playEffect("Button_Scale.mp3");
 }
 
 bool Makeup_Dressup_View::onTouchBegan(eng::Touch* touch) {
@@ -67,7 +67,7 @@ bool Makeup_Dressup_View::onTouchBegan(eng::Touch* touch) {
     const bool hintsDone = eng::store().getBool(key::First_Time_Hint);
 
     // The guided game's copy of the first category button. The touch goes on down the chain.
-    if (Hint_Dress_Button->getBoundingBox().containsPoint(Touch_Point) && Is_Idle(Hint_Dress_Button) &&
+    if (Hint_Dress_Button->getBoundingBox().containsPoint(Touch_Point) && isIdle(Hint_Dress_Button) &&
         Hint_Dress_Button->isVisible()) {
         Tap_Sound();
         Hint_Dress_Button->setVisible(false);
@@ -98,10 +98,11 @@ bool Makeup_Dressup_View::onTouchBegan(eng::Touch* touch) {
     }
 
     // During the guided game the scene's own sprites wait for their step.
-    if (!hintsDone && (Background->getTag() == -1 || Background->getTag() == 2)) return true;
+    if (!hintsDone && (Background->getTag() == kHintStepStart || Background->getTag() == kHintStepMakeup))
+        return true;
 
     if (Double_OK_Button->getBoundingBox().containsPoint(popupPoint) && Double_Popup->isVisible() &&
-        Is_Idle(Double_OK_Button)) {
+        isIdle(Double_OK_Button)) {
         rewardOkFlow();
         return true;
     }
@@ -110,28 +111,28 @@ bool Makeup_Dressup_View::onTouchBegan(eng::Touch* touch) {
         Double_Check->setVisible(!Double_Check->isVisible());
         return true;
     }
-    if (Home_Button->getBoundingBox().containsPoint(Touch_Point) && Is_Idle(Home_Button) &&
+    if (Home_Button->getBoundingBox().containsPoint(Touch_Point) && isIdle(Home_Button) &&
         Home_Button->isVisible()) {
         homeFlow();
         return true;
     }
-    if (Submit_Button->getBoundingBox().containsPoint(Touch_Point) && Is_Idle(Submit_Button) &&
+    if (Submit_Button->getBoundingBox().containsPoint(Touch_Point) && isIdle(Submit_Button) &&
         Submit_Button->isVisible()) {
         submitFlow();
         return true;
     }
     // The preview slides the panels by relative moves: not while one is still sliding.
-    if (Object_Touch(this, Preview_Button, Touch_Point) && Is_Idle(Preview_Button) &&
+    if (Object_Touch(this, Preview_Button, Touch_Point) && isIdle(Preview_Button) &&
         Preview_Button->isVisible() && Preview_Button->getOpacity() == 255 &&
-        Preview_Button->getName() != "1" && panelsSettled()) {
+        Preview_Button->getName() != kPreviewSpent && panelsSettled()) {
         previewFlow();
         return true;
     }
-    if (Phase_Button->getBoundingBox().containsPoint(Touch_Point) && Is_Idle(Phase_Button)) {
+    if (Phase_Button->getBoundingBox().containsPoint(Touch_Point) && isIdle(Phase_Button)) {
         phaseSwitchFlow();
         return true;
     }
-    if (Character_Layer->getName() == "IN" && Tool_Tray->getBoundingBox().containsPoint(Touch_Point) &&
+    if (Character_Layer->getName() == kSlidIn && Tool_Tray->getBoundingBox().containsPoint(Touch_Point) &&
         Tool_Sprite->isVisible()) {
         pickUpTool(touch, trayPoint);
         return true;

@@ -10,22 +10,14 @@
 #include "bridge/Pelorin.h"
 #include "engine/runtime/Engine.h"
 #include "play/Makeup_Dressup_View.h"
+#include "play/PlayKit.h"
 
 namespace {
 
 const char* const kAdScheduleKey = "AD_Schedule";
 
-void Play(const char* sound) {
-    eng::audio().playEffect(sound, false, 1.f, 0.f, 1.f);
-}
-
-void Set_Pictures(eng::Button* button, const std::string& picture) {
-    button->loadTextureNormal(picture);
-    button->loadTexturePressed(picture);
-}
-
 // The button pulse of the popup's buy and watch buttons: back to their natural size at the end.
-eng::ActionRef Popup_Button_Pulse() {
+eng::ActionRef popupButtonPulse() {
     using namespace eng::act;
     return seq(scaleTo(0.1f, 1.5f), scaleTo(0.1f, 1.f / Item_Scale));
 }
@@ -36,14 +28,14 @@ void Makeup_Dressup_View::Lock_Item() {
     for (int k = 1; k <= 5; ++k) {
         const int d = Dress_Lock_Category[k];
         if (Dress_Lock_Trophies[k] <= Collected_Trophy || d < 1 || d > kDressCategories) continue;
-        Dress_Category_Button[d]->setName("1");
-        Set_Pictures(Dress_Category_Button[d], stringFormat("MV_Lock_D_%d.png", d));
+        Dress_Category_Button[d]->setName(kTrophyLocked);
+        play::setPictures(Dress_Category_Button[d], stringFormat("MV_Lock_D_%d.png", d));
     }
     for (int k = 1; k <= 3; ++k) {
         const int c = Makeup_Lock_Category[k];
         if (Makeup_Lock_Trophies[k] <= Collected_Trophy || c < 1 || c > kMakeupCategories) continue;
-        Makeup_Category_Button[c]->setName("1");
-        Set_Pictures(Makeup_Category_Button[c], stringFormat("MV_Lock_M_%d.png", c));
+        Makeup_Category_Button[c]->setName(kTrophyLocked);
+        play::setPictures(Makeup_Category_Button[c], stringFormat("MV_Lock_M_%d.png", c));
     }
 }
 
@@ -67,9 +59,9 @@ int* Makeup_Dressup_View::choiceOf(bool makeup, int category) {
 }
 
 void Makeup_Dressup_View::restoreUnpaidChoice() {
-    if (!Pending_Unlock.active || !Pending_Unlock.chosen) return;
-    const PendingUnlock& wait = Pending_Unlock;
-    Pending_Unlock.chosen = false;
+    if (!pendingUnlock.active || !pendingUnlock.chosen) return;
+    const PendingUnlock& wait = pendingUnlock;
+    pendingUnlock.chosen = false;
     // Bought with coins while its ad was awaited: it is owned and stays the choice.
     if (!eng::Engine::instance() || isItemOwned(wait.makeup, wait.category, wait.item)) return;
     int* choice = choiceOf(wait.makeup, wait.category);
@@ -92,12 +84,12 @@ void Makeup_Dressup_View::Coin_Method_Call(eng::Button*, eng::TouchEventType typ
         return;
     }
     using namespace eng::act;
-    Coin_Buy_Button->runAction(Popup_Button_Pulse());
+    Coin_Buy_Button->runAction(popupButtonPulse());
     // What is bought is fixed now; the trail only delays the payment.
     const PendingUnlock target = pendingTarget();
     Unlock_Coin_Follower->setPosition(472, Coin_Target_Y);
     Unlock_Coin_Follower->resetSystem();
-    Play("level_star_01.mp3");
+    eng::audio().playEffect("level_star_01.mp3");
     Unlock_Coin_Follower->runAction(
         seq(moveTo(1.f, {208, 100 - Max_Gap_HEIGHT}), call([this, target] { coinsLanded(target); })));
 }
@@ -105,26 +97,23 @@ void Makeup_Dressup_View::Coin_Method_Call(eng::Button*, eng::TouchEventType typ
 void Makeup_Dressup_View::coinsLanded(const PendingUnlock& target) {
     // An ad that paid while the coins flew (its answer may still wait for this frame's poll)
     // unlocks first. Whichever pays first unlocks; the other takes nothing and unlocks nothing.
-    if (Pending_Unlock.active && AD_Unlock) AD_Schedule();
+    if (pendingUnlock.active && AD_Unlock) AD_Schedule();
     if (isItemOwned(target.makeup, target.category, target.item)) return;
 
     Coin_CNT = addToCount(Coin_CNT, -kItemPrice);
-    Coin_Label->setString(stringFormat("%d", Coin_CNT));
-    auto& store = eng::store();
-    store.setInt(key::COIN_STORE, Coin_CNT);
-    store.flush();
+    saveCoins();
     // The payment ends any wait for an ad: an item still unpaid there gives its choice back
     // before the bought one is chosen.
     restoreUnpaidChoice();
     if (int* choice = choiceOf(target.makeup, target.category)) *choice = target.item;
-    Pending_Unlock = target;
+    pendingUnlock = target;
     AD_Unlock = true;
     AD_Schedule();
 }
 
 void Makeup_Dressup_View::Coin_Popup_Open() {
     PopupOpen = true;
-    Play("Tool_Exit.mp3");
+    eng::audio().playEffect("Tool_Exit.mp3");
     using namespace eng::act;
     Popup_Shade->runAction(fadeIn(0.2f));
     Not_Enough_Popup->runAction(seq(show(), scaleTo(0.15f, 0.7f), scaleTo(0.15f, Item_Scale)));
@@ -147,18 +136,18 @@ void Makeup_Dressup_View::Coin_Popup_Close() {
 void Makeup_Dressup_View::Reward_Method_Call(eng::Button*, eng::TouchEventType type) {
     if (Unlock_Coin_Follower->isRunningAction() || PopupOpen) return;
     if (type != eng::TouchEventType::Ended) return;
-    Watch_AD_Button->runAction(Popup_Button_Pulse());
+    Watch_AD_Button->runAction(popupButtonPulse());
     Reward_Call();
 }
 
 void Makeup_Dressup_View::Reward_Call() {
     Pelorin::setPelorinRewardListener(this);
-    Reward_Listener_Set = true;
+    rewardListenerSet = true;
     // The item is chosen at once (and stays locked) while its ad is awaited; the owned choice
     // it replaces comes back unless the ad pays. Asking again for the same item keeps the
     // choice the first ask replaced.
     PendingUnlock target = pendingTarget();
-    const PendingUnlock& waiting = Pending_Unlock;
+    const PendingUnlock& waiting = pendingUnlock;
     if (waiting.active && waiting.chosen && waiting.makeup == target.makeup &&
         waiting.category == target.category && waiting.item == target.item) {
         target.previous = waiting.previous;
@@ -169,7 +158,7 @@ void Makeup_Dressup_View::Reward_Call() {
     }
     target.chosen = true;
     choosePending();
-    Pending_Unlock = target;
+    pendingUnlock = target;
     // Cleared before the ad is asked for: an answer that comes back at once from the ad's own
     // thread must not be wiped.
     AD_Unlock = false;
@@ -192,8 +181,8 @@ void Makeup_Dressup_View::AD_Schedule() {
     if (!AD_Unlock) return;
     AD_Unlock = false;
     // Paid: the item stays chosen, nothing is given back.
-    const PendingUnlock target = Pending_Unlock;
-    Pending_Unlock = PendingUnlock{};
+    const PendingUnlock target = pendingUnlock;
+    pendingUnlock = PendingUnlock{};
     Coin_Popup->setScale(0.f);
     Coin_Popup->setVisible(false);
     if (target.active) {
@@ -215,24 +204,24 @@ void Makeup_Dressup_View::AD_Schedule() {
 
 void Makeup_Dressup_View::refreshLockBadges() {
     // Both strips may show the item just bought: makeup and dress-up categories 3..7 share keys.
-    if (Makeup_Strip_Category >= 1 && Makeup_Strip_Category <= kMakeupCategories)
+    if (makeupStripCategory >= 1 && makeupStripCategory <= kMakeupCategories)
         for (int i = 0; i <= kLastItem; ++i)
-            if (Makeup_Lock[i]->isVisible() && isItemOwned(true, Makeup_Strip_Category, i))
+            if (Makeup_Lock[i]->isVisible() && isItemOwned(true, makeupStripCategory, i))
                 Makeup_Lock[i]->setVisible(false);
-    if (Dress_Strip_Category >= 1 && Dress_Strip_Category <= kDressCategories)
+    if (dressStripCategory >= 1 && dressStripCategory <= kDressCategories)
         for (int i = 0; i <= kLastItem; ++i)
-            if (Dress_Lock[i]->isVisible() && isItemOwned(false, Dress_Strip_Category, i))
+            if (Dress_Lock[i]->isVisible() && isItemOwned(false, dressStripCategory, i))
                 Dress_Lock[i]->setVisible(false);
 }
 
 void Makeup_Dressup_View::stopRewardWait() {
     restoreUnpaidChoice();
-    if (Reward_Listener_Set) {
+    if (rewardListenerSet) {
         if (Pelorin::rewardListener() == this) Pelorin::removePelorinRewardListener();
-        Reward_Listener_Set = false;
+        rewardListenerSet = false;
     }
     if (eng::Engine::instance()) unschedule(kAdScheduleKey);
-    Pending_Unlock = PendingUnlock{};
+    pendingUnlock = PendingUnlock{};
 }
 
 void Makeup_Dressup_View::onRewardAdLoaded() {}

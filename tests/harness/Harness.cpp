@@ -268,9 +268,7 @@ Vec2 Harness::worldCentre(const Node* n) {
 }
 
 bool Harness::isShown(const Node* n) {
-    for (; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
+    return !n || n->isVisibleWithAncestors();
 }
 
 void Harness::reopenStore() {

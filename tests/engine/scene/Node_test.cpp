@@ -148,3 +148,43 @@ TEST_F(TransformTest, DisplayedOpacityCascades) {
     a->setCascadeOpacityEnabled(true);
     EXPECT_EQ(cc->getDisplayedOpacity(), 64);  // 255 * 128/255 * 128/255
 }
+
+TEST_F(TransformTest, VisibleWithAncestorsTable) {
+    // A three-deep chain: layer > node > sprite; each case hides some of them.
+    struct Case {
+        const char* what;
+        bool layer, middle, leaf;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"all visible", true, true, true, true},
+        {"the leaf hidden", true, true, false, false},
+        {"the middle hidden", true, false, true, false},
+        {"the top hidden", false, true, true, false},
+        {"only the leaf visible", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        auto layer = Layer::create();
+        Node* middle = layer->addChild(Node::create());
+        Sprite* leaf = middle->addChild(Sprite::create());
+        layer->setVisible(c.layer);
+        middle->setVisible(c.middle);
+        leaf->setVisible(c.leaf);
+        EXPECT_EQ(leaf->isVisibleWithAncestors(), c.shown) << c.what;
+        EXPECT_EQ(leaf->isVisible(), c.leaf) << c.what << ": its own flag is left alone";
+    }
+}
+
+TEST_F(TransformTest, ChildOfTypeFindsTheFirstDirectChild) {
+    auto root = Node::create();
+    EXPECT_EQ(root->getChildOfType<Layer>(), nullptr) << "no children";
+    Node* plain = root->addChild(Node::create());
+    // A layer below a plain child is not a direct child: not found.
+    plain->addChild(Layer::create());
+    EXPECT_EQ(root->getChildOfType<Layer>(), nullptr);
+    Layer* first = root->addChild(Layer::create());
+    root->addChild(Layer::create());
+    EXPECT_EQ(root->getChildOfType<Layer>(), first);
+    EXPECT_EQ(root->getChildOfType<Node>(), plain) << "every child is a node: the first one";
+    EXPECT_EQ(root->getChildOfType<Sprite>(), nullptr);
+}

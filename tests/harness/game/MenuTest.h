@@ -54,10 +54,7 @@ protected:
     template <class T>
     T* layerOf() const {
         auto* scene = h.runningScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->getChildren())
-            if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
-        return nullptr;
+        return scene ? scene->getChildOfType<T>() : nullptr;
     }
 
     size_t effectCount(const std::string& file) const {

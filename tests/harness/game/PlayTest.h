@@ -51,10 +51,7 @@ protected:
 
     Makeup_Dressup_View* View() const {
         auto* scene = h.runningScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->getChildren())
-            if (auto* layer = dynamic_cast<Makeup_Dressup_View*>(child.get())) return layer;
-        return nullptr;
+        return scene ? scene->getChildOfType<Makeup_Dressup_View>() : nullptr;
     }
 
     size_t EffectCount(const std::string& file) const {

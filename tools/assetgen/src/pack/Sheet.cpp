@@ -80,33 +80,42 @@ std::vector<Placed> modelSprites(const Outfit& o) {
         v.push_back({f, x, y, s, z, order++});
     };
     auto n = [](const char* pre, int i) { return std::string(pre) + std::to_string(i) + ".png"; };
-    add(n("MV_Hair_Back_", o.hair), 317, 341, 0.85, -4);
-    add("MV_Shadow.png", 316, -2895, 2, -3);
-    add("MV_White_Part.png", 327, 606, 2, -2);
-    add("MV_Body.png", 271, -1024, 2, -1);
-    add("MV_Hand_Front.png", 271, -1024, 2, 2);
+    // Placed as the game places them, from its table.
+    auto body = [&](const std::string& f, int layer, int z) {
+        add(f, model::kBodyPlace[layer].x, model::kBodyPlace[layer].y, model::kBodyScale, z);
+    };
+    auto part = [&](const std::string& f, int p) {
+        const model::PartPlace& at = model::kPartPlace[p];
+        add(f, at.at.x, at.at.y, p <= 2 ? model::kBodyScale : model::kPartScale, at.z);
+    };
+    add(n("MV_Hair_Back_", o.hair), model::kHairBackPlace.x, model::kHairBackPlace.y, model::kPartScale, -4);
+    body("MV_Shadow.png", 1, -3);
+    body("MV_White_Part.png", 2, -2);
+    body("MV_Body.png", 3, -1);
+    body("MV_Hand_Front.png", 4, 2);
     bool dressLevel = isDressLevel(o.level);
     const auto& pp = kPursePosition[std::clamp(o.purse, 0, 10)];
-    if (o.tattoo > 0) add(n("MV_Tattoo_", o.tattoo), 503, -2433, 0.85, 0);
-    if (o.goggles > 0) add(n("MV_Goggles_", o.goggles), 322, 608, 0.85, 5);
-    if (o.purse > 0) add(n("MV_Purse_", o.purse), pp[0], pp[1], 0.85, 5);
-    if (o.head > 0) add(n("MV_Head_Item_", o.head), 336, 900, 0.85, 5);
-    if (o.shoes > 0) add(n("MV_Shoes_", o.shoes), 301, -2859, 0.85, 0);
-    if (o.necklace > 0) add(n("MV_Nacklash_", o.necklace), 330, 127, 0.85, 3);
-    if (o.earring > 0) add(n("MV_Earring_", o.earring), 331, 466, 0.85, 5);
-    add(n("MV_Hair_", o.hair), 317, 341, 0.85, 4);
-    if (o.blush > 0) add(n("MV_Blush_", o.blush), 335, 533, 0.85, 0);
-    if (o.shadow > 0) add(n("MV_EyeShadow_", o.shadow), 326, 618, 0.85, 0);
-    add(n("MV_Eyelash_", o.lashes), 327, 611, 0.85, 3);
-    add(n("MV_Lips_", o.lips), 331, 408, 0.85, 0);
-    add(n("MV_Eyebrow_", o.eyebrow), 326, 673, 0.85, 0);
-    add(n("MV_Eyeball_", o.eyes), 326, 606, 0.85, 0);
+    if (o.tattoo > 0) part(n("MV_Tattoo_", o.tattoo), 16);
+    if (o.goggles > 0) part(n("MV_Goggles_", o.goggles), 15);
+    if (o.purse > 0) add(n("MV_Purse_", o.purse), pp[0], pp[1], model::kPartScale, model::kPartPlace[14].z);
+    if (o.head > 0) part(n("MV_Head_Item_", o.head), 13);
+    if (o.shoes > 0) part(n("MV_Shoes_", o.shoes), 12);
+    if (o.necklace > 0) part(n("MV_Nacklash_", o.necklace), 11);
+    if (o.earring > 0) part(n("MV_Earring_", o.earring), 10);
+    part(n("MV_Hair_", o.hair), 9);
+    if (o.blush > 0) part(n("MV_Blush_", o.blush), 8);
+    if (o.shadow > 0) part(n("MV_EyeShadow_", o.shadow), 7);
+    part(n("MV_Eyelash_", o.lashes), 6);
+    part(n("MV_Lips_", o.lips), 5);
+    part(n("MV_Eyebrow_", o.eyebrow), 4);
+    part(n("MV_Eyeball_", o.eyes), 3);
     std::string lv = std::to_string(o.level) + "_";
     if (dressLevel) {
-        add("MV_Dress_Use_" + lv + std::to_string(o.dress) + ".png", 354.78, -1158.09, 2, 0);
+        add("MV_Dress_Use_" + lv + std::to_string(o.dress) + ".png", model::kDressPlace.x,
+            model::kDressPlace.y, model::kBodyScale, model::kPartPlace[2].z);
     } else {
-        add("MV_Bottom_" + lv + std::to_string(o.bottom) + ".png", 302.61, -1001.57, 2, 0);
-        add("MV_Top_" + lv + std::to_string(o.top) + ".png", 298.26, -1053.74, 2, 0);
+        part("MV_Bottom_" + lv + std::to_string(o.bottom) + ".png", 2);
+        part("MV_Top_" + lv + std::to_string(o.top) + ".png", 1);
     }
     std::stable_sort(v.begin(), v.end(), [](const Placed& a, const Placed& b) {
         return a.z != b.z ? a.z < b.z : a.order < b.order;
