@@ -337,7 +337,7 @@ void AutoplayBot::guidedStep(Makeup_Dressup_View& v) {
 void AutoplayBot::styleStep(Makeup_Dressup_View& v) {
     // A painted item waits for its tray: paint it before anything else.
     if (paintPending_) {
-        if (v.Tool_Tray->getName() == "IN" && ready(v.Tool_Tray)) {
+        if (v.Tool_Tray->getName() == Makeup_Dressup_View::kSlidIn && ready(v.Tool_Tray)) {
             paintPending_ = false;
             if (startPainting(v)) return;
         } else if (v.Makeup_Phase && frame_ < paintPendingUntil_) {
@@ -375,8 +375,8 @@ void AutoplayBot::styleStep(Makeup_Dressup_View& v) {
         v.Makeup_Phase ? Makeup_Dressup_View::kMakeupCategories : Makeup_Dressup_View::kDressCategories;
     const int current = v.Makeup_Phase ? v.Makeup_Category : v.Dress_Category;
     eng::Node* strip = v.Makeup_Phase ? static_cast<eng::Node*>(v.Makeup_Bottom_Panel) : v.Dress_Bottom_Panel;
-    const bool stripIn =
-        strip && strip->getName() == "IN" && strip->isVisibleWithAncestors() && !strip->isRunningAction();
+    const bool stripIn = strip && strip->getName() == Makeup_Dressup_View::kSlidIn &&
+                         strip->isVisibleWithAncestors() && !strip->isRunningAction();
     auto used = [&](bool makeup, int c) { return makeup ? v.Makeup_Used[c] : v.Dress_Used[c]; };
     auto open = [&](bool makeup, int c) {
         return makeup ? !v.isMakeupCategoryLocked(c)
@@ -482,7 +482,7 @@ bool AutoplayBot::tapItem(Makeup_Dressup_View& v) {
 
 bool AutoplayBot::startPainting(Makeup_Dressup_View& v) {
     if (!v.Tool_Tray || !v.Tool_Sprite || !v.Tool_Sprite->isVisibleWithAncestors() ||
-        v.Character_Layer->getName() != "IN")
+        v.Character_Layer->getName() != Makeup_Dressup_View::kSlidIn)
         return false;
     paint_ = {};
     paint_.active = true;
