@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -34,6 +35,31 @@ void premultiply(uint8_t* px, size_t size) {
         px[i + 2] = static_cast<uint8_t>((px[i + 2] * a + 127) / 255);
     }
 }
+
+}  // namespace
+
+uint64_t Texture::nextSerial() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+
+void measureOpacity(const uint8_t* px, int w, int h, bool& opaque, int opaqueRows[2]) {
+    opaqueRows[0] = opaqueRows[1] = 0;
+    int runStart = 0;
+    for (int y = 0; y <= h; ++y) {
+        bool full = y < h;
+        if (full) {
+            const uint8_t* row = px + size_t(y) * size_t(w) * 4;
+            for (int x = 0; x < w && full; ++x) full = row[x * 4 + 3] == 255;
+        }
+        if (full) continue;
+        if (y - runStart > opaqueRows[1] - opaqueRows[0]) opaqueRows[0] = runStart, opaqueRows[1] = y;
+        runStart = y + 1;
+    }
+    opaque = w > 0 && h > 0 && opaqueRows[0] == 0 && opaqueRows[1] == h;
+}
+
+namespace {
 
 // The box (x, y, w, h) around the pixels with some alpha, one transparent pixel wider on every
 // side where the picture has room. A picture of one colour (a shade, or nothing at all) is
@@ -191,6 +217,10 @@ bool streamRows(PngRead& r, Stream& s) {
     for (png_uint_32 y = 0; y < height; ++y) {
         png_read_row(png, s.row.data(), nullptr);
         premultiply(s.row.data(), rowBytes);
+        // Drawn unblended over what it hides: a row that should cover must still.
+        if (int(y) >= s.shape.opaqueRows[0] && int(y) < s.shape.opaqueRows[1])
+            for (size_t x = 0; x < width; ++x)
+                if (row[x * 4 + 3] != 255) png_error(png, "no longer opaque");
         if (s.shape.oneColour) {
             if (y == 0) std::memcpy(s.first, row, 4);
             for (size_t i = 0; i < rowBytes; i += 4)
@@ -282,6 +312,8 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
     if (auto known = shapes_.find(tex.name); trim && renderer_->fillsByRows() && known != shapes_.end()) {
         tex.width = known->second.width;
         tex.height = known->second.height;
+        tex.opaque = known->second.opaque;
+        tex.opaqueRows[0] = known->second.opaqueRows[0], tex.opaqueRows[1] = known->second.opaqueRows[1];
         std::string changed;
         if (streamPng(bytes, known->second, tex, *renderer_, changed)) return true;
         log("Texture: \"%s\" is not as it was when first loaded (%s); loading it whole", tex.name.c_str(),
@@ -302,6 +334,9 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
     tex.width = w;
     tex.height = h;
     PictureShape shape{w, h, {0, 0, w, h}, false};
+    measureOpacity(data, w, h, shape.opaque, shape.opaqueRows);
+    tex.opaque = shape.opaque;
+    tex.opaqueRows[0] = shape.opaqueRows[0], tex.opaqueRows[1] = shape.opaqueRows[1];
     if (trim) {
         visibleBox(data, w, h, shape.box);
         const int bx = shape.box[0], by = shape.box[1], bw = shape.box[2], bh = shape.box[3];
@@ -339,8 +374,12 @@ Texture* TextureCache::get(const std::string& file) {
     if (missing_.count(file)) return nullptr;
     // Read when first drawn, so a scene that comes in does not hold what it has yet to show.
     const bool deferred = renderer_ && renderer_->restoresPictures() && !renderer_->keepsPixels();
-    if (auto known = shapes_.find(file); deferred && known != shapes_.end())
-        return addUnread(file, known->second.width, known->second.height);
+    if (auto known = shapes_.find(file); deferred && known != shapes_.end()) {
+        Texture* tex = addUnread(file, known->second.width, known->second.height);
+        tex->opaque = known->second.opaque;
+        tex->opaqueRows[0] = known->second.opaqueRows[0], tex->opaqueRows[1] = known->second.opaqueRows[1];
+        return tex;
+    }
     const Engine* e = Engine::instance();
     std::optional<std::vector<unsigned char>> bytes;
     if (e) bytes = e->files.readBytes(file);
@@ -406,6 +445,8 @@ void TextureCache::restore(Texture& tex) {
         why.empty() ? "the renderer made no texture" : why.c_str());
     static const uint8_t clear[4] = {0, 0, 0, 0};
     tex.pixels.clear();
+    tex.opaque = false;
+    tex.opaqueRows[0] = tex.opaqueRows[1] = 0;
     tex.storeX = tex.storeY = 0, tex.storeW = tex.storeH = 1;
     tex.staging = clear;
     if (renderer_) renderer_->textureCreated(tex);

@@ -1,0 +1,79 @@
+// How a frame's draw list is best executed, decided from the list alone before any GL call:
+// commands wholly hidden under an opaque draw above them are skipped, opaque commands are drawn
+// without blending (the same pixels, less work), the rest blend as listed. Also what a frame
+// costs in shaded pixels, and whether a frame shows anything new (FrameSignature).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+enum class DrawMode : uint8_t {
+    Blended,  // as the command says
+    Opaque,   // covers every pixel it touches: blending off gives the same result
+    Hidden,   // nothing of it can show: not drawn
+};
+
+// A drawing surface: `width` × `height` pixels showing `unitsW` × `unitsH` units.
+struct FrameArea {
+    int width = 0, height = 0;
+    float unitsW = 0.f, unitsH = 0.f;
+};
+
+struct FramePlan {
+    std::vector<DrawMode> modes;  // one per command of the list
+};
+
+// Whether the command covers what is beneath it wherever it draws: a blend that keeps nothing
+// of the destination under full alpha, full-alpha vertex colours, and an untextured or opaque
+// picture.
+bool drawsOpaque(const DrawList& list, const DrawCommand& c);
+
+// Plans the frame's scene passes as the renderer draws them: passes outside a transition share
+// the frame; each scene of a transition is drawn into its own cleared target; a transition's
+// composition covers the whole frame. Commands of canvas passes stay Blended.
+void planFrame(const DrawList& list, const FrameArea& area, FramePlan& plan);
+
+// Pixels shaded while drawing a frame by `plan` (scene passes and transitions; canvas passes
+// are not counted), by whether blending was on.
+struct FrameCost {
+    double blended = 0.0, opaque = 0.0;
+    uint32_t hiddenCommands = 0;
+    double total() const { return blended + opaque; }
+};
+FrameCost frameCost(const DrawList& list, const FramePlan& plan, const FrameArea& area);
+
+// What a frame draws, to tell whether the next one would draw the same picture: the vertices,
+// the commands (pictures by serial and version, so a new picture at an old address or a label's
+// new text counts as a change), the scene passes, and a context the caller adds (sizes, canvas
+// drawing since, anything else the list cannot show).
+class FrameSignature {
+public:
+    // Takes `list` as the new last frame; true when it differs from the previous one (always
+    // after invalidate() or the first time).
+    bool update(const DrawList& list, uint64_t context = 0);
+    void invalidate() { valid_ = false; }
+    // Whether the last frame taken draws the picture with this serial.
+    bool shows(uint64_t serial) const;
+
+private:
+    struct Command {
+        uint64_t serial = 0, version = 0;
+        BlendFunc blend;
+        uint32_t firstVertex = 0, vertexCount = 0;
+        bool clip = false;
+        Rect clipRect;
+        bool operator==(const Command&) const = default;
+    };
+    std::vector<Vertex> vertices_;
+    std::vector<Command> commands_;
+    std::vector<ScenePass> scenes_;
+    uint64_t context_ = 0;
+    bool valid_ = false;
+    std::vector<Command> scratch_;
+};
+
+}  // namespace eng
