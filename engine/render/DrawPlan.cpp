@@ -96,6 +96,99 @@ Box coverOfQuad(const Vertex* q, const Texture* tex, const Mapper& m) {
                y1 * m.sy - kEdge};
 }
 
+// Whether a fully transparent (premultiplied) pixel leaves the destination as it was.
+bool transparentKeepsDestination(BlendFunc b) {
+    return b.dst == BlendFactor::One || b.dst == BlendFactor::OneMinusSrcAlpha ||
+           b.dst == BlendFactor::OneMinusSrcColor;
+}
+
+// The part of the picture (x, y, w, h; top-left origin, picture pixels) outside which it is
+// transparent: false when that is the whole picture or unknown; w == 0 when it is nowhere.
+bool visiblePart(const Texture* tex, int box[4]) {
+    if (!tex || tex->width <= 0 || tex->height <= 0) return false;
+    if (tex->renderTarget) {
+        if (tex->drawnBox[2] < 0) return false;
+        std::copy(tex->drawnBox, tex->drawnBox + 4, box);
+    } else {
+        if (tex->storeW <= 0 || tex->storeH <= 0) return false;
+        if (tex->storeW == 1 && tex->storeH == 1) return false;  // one texel standing for all of it
+        box[0] = tex->storeX, box[1] = tex->storeY, box[2] = tex->storeW, box[3] = tex->storeH;
+    }
+    if (box[2] <= 0 || box[3] <= 0) {
+        box[2] = box[3] = 0;
+        return true;
+    }
+    return !(box[0] <= 0 && box[1] <= 0 && box[0] + box[2] >= tex->width && box[1] + box[3] >= tex->height);
+}
+
+// Pixels of the quad (six vertices from addQuad) where the picture part `part` can show; false
+// when the vertices are not such a quad.
+bool quadPartBox(const Vertex* q, const Texture* tex, const int part[4], const Mapper& m, Box& out) {
+    const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
+    const auto same = [](const Vertex& a, const Vertex& b) {
+        return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
+    };
+    if (!same(q[2], q[3]) || !same(q[1], q[4])) return false;
+    if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v) return false;
+    const float u0 = tl.u, u1 = tr.u, v0 = tl.v, v1 = bl.v;
+    if (u0 == u1 || v0 == v1) return false;
+    // Affine transforms give parallelograms; anything else is not cut.
+    const float slackX = bl.x + tr.x - br.x - tl.x, slackY = bl.y + tr.y - br.y - tl.y;
+    const float span = std::abs(tr.x - bl.x) + std::abs(tr.y - bl.y) + 1.f;
+    if (!(std::abs(slackX) <= span * 1e-5f && std::abs(slackY) <= span * 1e-5f)) return false;
+    if (part[2] == 0) {
+        out = {};
+        return true;
+    }
+    const float bu0 = float(part[0]) / float(tex->width), bu1 = float(part[0] + part[2]) / float(tex->width);
+    const float bv0 = float(part[1]) / float(tex->height),
+                bv1 = float(part[1] + part[3]) / float(tex->height);
+    float s0 = std::clamp((bu0 - u0) / (u1 - u0), 0.f, 1.f),
+          s1 = std::clamp((bu1 - u0) / (u1 - u0), 0.f, 1.f);
+    float t0 = std::clamp((bv0 - v0) / (v1 - v0), 0.f, 1.f),
+          t1 = std::clamp((bv1 - v0) / (v1 - v0), 0.f, 1.f);
+    if (s0 > s1) std::swap(s0, s1);
+    if (t0 > t1) std::swap(t0, t1);
+    if (s0 >= s1 || t0 >= t1) {
+        out = {};
+        return true;
+    }
+    const float ax = tr.x - tl.x, ay = tr.y - tl.y, dx = bl.x - tl.x, dy = bl.y - tl.y;
+    out = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+           std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (float s : {s0, s1})
+        for (float t : {t0, t1}) {
+            const float x = (tl.x + ax * s + dx * t) * m.sx, y = (tl.y + ay * s + dy * t) * m.sy;
+            out.x0 = std::min(out.x0, x), out.y0 = std::min(out.y0, y);
+            out.x1 = std::max(out.x1, x), out.y1 = std::max(out.y1, y);
+        }
+    // Whole pixels, rounded outwards: a pixel partly inside is drawn as before.
+    out = {std::floor(out.x0) - 1.f, std::floor(out.y0) - 1.f, std::ceil(out.x1) + 1.f,
+           std::ceil(out.y1) + 1.f};
+    return std::isfinite(out.x0) && std::isfinite(out.y0) && std::isfinite(out.x1) && std::isfinite(out.y1);
+}
+
+// The pixels command `c` can change when its picture is transparent outside a known part;
+// false when it cannot be told (then the command draws as listed).
+bool cutBox(const DrawList& list, const DrawCommand& c, const Mapper& m, Box& out) {
+    int part[4];
+    if (!transparentKeepsDestination(c.blend) || !visiblePart(c.texture, part)) return false;
+    if (c.vertexCount % 6 != 0 || c.vertexCount / 6 > 64) return false;
+    bool any = false;
+    for (uint32_t q = 0; q < c.vertexCount; q += 6) {
+        Box b;
+        if (!quadPartBox(&list.vertices[c.firstVertex + q], c.texture, part, m, b)) return false;
+        if (b.empty()) continue;
+        out = any ? Box{std::min(out.x0, b.x0), std::min(out.y0, b.y0), std::max(out.x1, b.x1),
+                        std::max(out.y1, b.y1)}
+                  : b;
+        any = true;
+    }
+    if (!any) out = {};
+    out = out.intersect(m.clipOf(c));
+    return true;
+}
+
 bool coversAnything(const DrawCommand& c) {
     return keepsNothingBeneath(c.blend) && (!c.texture || c.texture->opaque || c.texture->opaqueRows[1] > 0);
 }
@@ -110,7 +203,15 @@ void planTarget(const DrawList& list, const std::vector<std::pair<uint32_t, uint
         for (uint32_t i = end; i-- > r->first;) {
             const DrawCommand& c = list.commands[i];
             if (!validCommand(list, c)) continue;
-            const Box b = boundsOf(list, c, m);
+            Box b = boundsOf(list, c, m);
+            if (Box cut; cutBox(list, c, m, cut)) {
+                b = b.intersect(cut);
+                if (!b.empty()) {
+                    plan.cut[i] = true;
+                    b = {std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1), std::ceil(b.y1)};
+                    plan.boxes[i] = PixelBox{int(b.x0), int(b.y0), int(b.x1), int(b.y1)};
+                }
+            }
             const bool hidden = b.empty() || std::any_of(covers.begin(), covers.end(),
                                                          [&](const Box& o) { return o.contains(b); });
             if (hidden) {
@@ -237,6 +338,8 @@ bool drawsOpaque(const DrawList& list, const DrawCommand& c) {
 
 void planFrame(const DrawList& list, const FrameArea& area, FramePlan& plan) {
     plan.modes.assign(list.commands.size(), DrawMode::Blended);
+    plan.boxes.assign(list.commands.size(), PixelBox{});
+    plan.cut.assign(list.commands.size(), false);
     const Mapper m(area);
     std::vector<std::pair<uint32_t, uint32_t>> frame;
     walkPasses(
@@ -269,7 +372,11 @@ FrameCost frameCost(const DrawList& list, const FramePlan& plan, const FrameArea
                 continue;
             }
             if (!validCommand(list, c)) continue;
-            const Box clip = m.clipOf(c);
+            Box clip = m.clipOf(c);
+            if (i < plan.cut.size() && plan.cut[i]) {
+                const PixelBox& k = plan.boxes[i];
+                clip = Box{float(k.x0), float(k.y0), float(k.x1), float(k.y1)};
+            }
             double shaded = 0.0;
             for (uint32_t t = 0; t + 3 <= c.vertexCount; t += 3) {
                 const Vertex* v = &list.vertices[c.firstVertex + t];

@@ -23,8 +23,23 @@ struct FrameArea {
     float unitsW = 0.f, unitsH = 0.f;
 };
 
+// Whole pixels of a target (x right, y up from the bottom row), [x0, x1) × [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    bool operator==(const PixelBox&) const = default;
+};
+
 struct FramePlan {
     std::vector<DrawMode> modes;  // one per command of the list
+    // Per command: the pixels it can change (its scissor box then), within its clip. A picture
+    // stored as the box around its visible pixels, or a canvas outside what it has drawn, is
+    // transparent elsewhere, and a transparent pixel leaves the frame as it was under the
+    // blends that keep the destination; cutting by scissor rather than by new vertices keeps
+    // every pixel inside computed exactly as before.
+    std::vector<PixelBox> boxes;
+    // Whether the box of command i cuts it (else the renderer sets its clip as listed).
+    std::vector<bool> cut;
 };
 
 // Whether the command covers what is beneath it wherever it draws: a blend that keeps nothing

@@ -67,6 +67,9 @@ public:
     // opaque throughout.
     bool opaque = false;
     int opaqueRows[2] = {0, 0};
+    // A canvas (render target): the box (x, y, w, h; top-left origin, in its pixels) outside
+    // which it is known to be transparent, kept by the canvas as it draws; w < 0: anywhere.
+    int drawnBox[4] = {0, 0, -1, -1};
     // Unique for the process: tells apart two textures made one after the other at one address.
     uint64_t serial = nextSerial();
     static uint64_t nextSerial();

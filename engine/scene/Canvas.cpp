@@ -2,6 +2,9 @@
 // handed to the renderer at end(), so it shows from the next frame on.
 #include "engine/scene/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/runtime/Engine.h"
 #include "engine/scene/DrawHelpers.h"
 
@@ -14,6 +17,8 @@ Ref<Canvas> Canvas::create(int width, int height) {
     c->setAnchorPoint({0.5f, 0.5f});
     c->setContentSize({float(c->width_), float(c->height_)});
     c->texture_ = Engine::instance()->textures.createOwned(c->width_, c->height_, true);
+    // A new canvas is transparent: nothing drawn yet.
+    if (c->texture_) c->texture_->drawnBox[2] = c->texture_->drawnBox[3] = 0;
     return c;
 }
 
@@ -38,7 +43,10 @@ void Canvas::drawNode(Node* node) {
     // within a pass they are drawn in order either way.
     DrawContext ctx{&pending_, nullptr};
     // The node's own transform only: the canvas origin stands in for its parent's origin.
+    const size_t firstVertex = pending_.vertices.size();
+    const size_t firstCommand = pending_.commands.size();
     node->visit(ctx, Affine2D::identity(), 255);
+    growDrawnBox(firstCommand, firstVertex);
     pending_.canvasPasses.back().commandCount =
         static_cast<uint32_t>(pending_.commands.size()) - pending_.canvasPasses.back().firstCommand;
     ++drawCount_;
@@ -52,7 +60,48 @@ void Canvas::end() {
     pending_.clear();
 }
 
+void Canvas::growDrawnBox(size_t firstCommand, size_t firstVertex) {
+    if (!texture_ || texture_->drawnBox[2] < 0) return;
+    int* box = texture_->drawnBox;
+    float x0 = float(box[0]), y0 = float(box[1]), x1 = float(box[0] + box[2]), y1 = float(box[1] + box[3]);
+    bool any = box[2] > 0 && box[3] > 0;
+    // A command that only takes colour away (the erase blend) cannot widen where colour is; the
+    // commands of one node may have merged into the last one, which then counts from its first
+    // new vertex.
+    for (size_t i = firstCommand > 0 ? firstCommand - 1 : 0; i < pending_.commands.size(); ++i) {
+        const DrawCommand& c = pending_.commands[i];
+        const bool addsNothing =
+            c.blend.src == BlendFactor::Zero &&
+            (c.blend.dst == BlendFactor::One || c.blend.dst == BlendFactor::OneMinusSrcAlpha);
+        if (addsNothing) continue;
+        const size_t from = std::max<size_t>(c.firstVertex, firstVertex), to = c.firstVertex + c.vertexCount;
+        for (size_t v = from; v < to && v < pending_.vertices.size(); ++v) {
+            const Vertex& p = pending_.vertices[v];
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+                box[0] = box[1] = 0, box[2] = box[3] = -1;  // anywhere
+                return;
+            }
+            if (!any) x0 = x1 = p.x, y0 = y1 = p.y, any = true;
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    }
+    if (!any) return;
+    // A pixel of margin past the drawn one: linear filtering reaches a texel beyond.
+    const int bx0 = std::clamp(int(std::floor(x0)) - 1, 0, width_),
+              by0 = std::clamp(int(std::floor(y0)) - 1, 0, height_);
+    const int bx1 = std::clamp(int(std::ceil(x1)) + 1, 0, width_),
+              by1 = std::clamp(int(std::ceil(y1)) + 1, 0, height_);
+    box[0] = bx0, box[1] = by0, box[2] = bx1 - bx0, box[3] = by1 - by0;
+}
+
 void Canvas::clear(Color4B color) {
+    if (texture_) {
+        // Cleared to nothing: transparent throughout; to a colour: that colour everywhere.
+        int* box = texture_->drawnBox;
+        box[0] = box[1] = 0;
+        box[2] = color.a == 0 ? 0 : -1;
+        box[3] = color.a == 0 ? 0 : -1;
+    }
     CanvasPass pass;
     pass.target = texture_;
     pass.clear = true;

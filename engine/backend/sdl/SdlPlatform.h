@@ -95,6 +95,10 @@ private:
     std::map<long long, int> fingers_;  // SDL finger id → our touch id
     int nextFinger_ = 1;                // touch 0 is the mouse
     uint64_t lastPresent_ = 0;
+    // The window's picture may be gone (first frame, uncovered, resized): present even a frame
+    // the renderer did not draw again.
+    bool mustPresent_ = true;
+    int presentedW_ = 0, presentedH_ = 0;
 };
 
 }  // namespace eng

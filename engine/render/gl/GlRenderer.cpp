@@ -378,6 +378,12 @@ void GlRenderer::setBlending(bool on) {
     blendOn_ = on;
 }
 
+void GlRenderer::setScissorBox(const PixelBox& b) {
+    if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
+    scissorOn_ = true;
+    glScissor(b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0));
+}
+
 void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t count, const Target& t,
                               const FramePlan* plan) {
     const uint32_t end = std::min<uint32_t>(first + count, static_cast<uint32_t>(list.commands.size()));
@@ -399,7 +405,10 @@ void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t cou
         }
         setBlending(mode != DrawMode::Opaque);
         if (mode != DrawMode::Opaque) applyBlend(c.blend);
-        setScissor(c, t);
+        if (plan && i < plan->cut.size() && plan->cut[i])
+            setScissorBox(plan->boxes[i]);
+        else
+            setScissor(c, t);
         setUvTransform(c.texture);
         useBuffer(listVbo_);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));

@@ -100,6 +100,7 @@ private:
     void applyBlend(BlendFunc b);
     void releasePixels(Texture& tex) const;
     void setScissor(const DrawCommand& c, const Target& t);
+    void setScissorBox(const PixelBox& box);
 
     bool ok_ = false;
     bool keepPixels_ = false;
