@@ -134,7 +134,10 @@ public:
         n.planned.push_back(cost.total() / screen);
         // DRAW_REPLAY_DUMP=SCENE prints the commands of that scene's 300th drawn frame.
         if (const char* want = std::getenv("DRAW_REPLAY_DUMP");
-            want && s && s->getName() == want && n.drawn == 300)
+            want && s && s->getName() == want &&
+            n.drawn == (std::getenv("DRAW_REPLAY_FRAME")
+                            ? std::strtoull(std::getenv("DRAW_REPLAY_FRAME"), nullptr, 10)
+                            : 300))
             dump(list, plan);
     }
 
@@ -149,14 +152,21 @@ public:
             one.scenes = {eng::ScenePass{0, 1}};
             eng::FramePlan p;
             p.modes = {eng::DrawMode::Blended};
+            p.boxes = {eng::PixelBox{}};
+            p.cut = {false};
             const double px = eng::frameCost(one, p, area_).total() / screen;
+            p.modes = {plan.modes[i]};
+            p.boxes = {plan.boxes[i]};
+            p.cut = {plan.cut[i]};
+            const double planned = eng::frameCost(one, p, area_).total() / screen;
             const eng::Texture* t = c.texture;
             std::printf(
-                "  %3zu %-40s %5dx%-5d store %dx%d+%d+%d opaque %d rows %d-%d mode %d quads %u %.3f\n", i,
-                t ? t->name.c_str() : "(colour)", t ? t->width : 0, t ? t->height : 0, t ? t->storeW : 0,
+                "  %3zu %-36s %5dx%-5d store %dx%d+%d+%d opaque %d rows %d-%d mode %d quads %u %.3f -> "
+                "%.3f\n",
+                i, t ? t->name.c_str() : "(colour)", t ? t->width : 0, t ? t->height : 0, t ? t->storeW : 0,
                 t ? t->storeH : 0, t ? t->storeX : 0, t ? t->storeY : 0, t ? int(t->opaque) : 1,
-                t ? t->opaqueRows[0] : 0, t ? t->opaqueRows[1] : 0, int(plan.modes[i]), c.vertexCount / 6,
-                px);
+                t ? t->opaqueRows[0] : 0, t ? t->opaqueRows[1] : 0, int(plan.modes[i]), c.vertexCount / 6, px,
+                planned);
         }
     }
 

@@ -204,13 +204,31 @@ void planTarget(const DrawList& list, const std::vector<std::pair<uint32_t, uint
             const DrawCommand& c = list.commands[i];
             if (!validCommand(list, c)) continue;
             Box b = boundsOf(list, c, m);
-            if (Box cut; cutBox(list, c, m, cut)) {
-                b = b.intersect(cut);
-                if (!b.empty()) {
-                    plan.cut[i] = true;
-                    b = {std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1), std::ceil(b.y1)};
-                    plan.boxes[i] = PixelBox{int(b.x0), int(b.y0), int(b.x1), int(b.y1)};
+            bool cut = false;
+            if (Box part; cutBox(list, c, m, part)) {
+                b = b.intersect(part);
+                cut = true;
+            }
+            // A cover above that spans the whole width (or height) of what the command can change
+            // takes its strip off the command.
+            for (bool again = !b.empty(); again;) {
+                again = false;
+                for (const Box& o : covers) {
+                    if (o.x0 <= b.x0 && o.x1 >= b.x1) {
+                        if (o.y0 <= b.y0 && o.y1 > b.y0 && o.y1 < b.y1) b.y0 = o.y1, again = cut = true;
+                        if (o.y1 >= b.y1 && o.y0 < b.y1 && o.y0 > b.y0) b.y1 = o.y0, again = cut = true;
+                    }
+                    if (o.y0 <= b.y0 && o.y1 >= b.y1) {
+                        if (o.x0 <= b.x0 && o.x1 > b.x0 && o.x1 < b.x1) b.x0 = o.x1, again = cut = true;
+                        if (o.x1 >= b.x1 && o.x0 < b.x1 && o.x0 > b.x0) b.x1 = o.x0, again = cut = true;
+                    }
                 }
+            }
+            if (cut && !b.empty()) {
+                // Whole pixels, rounded outwards: a pixel partly inside is drawn as before.
+                b = {std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1), std::ceil(b.y1)};
+                plan.cut[i] = true;
+                plan.boxes[i] = PixelBox{int(b.x0), int(b.y0), int(b.x1), int(b.y1)};
             }
             const bool hidden = b.empty() || std::any_of(covers.begin(), covers.end(),
                                                          [&](const Box& o) { return o.contains(b); });
