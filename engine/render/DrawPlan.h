@@ -71,6 +71,9 @@ public:
     // after invalidate() or the first time).
     bool update(const DrawList& list, uint64_t context = 0);
     void invalidate() { valid_ = false; }
+    // The context of the last frame taken, when drawing it changed it (a canvas made on first
+    // use is part of the picture just drawn).
+    void setContext(uint64_t context) { context_ = context; }
     // Whether the last frame taken draws the picture with this serial.
     bool shows(uint64_t serial) const;
 

@@ -62,9 +62,8 @@ void Canvas::end() {
 
 void Canvas::growDrawnBox(size_t firstCommand, size_t firstVertex) {
     if (!texture_ || texture_->drawnBox[2] < 0) return;
-    int* box = texture_->drawnBox;
-    float x0 = float(box[0]), y0 = float(box[1]), x1 = float(box[0] + box[2]), y1 = float(box[1] + box[3]);
-    bool any = box[2] > 0 && box[3] > 0;
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+    bool any = false;
     // A command that only takes colour away (the erase blend) cannot widen where colour is; the
     // commands of one node may have merged into the last one, which then counts from its first
     // new vertex.
@@ -78,7 +77,7 @@ void Canvas::growDrawnBox(size_t firstCommand, size_t firstVertex) {
         for (size_t v = from; v < to && v < pending_.vertices.size(); ++v) {
             const Vertex& p = pending_.vertices[v];
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-                box[0] = box[1] = 0, box[2] = box[3] = -1;  // anywhere
+                texture_->drawnBox[2] = texture_->drawnBox[3] = -1;  // anywhere
                 return;
             }
             if (!any) x0 = x1 = p.x, y0 = y1 = p.y, any = true;
@@ -87,10 +86,15 @@ void Canvas::growDrawnBox(size_t firstCommand, size_t firstVertex) {
     }
     if (!any) return;
     // A pixel of margin past the drawn one: linear filtering reaches a texel beyond.
-    const int bx0 = std::clamp(int(std::floor(x0)) - 1, 0, width_),
-              by0 = std::clamp(int(std::floor(y0)) - 1, 0, height_);
-    const int bx1 = std::clamp(int(std::ceil(x1)) + 1, 0, width_),
-              by1 = std::clamp(int(std::ceil(y1)) + 1, 0, height_);
+    int bx0 = std::clamp(int(std::floor(x0)) - 1, 0, width_),
+        by0 = std::clamp(int(std::floor(y0)) - 1, 0, height_);
+    int bx1 = std::clamp(int(std::ceil(x1)) + 1, 0, width_),
+        by1 = std::clamp(int(std::ceil(y1)) + 1, 0, height_);
+    int* box = texture_->drawnBox;
+    if (box[2] > 0 && box[3] > 0) {
+        bx0 = std::min(bx0, box[0]), by0 = std::min(by0, box[1]);
+        bx1 = std::max(bx1, box[0] + box[2]), by1 = std::max(by1, box[1] + box[3]);
+    }
     box[0] = bx0, box[1] = by0, box[2] = bx1 - bx0, box[3] = by1 - by0;
 }
 

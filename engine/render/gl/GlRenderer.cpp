@@ -509,6 +509,7 @@ void GlRenderer::renderFrame(const DrawList& list) {
         return;
     }
     drawScenes(list);
+    shownScene_.setContext(frameContext());
     overlayOnFrame_ = false;
     static const DrawList kNoOverlay;
     shownOverlay_.update(kNoOverlay);
@@ -518,6 +519,10 @@ void GlRenderer::drawScenes(const DrawList& list) {
     uploadVertices(list);
     const FrameArea area{frame_.w, frame_.h, frame_.unitsW, frame_.unitsH};
     planFrame(list, area, plan_);
+    if (!planning_) {
+        plan_.modes.assign(plan_.modes.size(), DrawMode::Blended);
+        plan_.cut.assign(plan_.cut.size(), false);
+    }
 
     bindTarget(frame_);
     if (scissorOn_) glDisable(GL_SCISSOR_TEST);

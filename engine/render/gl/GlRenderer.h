@@ -61,6 +61,8 @@ public:
     bool frameChanged() const { return frameChanged_; }
     // How the last frame drawn was planned (hidden and opaque commands).
     const FramePlan& lastPlan() const { return plan_; }
+    // Off: every command is drawn blended as listed (the same picture, more work; for checks).
+    void setPlanning(bool on) { planning_ = on; }
 
 private:
     // Where drawing goes: a framebuffer of `w` × `h` pixels showing `unitsW` × `unitsH` units.
@@ -124,6 +126,7 @@ private:
     bool blendKnown_ = false;
     bool scissorOn_ = false;
     bool blendOn_ = true;
+    bool planning_ = true;
 
     // What the frame texture holds, to skip frames that would draw it again.
     FramePlan plan_;
