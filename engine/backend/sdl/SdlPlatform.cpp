@@ -292,6 +292,7 @@ void SdlPlatform::present() {
     if (!skip) {
         renderer_->present(dw, dh);
         SDL_GL_SwapWindow(window_);
+        ++framesShown_;
         mustPresent_ = false;
         presentedW_ = dw, presentedH_ = dh;
     }

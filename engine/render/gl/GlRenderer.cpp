@@ -184,14 +184,15 @@ GLuint GlRenderer::createTexture(int w, int h, const uint8_t* pixels) {
 }
 
 void GlRenderer::textureCreated(Texture& tex) {
-    // New pixels for a picture the frame shows: the next frame is drawn, list or no list.
-    if (shownScene_.shows(tex.serial)) shownScene_.invalidate();
+    // New pixels for a picture the frame shows: the next frame is drawn, list or no list. A
+    // picture asked back while it is drawn comes back as it was.
+    if (!drawing_ && shownScene_.shows(tex.serial)) shownScene_.invalidate();
     textureFor(&tex);
 }
 
 void GlRenderer::textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) {
     if (!tex.handle || !pixels || rows <= 0 || y < 0 || y + rows > tex.storedHeight()) return;
-    if (shownScene_.shows(tex.serial)) shownScene_.invalidate();
+    if (!drawing_ && shownScene_.shows(tex.serial)) shownScene_.invalidate();
     const auto name = static_cast<GLuint>(tex.handle);
     glBindTexture(GL_TEXTURE_2D, name);
     boundTexture_ = name;
@@ -516,6 +517,7 @@ void GlRenderer::renderFrame(const DrawList& list) {
 }
 
 void GlRenderer::drawScenes(const DrawList& list) {
+    drawing_ = true;
     uploadVertices(list);
     const FrameArea area{frame_.w, frame_.h, frame_.unitsW, frame_.unitsH};
     planFrame(list, area, plan_);
@@ -562,6 +564,7 @@ void GlRenderer::drawScenes(const DrawList& list) {
         composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
     }
     frameChanged_ = true;
+    drawing_ = false;
     // Offscreen runs never swap: waiting here keeps a software GL from queueing frame after
     // frame (and their buffers) while the game runs ahead of the clock.
     if (finishFrames_)

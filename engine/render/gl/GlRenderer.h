@@ -127,6 +127,7 @@ private:
     bool scissorOn_ = false;
     bool blendOn_ = true;
     bool planning_ = true;
+    bool drawing_ = false;  // within drawScenes
 
     // What the frame texture holds, to skip frames that would draw it again.
     FramePlan plan_;
