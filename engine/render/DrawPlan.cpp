@@ -189,6 +189,55 @@ bool cutBox(const DrawList& list, const DrawCommand& c, const Mapper& m, Box& ou
     return true;
 }
 
+// Splits a single-quad command whose picture knows its row spans into pieces: bands of whole
+// pixel rows of `b`, each only as wide as the picture rows it can sample show anything.
+void splitByRows(const DrawList& list, const DrawCommand& c, const Mapper& m, const Box& b, FramePlan& plan,
+                 uint32_t index) {
+    const Texture* tex = c.texture;
+    if (!tex || tex->rowSpans.size() != size_t(tex->height) * 2 || c.vertexCount != 6) return;
+    if (!transparentKeepsDestination(c.blend) || b.empty()) return;
+    const Vertex* q = &list.vertices[c.firstVertex];
+    const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
+    const auto same = [](const Vertex& a, const Vertex& o) {
+        return a.x == o.x && a.y == o.y && a.u == o.u && a.v == o.v;
+    };
+    // Upright quads only: rows of pixels are then rows of the picture.
+    if (!same(q[2], q[3]) || !same(q[1], q[4]) || bl.x != tl.x || br.x != tr.x || bl.y != br.y ||
+        tl.y != tr.y || bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v || tl.y == bl.y ||
+        tl.x == tr.x || tl.u == tr.u)
+        return;
+    const int rows = int(b.y1 - b.y0);
+    const int count = std::clamp(rows / 24, 1, 24);
+    if (count < 2) return;
+    const float w = float(tex->width), h = float(tex->height);
+    plan.pieceFirst[index] = uint32_t(plan.pieces.size());
+    for (int k = 0; k < count; ++k) {
+        const int ya = int(b.y0) + rows * k / count, yb = int(b.y0) + rows * (k + 1) / count;
+        // Picture rows the pixel centres of these rows can sample, one more each side.
+        float va = tl.v + ((float(ya) + 0.5f) / m.sy - tl.y) * (bl.v - tl.v) / (bl.y - tl.y);
+        float vb = tl.v + ((float(yb) - 0.5f) / m.sy - tl.y) * (bl.v - tl.v) / (bl.y - tl.y);
+        if (va > vb) std::swap(va, vb);
+        const int r0 = std::clamp(int(std::floor(va * h - 0.5f)) - 1, 0, tex->height - 1);
+        const int r1 = std::clamp(int(std::ceil(vb * h - 0.5f)) + 1, 0, tex->height - 1);
+        int x0 = tex->width, x1 = 0;
+        for (int r = r0; r <= r1; ++r) {
+            const int a = tex->rowSpans[size_t(r) * 2], e = tex->rowSpans[size_t(r) * 2 + 1];
+            if (a < e) x0 = std::min(x0, a), x1 = std::max(x1, e);
+        }
+        if (x0 >= x1) continue;  // nothing shows in these rows
+        // A texel of margin: linear filtering reaches one beyond.
+        const float ua = float(x0 - 1) / w, ub = float(x1 + 1) / w;
+        float pa = (tl.x + (ua - tl.u) / (tr.u - tl.u) * (tr.x - tl.x)) * m.sx;
+        float pb = (tl.x + (ub - tl.u) / (tr.u - tl.u) * (tr.x - tl.x)) * m.sx;
+        if (pa > pb) std::swap(pa, pb);
+        const PixelBox piece{std::max(int(b.x0), int(std::floor(pa))), ya,
+                             std::min(int(b.x1), int(std::ceil(pb))), yb};
+        if (!piece.empty()) plan.pieces.push_back(piece);
+    }
+    plan.pieceCount[index] = uint32_t(plan.pieces.size()) - plan.pieceFirst[index];
+    if (plan.pieceCount[index] == 0) plan.modes[index] = DrawMode::Hidden;
+}
+
 bool coversAnything(const DrawCommand& c) {
     return keepsNothingBeneath(c.blend) && (!c.texture || c.texture->opaque || c.texture->opaqueRows[1] > 0);
 }
@@ -236,6 +285,11 @@ void planTarget(const DrawList& list, const std::vector<std::pair<uint32_t, uint
                 plan.modes[i] = DrawMode::Hidden;
                 continue;
             }
+            if (c.texture && !c.texture->rowSpans.empty())
+                splitByRows(list, c, m,
+                            Box{std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1), std::ceil(b.y1)}, plan,
+                            i);
+            if (plan.modes[i] == DrawMode::Hidden) continue;
             if (drawsOpaque(list, c)) plan.modes[i] = DrawMode::Opaque;
             if (!coversAnything(c)) continue;
             const Box clip = m.clipOf(c);
@@ -358,6 +412,9 @@ void planFrame(const DrawList& list, const FrameArea& area, FramePlan& plan) {
     plan.modes.assign(list.commands.size(), DrawMode::Blended);
     plan.boxes.assign(list.commands.size(), PixelBox{});
     plan.cut.assign(list.commands.size(), false);
+    plan.pieceFirst.assign(list.commands.size(), 0);
+    plan.pieceCount.assign(list.commands.size(), 0);
+    plan.pieces.clear();
     const Mapper m(area);
     std::vector<std::pair<uint32_t, uint32_t>> frame;
     walkPasses(
@@ -396,10 +453,18 @@ FrameCost frameCost(const DrawList& list, const FramePlan& plan, const FrameArea
                 clip = Box{float(k.x0), float(k.y0), float(k.x1), float(k.y1)};
             }
             double shaded = 0.0;
-            for (uint32_t t = 0; t + 3 <= c.vertexCount; t += 3) {
-                const Vertex* v = &list.vertices[c.firstVertex + t];
-                shaded += clippedArea({v[0].x * m.sx, v[0].y * m.sy}, {v[1].x * m.sx, v[1].y * m.sy},
-                                      {v[2].x * m.sx, v[2].y * m.sy}, clip);
+            auto shade = [&](const Box& k) {
+                for (uint32_t t = 0; t + 3 <= c.vertexCount; t += 3) {
+                    const Vertex* v = &list.vertices[c.firstVertex + t];
+                    shaded += clippedArea({v[0].x * m.sx, v[0].y * m.sy}, {v[1].x * m.sx, v[1].y * m.sy},
+                                          {v[2].x * m.sx, v[2].y * m.sy}, k);
+                }
+            };
+            const uint32_t pieces = i < plan.pieceCount.size() ? plan.pieceCount[i] : 0;
+            if (pieces == 0) shade(clip);
+            for (uint32_t k = 0; k < pieces; ++k) {
+                const PixelBox& piece = plan.pieces[plan.pieceFirst[i] + k];
+                shade(Box{float(piece.x0), float(piece.y0), float(piece.x1), float(piece.y1)});
             }
             (mode == DrawMode::Opaque ? cost.opaque : cost.blended) += shaded;
         }

@@ -40,6 +40,11 @@ struct FramePlan {
     std::vector<PixelBox> boxes;
     // Whether the box of command i cuts it (else the renderer sets its clip as listed).
     std::vector<bool> cut;
+    // A picture whose rows are transparent beyond known columns is drawn in pieces: command i,
+    // when pieceCount[i] > 0, is drawn once per box pieces[pieceFirst[i] ...], which share no
+    // pixel and together hold every pixel it can change.
+    std::vector<uint32_t> pieceFirst, pieceCount;
+    std::vector<PixelBox> pieces;
 };
 
 // Whether the command covers what is beneath it wherever it draws: a blend that keeps nothing

@@ -59,7 +59,26 @@ void measureOpacity(const uint8_t* px, int w, int h, bool& opaque, int opaqueRow
     opaque = w > 0 && h > 0 && opaqueRows[0] == 0 && opaqueRows[1] == h;
 }
 
+std::vector<uint16_t> measureRowSpans(const uint8_t* px, int w, int h) {
+    std::vector<uint16_t> spans(size_t(h) * 2, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = px + size_t(y) * size_t(w) * 4;
+        int x0 = 0, x1 = w;
+        while (x0 < w && !row[x0 * 4 + 3]) ++x0;
+        while (x1 > x0 && !row[(x1 - 1) * 4 + 3]) --x1;
+        spans[size_t(y) * 2] = uint16_t(x0 < x1 ? x0 : 0);
+        spans[size_t(y) * 2 + 1] = uint16_t(x0 < x1 ? x1 : 0);
+    }
+    return spans;
+}
+
 namespace {
+
+// Pictures this large with transparency get their row spans measured (smaller ones cost little
+// to draw whole).
+bool wantsRowSpans(int w, int h, bool opaque) {
+    return !opaque && h >= 32 && size_t(w) * size_t(h) >= size_t(256) * 256 && w <= 65535;
+}
 
 // The box (x, y, w, h) around the pixels with some alpha, one transparent pixel wider on every
 // side where the picture has room. A picture of one colour (a shade, or nothing at all) is
@@ -233,6 +252,11 @@ bool streamRows(PngRead& r, Stream& s) {
         }
         if (showsIn(0, size_t(bx)) || showsIn(size_t(bx) + size_t(bw), width))
             png_error(png, "visible beside the stored part");
+        if (const auto& spans = s.shape.rowSpans; !spans.empty()) {
+            const size_t from = spans[size_t(y) * 2], to = spans[size_t(y) * 2 + 1];
+            if (from == to ? showsIn(0, width) : showsIn(0, from) || showsIn(to, width))
+                png_error(png, "visible outside its row");
+        }
         std::memcpy(s.band.data() + size_t(banded) * boxBytes, row + size_t(bx) * 4, boxBytes);
         if (++banded == kBandRows || int(y) == by + bh - 1) {
             s.renderer.textureRows(s.tex, int(y) - by - banded + 1, banded, s.band.data());
@@ -314,6 +338,7 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
         tex.height = known->second.height;
         tex.opaque = known->second.opaque;
         tex.opaqueRows[0] = known->second.opaqueRows[0], tex.opaqueRows[1] = known->second.opaqueRows[1];
+        tex.rowSpans = known->second.rowSpans;
         std::string changed;
         if (streamPng(bytes, known->second, tex, *renderer_, changed)) return true;
         log("Texture: \"%s\" is not as it was when first loaded (%s); loading it whole", tex.name.c_str(),
@@ -333,10 +358,12 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
     premultiply(data, size);
     tex.width = w;
     tex.height = h;
-    PictureShape shape{w, h, {0, 0, w, h}, false};
+    PictureShape shape{w, h, {0, 0, w, h}, false, false, {0, 0}, {}};
     measureOpacity(data, w, h, shape.opaque, shape.opaqueRows);
     tex.opaque = shape.opaque;
     tex.opaqueRows[0] = shape.opaqueRows[0], tex.opaqueRows[1] = shape.opaqueRows[1];
+    tex.rowSpans.clear();
+    if (wantsRowSpans(w, h, shape.opaque)) tex.rowSpans = measureRowSpans(data, w, h);
     if (trim) {
         visibleBox(data, w, h, shape.box);
         const int bx = shape.box[0], by = shape.box[1], bw = shape.box[2], bh = shape.box[3];
@@ -361,8 +388,10 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
     if (renderer_) renderer_->textureCreated(tex);
     if (!renderer_ || renderer_->keepsPixels() || tex.handle == 0)
         tex.pixels.assign(data, data + size);  // the stored part stands for the picture
-    else if (trim)
-        shapes_[tex.name] = shape;
+    else if (trim) {
+        shape.rowSpans = tex.rowSpans;
+        shapes_[tex.name] = std::move(shape);
+    }
     tex.staging = nullptr;
     std::free(data);
     return true;
@@ -376,6 +405,7 @@ Texture* TextureCache::get(const std::string& file) {
     const bool deferred = renderer_ && renderer_->restoresPictures() && !renderer_->keepsPixels();
     if (auto known = shapes_.find(file); deferred && known != shapes_.end()) {
         Texture* tex = addUnread(file, known->second.width, known->second.height);
+        tex->rowSpans = known->second.rowSpans;
         tex->opaque = known->second.opaque;
         tex->opaqueRows[0] = known->second.opaqueRows[0], tex->opaqueRows[1] = known->second.opaqueRows[1];
         return tex;
@@ -447,6 +477,7 @@ void TextureCache::restore(Texture& tex) {
     tex.pixels.clear();
     tex.opaque = false;
     tex.opaqueRows[0] = tex.opaqueRows[1] = 0;
+    tex.rowSpans.clear();
     tex.storeX = tex.storeY = 0, tex.storeW = tex.storeH = 1;
     tex.staging = clear;
     if (renderer_) renderer_->textureCreated(tex);

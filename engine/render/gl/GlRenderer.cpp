@@ -406,12 +406,22 @@ void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t cou
         }
         setBlending(mode != DrawMode::Opaque);
         if (mode != DrawMode::Opaque) applyBlend(c.blend);
+        setUvTransform(c.texture);
+        useBuffer(listVbo_);
+        const uint32_t pieces = plan && i < plan->pieceCount.size() ? plan->pieceCount[i] : 0;
+        if (pieces > 0) {
+            // Each piece its own scissor box: they share no pixel, so nothing blends twice.
+            for (uint32_t k = 0; k < pieces; ++k) {
+                setScissorBox(plan->pieces[plan->pieceFirst[i] + k]);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex),
+                             static_cast<GLsizei>(c.vertexCount));
+            }
+            continue;
+        }
         if (plan && i < plan->cut.size() && plan->cut[i])
             setScissorBox(plan->boxes[i]);
         else
             setScissor(c, t);
-        setUvTransform(c.texture);
-        useBuffer(listVbo_);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));
     }
 }
@@ -524,6 +534,7 @@ void GlRenderer::drawScenes(const DrawList& list) {
     if (!planning_) {
         plan_.modes.assign(plan_.modes.size(), DrawMode::Blended);
         plan_.cut.assign(plan_.cut.size(), false);
+        plan_.pieceCount.assign(plan_.pieceCount.size(), 0);
     }
 
     bindTarget(frame_);

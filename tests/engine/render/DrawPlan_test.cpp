@@ -356,3 +356,58 @@ TEST(FrameSignature, TellsAFrameThatWouldDrawAnotherPicture) {
         EXPECT_TRUE(sig.update(next, c.context));
     }
 }
+
+TEST(DrawPlan, APictureWithRowSpansIsDrawnInPiecesThatShareNoPixelAndMissNoneThatShows) {
+    // A 32 × 64 picture showing only a diagonal band: row y shows columns y/2 .. y/2 + 4.
+    auto tex = pictureOf(32, 64, false);
+    for (int y = 0; y < 64; ++y)
+        tex->rowSpans.insert(tex->rowSpans.end(), {uint16_t(y / 2), uint16_t(y / 2 + 4)});
+    struct Case {
+        const char* what;
+        Rect at;
+    };
+    const Case cases[] = {{"at its size", {100, 100, 64, 128}},
+                          {"stretched", {0, 0, 640, 1136}},
+                          {"squashed", {50, 300, 400, 100}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list;
+        addRect(list, tex.get(), c.at);
+        onePass(list);
+        const FramePlan plan = planOf(list);
+        ASSERT_GT(plan.pieceCount[0], 1u);
+        std::vector<int> hits(size_t(kArea.width) * kArea.height, 0);
+        for (uint32_t k = 0; k < plan.pieceCount[0]; ++k) {
+            const PixelBox& p = plan.pieces[plan.pieceFirst[0] + k];
+            for (int y = std::max(0, p.y0); y < std::min(kArea.height, p.y1); ++y)
+                for (int x = std::max(0, p.x0); x < std::min(kArea.width, p.x1); ++x)
+                    ++hits[size_t(y) * kArea.width + x];
+        }
+        int twice = 0, missed = 0;
+        const float sx = kArea.width / 640.f, sy = kArea.height / 1136.f;
+        for (int y = 0; y < kArea.height; ++y)
+            for (int x = 0; x < kArea.width; ++x) {
+                const int n = hits[size_t(y) * kArea.width + x];
+                twice += n > 1;
+                // Where the pixel centre samples the picture (v = 0 at the top), and whether a
+                // texel it filters from shows.
+                const float u = ((x + 0.5f) / sx - c.at.getMinX()) / c.at.size.width;
+                const float v = 1.f - ((y + 0.5f) / sy - c.at.getMinY()) / c.at.size.height;
+                if (u < 0 || u > 1 || v < 0 || v > 1) continue;
+                const float tx = u * 32 - 0.5f, ty = v * 64 - 0.5f;
+                bool shows = false;
+                for (int ry : {int(std::floor(ty)), int(std::floor(ty)) + 1})
+                    for (int rx : {int(std::floor(tx)), int(std::floor(tx)) + 1}) {
+                        const int cy = std::clamp(ry, 0, 63), cx = std::clamp(rx, 0, 31);
+                        shows = shows || (cx >= cy / 2 && cx < cy / 2 + 4);
+                    }
+                missed += shows && n == 0;
+            }
+        EXPECT_EQ(twice, 0);
+        EXPECT_EQ(missed, 0);
+        const double drawn = frameCost(list, plan, kArea).total();
+        FramePlan whole;
+        whole.modes = {DrawMode::Blended};
+        EXPECT_LT(drawn, frameCost(list, whole, kArea).total() * 0.75) << "the pieces shade less";
+    }
+}

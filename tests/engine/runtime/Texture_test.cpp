@@ -527,3 +527,13 @@ TEST(TextureOpacity, TheCacheTellsOpaquePicturesFromTheRest) {
     EXPECT_EQ(veil->opaqueRows[1], 0);
     EXPECT_NE(solid->serial, veil->serial);
 }
+
+TEST(TextureOpacity, RowSpansRunFromTheFirstToTheLastPixelThatShows) {
+    // Alphas of a 5-wide picture, row by row, and the columns each row shows.
+    const std::vector<std::vector<uint8_t>> rows = {
+        {0, 0, 0, 0, 0}, {0, 9, 0, 0, 0}, {0, 9, 0, 9, 0}, {255, 0, 0, 0, 1}, {0, 0, 0, 0, 255}};
+    std::vector<uint8_t> px;
+    for (const auto& row : rows)
+        for (uint8_t a : row) px.insert(px.end(), {0, 0, 0, a});
+    EXPECT_EQ(measureRowSpans(px.data(), 5, 5), (std::vector<uint16_t>{0, 0, 1, 2, 1, 4, 0, 5, 4, 5}));
+}

@@ -401,6 +401,18 @@ TEST_F(RendererTest, PlannedFramesShowExactlyWhatDrawingEverythingBlendedShows) 
     const Vec2 turned[4] = {{300, 300}, {600, 350}, {250, 700}, {550, 750}};
     quad(list, solid, BlendFunc::alphaPremultiplied(), turned);
     rect(list, solid, {400, 800, 100, 100}, half);  // faded: blended
+    // A 40 × 64 diamond, transparent beyond its row spans: drawn in pieces, stretched and flipped.
+    std::vector<Color4B> diamond;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool in = std::abs(x - 20) * 64 + std::abs(y - 32) * 40 < 20 * 64;
+            diamond.push_back(in ? Color4B{uint8_t(x * 6), uint8_t(y * 4), 90, 255} : o);
+        }
+    Texture* spanned = keep(picture(40, 64, diamond));
+    spanned->rowSpans = measureRowSpans(spanned->pixels.data(), 40, 64);
+    rect(list, spanned, {20, 20, 600, 1000});
+    const Vec2 flipped[4] = {{610, 900}, {350, 900}, {610, 300}, {350, 300}};
+    quad(list, spanned, BlendFunc::alphaPremultiplied(), flipped);
     scenePass(list, 0);
 
     render(list);
@@ -411,6 +423,8 @@ TEST_F(RendererTest, PlannedFramesShowExactlyWhatDrawingEverythingBlendedShows) 
     EXPECT_EQ(plan.modes[1], DrawMode::Opaque);
     EXPECT_EQ(plan.modes[2], DrawMode::Hidden);
     EXPECT_TRUE(plan.cut[4]);
+    EXPECT_GT(plan.pieceCount[8], 1u);
+    EXPECT_GT(plan.pieceCount[9], 1u);
 
     gl_->setPlanning(false);
     rect(list, nullptr, {0, 0, 1, 1}, o);  // a new list, so the frame is drawn again
