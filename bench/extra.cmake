@@ -16,3 +16,16 @@ if(TARGET engine_gl AND TARGET engine_sdl)
   target_compile_definitions(paint_stroke PRIVATE ROUGELINE_ASSET_DIR="${ROUGELINE_ASSET_DIR}")
   rougeline_warnings(paint_stroke)
 endif()
+# Not a benchmark: the screenshot comparison used to check that drawing changes show the same
+# pictures (`shots_compare BEFORE AFTER [TOLERANCE]`).
+add_executable(shots_compare ${CMAKE_CURRENT_SOURCE_DIR}/check/shots_compare.cpp)
+target_include_directories(shots_compare SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+rougeline_warnings(shots_compare)
+# What autoplay games ask of the renderer, scene by scene: pixels shaded per screen pixel and
+# the frames drawn though nothing changed (the GLES 2 renderer on an offscreen context).
+if(TARGET engine_gl AND TARGET engine_sdl AND TARGET rougeline_program)
+  add_executable(draw_replay ${CMAKE_CURRENT_SOURCE_DIR}/gl/draw_replay.cpp)
+  target_link_libraries(draw_replay PRIVATE benchmark::benchmark rougeline_program engine_sdl)
+  target_include_directories(draw_replay PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/game)
+  rougeline_warnings(draw_replay)
+endif()

@@ -12,7 +12,7 @@ endif()
 
 file(GLOB ENGINE_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/render/gl/*.cpp)
 add_library(engine_gl STATIC ${ENGINE_GL_SOURCES})
-target_link_libraries(engine_gl PUBLIC engine_base)
+target_link_libraries(engine_gl PUBLIC engine_base engine)
 rougeline_warnings(engine_gl)
 
 file(GLOB ENGINE_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/backend/web/*.cpp)

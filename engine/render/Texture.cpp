@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -33,6 +34,50 @@ void premultiply(uint8_t* px, size_t size) {
         px[i + 1] = static_cast<uint8_t>((px[i + 1] * a + 127) / 255);
         px[i + 2] = static_cast<uint8_t>((px[i + 2] * a + 127) / 255);
     }
+}
+
+}  // namespace
+
+uint64_t Texture::nextSerial() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+
+void measureOpacity(const uint8_t* px, int w, int h, bool& opaque, int opaqueRows[2]) {
+    opaqueRows[0] = opaqueRows[1] = 0;
+    int runStart = 0;
+    for (int y = 0; y <= h; ++y) {
+        bool full = y < h;
+        if (full) {
+            const uint8_t* row = px + size_t(y) * size_t(w) * 4;
+            for (int x = 0; x < w && full; ++x) full = row[x * 4 + 3] == 255;
+        }
+        if (full) continue;
+        if (y - runStart > opaqueRows[1] - opaqueRows[0]) opaqueRows[0] = runStart, opaqueRows[1] = y;
+        runStart = y + 1;
+    }
+    opaque = w > 0 && h > 0 && opaqueRows[0] == 0 && opaqueRows[1] == h;
+}
+
+std::vector<uint16_t> measureRowSpans(const uint8_t* px, int w, int h) {
+    std::vector<uint16_t> spans(size_t(h) * 2, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = px + size_t(y) * size_t(w) * 4;
+        int x0 = 0, x1 = w;
+        while (x0 < w && !row[x0 * 4 + 3]) ++x0;
+        while (x1 > x0 && !row[(x1 - 1) * 4 + 3]) --x1;
+        spans[size_t(y) * 2] = uint16_t(x0 < x1 ? x0 : 0);
+        spans[size_t(y) * 2 + 1] = uint16_t(x0 < x1 ? x1 : 0);
+    }
+    return spans;
+}
+
+namespace {
+
+// Pictures this large with transparency get their row spans measured (smaller ones cost little
+// to draw whole).
+bool wantsRowSpans(int w, int h, bool opaque) {
+    return !opaque && h >= 32 && size_t(w) * size_t(h) >= size_t(256) * 256 && w <= 65535;
 }
 
 // The box (x, y, w, h) around the pixels with some alpha, one transparent pixel wider on every
@@ -191,6 +236,10 @@ bool streamRows(PngRead& r, Stream& s) {
     for (png_uint_32 y = 0; y < height; ++y) {
         png_read_row(png, s.row.data(), nullptr);
         premultiply(s.row.data(), rowBytes);
+        // Drawn unblended over what it hides: a row that should cover must still.
+        if (int(y) >= s.shape.opaqueRows[0] && int(y) < s.shape.opaqueRows[1])
+            for (size_t x = 0; x < width; ++x)
+                if (row[x * 4 + 3] != 255) png_error(png, "no longer opaque");
         if (s.shape.oneColour) {
             if (y == 0) std::memcpy(s.first, row, 4);
             for (size_t i = 0; i < rowBytes; i += 4)
@@ -203,6 +252,11 @@ bool streamRows(PngRead& r, Stream& s) {
         }
         if (showsIn(0, size_t(bx)) || showsIn(size_t(bx) + size_t(bw), width))
             png_error(png, "visible beside the stored part");
+        if (const auto& spans = s.shape.rowSpans; !spans.empty()) {
+            const size_t from = spans[size_t(y) * 2], to = spans[size_t(y) * 2 + 1];
+            if (from == to ? showsIn(0, width) : showsIn(0, from) || showsIn(to, width))
+                png_error(png, "visible outside its row");
+        }
         std::memcpy(s.band.data() + size_t(banded) * boxBytes, row + size_t(bx) * 4, boxBytes);
         if (++banded == kBandRows || int(y) == by + bh - 1) {
             s.renderer.textureRows(s.tex, int(y) - by - banded + 1, banded, s.band.data());
@@ -282,6 +336,9 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
     if (auto known = shapes_.find(tex.name); trim && renderer_->fillsByRows() && known != shapes_.end()) {
         tex.width = known->second.width;
         tex.height = known->second.height;
+        tex.opaque = known->second.opaque;
+        tex.opaqueRows[0] = known->second.opaqueRows[0], tex.opaqueRows[1] = known->second.opaqueRows[1];
+        tex.rowSpans = known->second.rowSpans;
         std::string changed;
         if (streamPng(bytes, known->second, tex, *renderer_, changed)) return true;
         log("Texture: \"%s\" is not as it was when first loaded (%s); loading it whole", tex.name.c_str(),
@@ -301,7 +358,12 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
     premultiply(data, size);
     tex.width = w;
     tex.height = h;
-    PictureShape shape{w, h, {0, 0, w, h}, false};
+    PictureShape shape{w, h, {0, 0, w, h}, false, false, {0, 0}, {}};
+    measureOpacity(data, w, h, shape.opaque, shape.opaqueRows);
+    tex.opaque = shape.opaque;
+    tex.opaqueRows[0] = shape.opaqueRows[0], tex.opaqueRows[1] = shape.opaqueRows[1];
+    tex.rowSpans.clear();
+    if (wantsRowSpans(w, h, shape.opaque)) tex.rowSpans = measureRowSpans(data, w, h);
     if (trim) {
         visibleBox(data, w, h, shape.box);
         const int bx = shape.box[0], by = shape.box[1], bw = shape.box[2], bh = shape.box[3];
@@ -326,8 +388,10 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
     if (renderer_) renderer_->textureCreated(tex);
     if (!renderer_ || renderer_->keepsPixels() || tex.handle == 0)
         tex.pixels.assign(data, data + size);  // the stored part stands for the picture
-    else if (trim)
-        shapes_[tex.name] = shape;
+    else if (trim) {
+        shape.rowSpans = tex.rowSpans;
+        shapes_[tex.name] = std::move(shape);
+    }
     tex.staging = nullptr;
     std::free(data);
     return true;
@@ -339,8 +403,13 @@ Texture* TextureCache::get(const std::string& file) {
     if (missing_.count(file)) return nullptr;
     // Read when first drawn, so a scene that comes in does not hold what it has yet to show.
     const bool deferred = renderer_ && renderer_->restoresPictures() && !renderer_->keepsPixels();
-    if (auto known = shapes_.find(file); deferred && known != shapes_.end())
-        return addUnread(file, known->second.width, known->second.height);
+    if (auto known = shapes_.find(file); deferred && known != shapes_.end()) {
+        Texture* tex = addUnread(file, known->second.width, known->second.height);
+        tex->rowSpans = known->second.rowSpans;
+        tex->opaque = known->second.opaque;
+        tex->opaqueRows[0] = known->second.opaqueRows[0], tex->opaqueRows[1] = known->second.opaqueRows[1];
+        return tex;
+    }
     std::optional<std::vector<unsigned char>> bytes;
     if (files_) bytes = files_->readBytes(file);
     if (!bytes) {
@@ -404,6 +473,9 @@ void TextureCache::restore(Texture& tex) {
         why.empty() ? "the renderer made no texture" : why.c_str());
     static const uint8_t clear[4] = {0, 0, 0, 0};
     tex.pixels.clear();
+    tex.opaque = false;
+    tex.opaqueRows[0] = tex.opaqueRows[1] = 0;
+    tex.rowSpans.clear();
     tex.storeX = tex.storeY = 0, tex.storeW = tex.storeH = 1;
     tex.staging = clear;
     if (renderer_) renderer_->textureCreated(tex);

@@ -30,7 +30,18 @@ struct PictureShape {
     int width = 0, height = 0;
     int box[4] = {};
     bool oneColour = false;
+    bool opaque = false;
+    int opaqueRows[2] = {0, 0};
+    std::vector<uint16_t> rowSpans;  // see Texture::rowSpans
 };
+
+// Which of a picture's pixels cover what lies beneath: `opaque` when every pixel has full
+// alpha; otherwise rows [opaqueRows[0], opaqueRows[1]) (top row first) are the longest run of
+// rows whose pixels all have it (empty when none). For premultiplied RGBA8, top row first.
+void measureOpacity(const uint8_t* px, int w, int h, bool& opaque, int opaqueRows[2]);
+// For each row of a premultiplied RGBA8 picture, the columns [first, end) between its first and
+// last pixel with some alpha (first == end: none), two values a row.
+std::vector<uint16_t> measureRowSpans(const uint8_t* px, int w, int h);
 
 class Texture {
 public:
@@ -55,6 +66,21 @@ public:
     bool evicted = false;
     // TextureCache::trimUnheld's count when something besides the cache last held it.
     uint64_t lastHeld = 0;
+    // Known from the decoded pixels (false until then): every pixel has full alpha, so the
+    // picture can be drawn without blending and hides whatever it covers. opaqueRows is the
+    // longest band of rows (top row first, [first, end)) that does, for a picture that is not
+    // opaque throughout.
+    bool opaque = false;
+    int opaqueRows[2] = {0, 0};
+    // A canvas (render target): the box (x, y, w, h; top-left origin, in its pixels) outside
+    // which it is known to be transparent, kept by the canvas as it draws; w < 0: anywhere.
+    int drawnBox[4] = {0, 0, -1, -1};
+    // For a large picture with transparency: per row, the columns [first, end) outside which it
+    // is transparent (two values a row, picture rows top first); empty when not known.
+    std::vector<uint16_t> rowSpans;
+    // Unique for the process: tells apart two textures made one after the other at one address.
+    uint64_t serial = nextSerial();
+    static uint64_t nextSerial();
     int storedWidth() const { return storeW > 0 ? storeW : width; }
     int storedHeight() const { return storeH > 0 ? storeH : height; }
 };

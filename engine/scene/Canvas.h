@@ -31,6 +31,10 @@ public:
     void draw(DrawContext& ctx, const Affine2D& transform, uint8_t opacity) override;
 
 private:
+    // Widens the texture's drawn box by what the commands from `firstCommand` (vertices from
+    // `firstVertex`) draw.
+    void growDrawnBox(size_t firstCommand, size_t firstVertex);
+
     Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
     bool drawing_ = false;

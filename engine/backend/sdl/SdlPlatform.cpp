@@ -177,6 +177,10 @@ bool SdlPlatform::handleEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     return false;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    mustPresent_ = true;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     setBackground(true);
@@ -184,6 +188,7 @@ bool SdlPlatform::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                    mustPresent_ = true;
                     setBackground(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -282,9 +287,16 @@ void SdlPlatform::present() {
     if (!window_ || !renderer_) return;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    renderer_->present(dw, dh);
-    SDL_GL_SwapWindow(window_);
-    if (options_.offscreen || !options_.vsync) return;
+    // A frame that drew nothing new leaves the window's picture as it is: no copy, no swap.
+    const bool skip = !mustPresent_ && !renderer_->frameChanged() && dw == presentedW_ && dh == presentedH_;
+    if (!skip) {
+        renderer_->present(dw, dh);
+        SDL_GL_SwapWindow(window_);
+        ++framesShown_;
+        mustPresent_ = false;
+        presentedW_ = dw, presentedH_ = dh;
+    }
+    if (options_.offscreen || (!options_.vsync && !skip)) return;
     // Where the swap does not wait for the display (e.g. a virtual X server), keep 60 fps.
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 period = freq / 60;

@@ -55,6 +55,8 @@ public:
     Renderer* renderer() override;
     AudioPlayer* audio() override;
     GlRenderer* glRenderer() const { return renderer_; }
+    // How many frames present() has shown (swapped) so far: frames that drew nothing new are not.
+    uint64_t framesShown() const { return framesShown_; }
     SdlAudioPlayer* soundPlayer() const { return sound_.get(); }
 
     // Shows the last rendered frame in the window (swap; waits for vsync when on).
@@ -95,6 +97,11 @@ private:
     std::map<long long, int> fingers_;  // SDL finger id → our touch id
     int nextFinger_ = 1;                // touch 0 is the mouse
     uint64_t lastPresent_ = 0;
+    // The window's picture may be gone (first frame, uncovered, resized): present even a frame
+    // the renderer did not draw again.
+    bool mustPresent_ = true;
+    uint64_t framesShown_ = 0;
+    int presentedW_ = 0, presentedH_ = 0;
 };
 
 }  // namespace eng

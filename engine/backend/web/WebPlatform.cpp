@@ -103,7 +103,11 @@ bool WebPlatform::pollEvents() {
 
 void WebPlatform::present() {
     if (!renderer_) return;
-    renderer_->present(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
+    // A frame that drew nothing new makes no GL call: the page keeps showing the last one.
+    const int w = static_cast<int>(frame_.width), h = static_cast<int>(frame_.height);
+    if (!renderer_->frameChanged() && w == presentedW_ && h == presentedH_) return;
+    renderer_->present(w, h);
+    presentedW_ = w, presentedH_ = h;
 }
 
 void WebPlatform::pageBack() {

@@ -76,6 +76,7 @@ private:
     WebInputQueue input_;
     bool hidden_ = false;
     bool mouseDown_ = false;
+    int presentedW_ = 0, presentedH_ = 0;  // the canvas's last picture (0: none yet)
 };
 
 // The one platform of the page (null before open()).

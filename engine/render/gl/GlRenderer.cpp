@@ -162,7 +162,9 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::setFrameSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
+    if (frame_.fbo && frame_.w == width && frame_.h == height) return;
     ensureTarget(frame_, width, height);
+    ++frameTargets_;
 }
 
 // --- textures --------------------------------------------------------------------------------
@@ -182,11 +184,15 @@ GLuint GlRenderer::createTexture(int w, int h, const uint8_t* pixels) {
 }
 
 void GlRenderer::textureCreated(Texture& tex) {
+    // New pixels for a picture the frame shows: the next frame is drawn, list or no list. A
+    // picture asked back while it is drawn comes back as it was.
+    if (!drawing_ && shownScene_.shows(tex.serial)) shownScene_.invalidate();
     textureFor(&tex);
 }
 
 void GlRenderer::textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) {
     if (!tex.handle || !pixels || rows <= 0 || y < 0 || y + rows > tex.storedHeight()) return;
+    if (!drawing_ && shownScene_.shows(tex.serial)) shownScene_.invalidate();
     const auto name = static_cast<GLuint>(tex.handle);
     glBindTexture(GL_TEXTURE_2D, name);
     boundTexture_ = name;
@@ -194,6 +200,7 @@ void GlRenderer::textureRows(Texture& tex, int y, int rows, const uint8_t* pixel
 }
 
 void GlRenderer::textureDestroyed(Texture& tex) {
+    if (shownScene_.shows(tex.serial)) shownScene_.invalidate();
     if (tex.handle2) {
         auto fbo = static_cast<GLuint>(tex.handle2);
         glDeleteFramebuffers(1, &fbo);
@@ -229,6 +236,7 @@ GLuint GlRenderer::textureFor(const Texture* ctex) {
         versions_[name] = tex->version;
         releasePixels(*tex);
         if (tex->renderTarget) {
+            ++canvasDraws_;
             // A fresh canvas starts transparent; drawing then goes on where it was.
             const Target saved = bound_;
             bindTarget(canvasTarget(*tex));
@@ -362,21 +370,58 @@ void GlRenderer::setScissor(const DrawCommand& c, const Target& t) {
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
-void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t count, const Target& t) {
+void GlRenderer::setBlending(bool on) {
+    if (on == blendOn_) return;
+    if (on)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    blendOn_ = on;
+}
+
+void GlRenderer::setScissorBox(const PixelBox& b) {
+    if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
+    scissorOn_ = true;
+    glScissor(b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0));
+}
+
+void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t count, const Target& t,
+                              const FramePlan* plan) {
     const uint32_t end = std::min<uint32_t>(first + count, static_cast<uint32_t>(list.commands.size()));
     for (uint32_t i = first; i < end; ++i) {
         const DrawCommand& c = list.commands[i];
         if (c.vertexCount == 0 || c.firstVertex + c.vertexCount > list.vertices.size()) continue;
+        const DrawMode mode = plan && i < plan->modes.size() ? plan->modes[i] : DrawMode::Blended;
+        if (mode == DrawMode::Hidden) continue;
         const GLuint tex = textureFor(c.texture);
-        if (!tex) continue;  // an empty picture draws nothing
+        if (!tex) {
+            // An empty picture draws nothing; one that could not be asked back is tried again
+            // at the next frame, which is therefore drawn.
+            if (c.texture && c.texture->evicted) shownScene_.invalidate();
+            continue;
+        }
         if (tex != boundTexture_) {
             glBindTexture(GL_TEXTURE_2D, tex);
             boundTexture_ = tex;
         }
-        applyBlend(c.blend);
-        setScissor(c, t);
+        setBlending(mode != DrawMode::Opaque);
+        if (mode != DrawMode::Opaque) applyBlend(c.blend);
         setUvTransform(c.texture);
         useBuffer(listVbo_);
+        const uint32_t pieces = plan && i < plan->pieceCount.size() ? plan->pieceCount[i] : 0;
+        if (pieces > 0) {
+            // Each piece its own scissor box: they share no pixel, so nothing blends twice.
+            for (uint32_t k = 0; k < pieces; ++k) {
+                setScissorBox(plan->pieces[plan->pieceFirst[i] + k]);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex),
+                             static_cast<GLsizei>(c.vertexCount));
+            }
+            continue;
+        }
+        if (plan && i < plan->cut.size() && plan->cut[i])
+            setScissorBox(plan->boxes[i]);
+        else
+            setScissor(c, t);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));
     }
 }
@@ -405,6 +450,7 @@ void GlRenderer::drawTriangles(const std::vector<Vertex>& verts, GLuint texture,
         glBindTexture(GL_TEXTURE_2D, texture);
         boundTexture_ = texture;
     }
+    setBlending(true);
     applyBlend(blend);
     useBuffer(quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
@@ -433,8 +479,26 @@ void GlRenderer::runCanvasPasses(const DrawList& list) {
 
 void GlRenderer::renderCanvasPasses(const DrawList& list) {
     if (!ok_ || list.canvasPasses.empty()) return;
+    ++canvasDraws_;
     uploadVertices(list);
     runCanvasPasses(list);
+}
+
+uint64_t GlRenderer::frameContext() const {
+    // Anything the list cannot show that changes the picture: sizes, canvases drawn since, a
+    // frame texture made anew.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(uint64_t(frame_.w));
+    mix(uint64_t(frame_.h));
+    uint32_t bits[2];
+    std::memcpy(&bits[0], &design_.width, 4);
+    std::memcpy(&bits[1], &design_.height, 4);
+    mix(bits[0]);
+    mix(bits[1]);
+    mix(canvasDraws_);
+    mix(frameTargets_);
+    return h;
 }
 
 void GlRenderer::renderFrame(const DrawList& list) {
@@ -443,8 +507,35 @@ void GlRenderer::renderFrame(const DrawList& list) {
     if (!frame_.fbo) setFrameSize(static_cast<int>(design_.width), static_cast<int>(design_.height));
     frame_.unitsW = design_.width;
     frame_.unitsH = design_.height;
+    // A frame skipped before whose overlay went unseen may show an overlay that has gone.
+    if (skipped_ && !overlaySeen_ && overlayOnFrame_) shownScene_.invalidate();
+    overlaySeen_ = false;
+    skipped_ = nullptr;
+    if (!list.canvasPasses.empty()) {
+        uploadVertices(list);
+        runCanvasPasses(list);
+    }
+    if (!shownScene_.update(list, frameContext())) {
+        skipped_ = &list;  // the same picture: drawn only if the overlay turns out to differ
+        return;
+    }
+    drawScenes(list);
+    shownScene_.setContext(frameContext());
+    overlayOnFrame_ = false;
+    static const DrawList kNoOverlay;
+    shownOverlay_.update(kNoOverlay);
+}
+
+void GlRenderer::drawScenes(const DrawList& list) {
+    drawing_ = true;
     uploadVertices(list);
-    runCanvasPasses(list);
+    const FrameArea area{frame_.w, frame_.h, frame_.unitsW, frame_.unitsH};
+    planFrame(list, area, plan_);
+    if (!planning_) {
+        plan_.modes.assign(plan_.modes.size(), DrawMode::Blended);
+        plan_.cut.assign(plan_.cut.size(), false);
+        plan_.pieceCount.assign(plan_.pieceCount.size(), 0);
+    }
 
     bindTarget(frame_);
     if (scissorOn_) glDisable(GL_SCISSOR_TEST);
@@ -457,7 +548,7 @@ void GlRenderer::renderFrame(const DrawList& list) {
         const ScenePass& pass = passes[i];
         if (pass.transition == TransitionKind::None) {
             bindTarget(frame_);
-            drawCommands(list, pass.firstCommand, pass.commandCount, frame_);
+            drawCommands(list, pass.firstCommand, pass.commandCount, frame_, &plan_);
             continue;
         }
         // A transition: its outgoing and incoming passes go into their own textures first.
@@ -479,10 +570,12 @@ void GlRenderer::renderFrame(const DrawList& list) {
             scissorOn_ = false;
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
-            drawCommands(list, scene->firstCommand, scene->commandCount, *target);
+            drawCommands(list, scene->firstCommand, scene->commandCount, *target, &plan_);
         }
         composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
     }
+    frameChanged_ = true;
+    drawing_ = false;
     // Offscreen runs never swap: waiting here keeps a software GL from queueing frame after
     // frame (and their buffers) while the game runs ahead of the clock.
     if (finishFrames_)
@@ -491,15 +584,41 @@ void GlRenderer::renderFrame(const DrawList& list) {
         glFlush();
 }
 
-void GlRenderer::renderOverlay(const DrawList& list) {
-    if (!ok_ || !frame_.fbo || list.commands.empty()) return;
+void GlRenderer::drawOverlay(const DrawList& list) {
+    if (list.commands.empty()) return;
     uploadVertices(list);
     bindTarget(frame_);
     drawCommands(list, 0, static_cast<uint32_t>(list.commands.size()), frame_);
+    overlayOnFrame_ = true;
+    frameChanged_ = true;
+}
+
+void GlRenderer::renderOverlay(const DrawList& list) {
+    if (!ok_ || !frame_.fbo) return;
+    overlaySeen_ = true;
+    const bool newOverlay = shownOverlay_.update(list);
+    if (skipped_) {
+        if (!newOverlay) return;  // the same scenes under the same overlay: all still there
+        // The overlay changed over unchanged scenes: the scenes again, then the new overlay.
+        drawScenes(*skipped_);
+        skipped_ = nullptr;
+        overlayOnFrame_ = false;
+    }
+    drawOverlay(list);
+}
+
+void GlRenderer::settleOverlay() {
+    if (!skipped_ || overlaySeen_ || !overlayOnFrame_) return;
+    drawScenes(*skipped_);
+    skipped_ = nullptr;
+    overlayOnFrame_ = false;
+    static const DrawList kNoOverlay;
+    shownOverlay_.update(kNoOverlay);
 }
 
 void GlRenderer::present(int drawableWidth, int drawableHeight) {
     if (!ok_ || !frame_.fbo) return;
+    settleOverlay();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);
     if (scissorOn_) glDisable(GL_SCISSOR_TEST);
@@ -511,16 +630,20 @@ void GlRenderer::present(int drawableWidth, int drawableHeight) {
                             {0, 1, 0, 1, w}, {1, 0, 1, 0, w}, {1, 1, 1, 1, w}};
     glBindTexture(GL_TEXTURE_2D, frame_.texture);
     boundTexture_ = frame_.texture;
-    applyBlend({BlendFactor::One, BlendFactor::Zero});
+    // A plain copy: no blending.
+    setBlending(false);
     useBuffer(quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    frameChanged_ = false;
+    skipped_ = nullptr;
 }
 
 // --- read-back -------------------------------------------------------------------------------
 
 bool GlRenderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!ok_ || !frame_.fbo) return false;
+    settleOverlay();
     width = frame_.w;
     height = frame_.h;
     rgba.resize(static_cast<size_t>(width) * height * 4);

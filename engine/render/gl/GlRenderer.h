@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/DrawPlan.h"
 
 namespace eng {
 
@@ -49,9 +50,19 @@ public:
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
     bool readTexture(const Texture& tex, std::vector<uint8_t>& rgba) override;
 
+    // A frame that would draw the same picture as the one the frame texture holds (the same draw
+    // list, pictures, canvases, overlay and sizes) is not drawn again: renderFrame and
+    // renderOverlay then make no GL call, and frameChanged() stays false.
     void renderOverlay(const DrawList& list) override;
     // Copies the last frame to the default framebuffer of the given size (the window).
     void present(int drawableWidth, int drawableHeight);
+    // Whether the frame texture has been drawn since the last present(): a window whose picture
+    // is still on screen need not present (nor swap) again.
+    bool frameChanged() const { return frameChanged_; }
+    // How the last frame drawn was planned (hidden and opaque commands).
+    const FramePlan& lastPlan() const { return plan_; }
+    // Off: every command is drawn blended as listed (the same picture, more work; for checks).
+    void setPlanning(bool on) { planning_ = on; }
 
 private:
     // Where drawing goes: a framebuffer of `w` × `h` pixels showing `unitsW` × `unitsH` units.
@@ -65,7 +76,15 @@ private:
 
     void bindTarget(const Target& t);
     void uploadVertices(const DrawList& list);
-    void drawCommands(const DrawList& list, uint32_t first, uint32_t count, const Target& t);
+    // `plan` (null: draw every command blended as listed) says what to skip and what is opaque.
+    void drawCommands(const DrawList& list, uint32_t first, uint32_t count, const Target& t,
+                      const FramePlan* plan = nullptr);
+    void drawScenes(const DrawList& list);
+    void drawOverlay(const DrawList& list);
+    // A skipped frame whose overlay was drawn last time but not this time: draw it bare.
+    void settleOverlay();
+    void setBlending(bool on);
+    uint64_t frameContext() const;
     void runCanvasPasses(const DrawList& list);
     // Draws a transition's outgoing and incoming scene textures onto the frame.
     void composeTransition(const ScenePass& pass, bool haveOut, bool haveIn);
@@ -83,6 +102,7 @@ private:
     void applyBlend(BlendFunc b);
     void releasePixels(Texture& tex) const;
     void setScissor(const DrawCommand& c, const Target& t);
+    void setScissorBox(const PixelBox& box);
 
     bool ok_ = false;
     bool keepPixels_ = false;
@@ -105,6 +125,19 @@ private:
     BlendFunc blend_{BlendFactor::Zero, BlendFactor::Zero};
     bool blendKnown_ = false;
     bool scissorOn_ = false;
+    bool blendOn_ = true;
+    bool planning_ = true;
+    bool drawing_ = false;  // within drawScenes
+
+    // What the frame texture holds, to skip frames that would draw it again.
+    FramePlan plan_;
+    FrameSignature shownScene_, shownOverlay_;
+    const DrawList* skipped_ = nullptr;  // this frame's list when its drawing was skipped
+    bool overlayOnFrame_ = false;        // the frame texture holds an overlay over its scenes
+    bool overlaySeen_ = false;           // renderOverlay ran since the last renderFrame
+    bool frameChanged_ = false;
+    uint64_t canvasDraws_ = 0;   // canvas drawing: a canvas the frame shows may look different
+    uint64_t frameTargets_ = 0;  // frame texture made anew: its picture is gone
 };
 
 }  // namespace eng

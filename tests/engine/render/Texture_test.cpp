@@ -495,3 +495,60 @@ TEST(TextureCache, PicturesLetGoOfWithinASceneStayUpToABudgetAndTheLongestUnheld
     EXPECT_FALSE(f.cached(next.c_str()));
     EXPECT_TRUE(f.cached("item7.png"));
 }
+
+TEST(TextureOpacity, APictureIsOpaqueOnlyWhereEveryPixelHasFullAlpha) {
+    // Rows of a 3-wide picture by their alphas.
+    struct Case {
+        const char* what;
+        std::vector<std::vector<uint8_t>> rows;
+        bool opaque;
+        int first, end;
+    };
+    const Case cases[] = {
+        {"all opaque", {{255, 255, 255}, {255, 255, 255}}, true, 0, 2},
+        {"one pixel short of full", {{255, 255, 255}, {255, 254, 255}}, false, 0, 1},
+        {"rounded corners", {{0, 255, 0}, {255, 255, 255}, {255, 255, 255}, {0, 255, 0}}, false, 1, 3},
+        {"the longest run wins",
+         {{255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {9, 255, 255}},
+         false,
+         2,
+         4},
+        {"transparent throughout", {{0, 0, 0}, {0, 0, 0}}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> px;
+        for (const auto& row : c.rows)
+            for (uint8_t a : row) px.insert(px.end(), {a, a, a, a});
+        bool opaque = !c.opaque;
+        int rows[2] = {-1, -1};
+        measureOpacity(px.data(), 3, int(c.rows.size()), opaque, rows);
+        EXPECT_EQ(opaque, c.opaque);
+        EXPECT_EQ(rows[0], c.first);
+        EXPECT_EQ(rows[1], c.end);
+    }
+}
+
+TEST(TextureOpacity, TheCacheTellsOpaquePicturesFromTheRest) {
+    test::Harness h;
+    h.writePicture("solid.png", 4, 4, {10, 20, 30, 255});
+    h.writePicture("veil.png", 4, 4, {10, 20, 30, 200});
+    const Texture* solid = h.engine().textures.get("solid.png");
+    const Texture* veil = h.engine().textures.get("veil.png");
+    ASSERT_TRUE(solid && veil);
+    EXPECT_TRUE(solid->opaque);
+    EXPECT_EQ(solid->opaqueRows[1], 4);
+    EXPECT_FALSE(veil->opaque);
+    EXPECT_EQ(veil->opaqueRows[1], 0);
+    EXPECT_NE(solid->serial, veil->serial);
+}
+
+TEST(TextureOpacity, RowSpansRunFromTheFirstToTheLastPixelThatShows) {
+    // Alphas of a 5-wide picture, row by row, and the columns each row shows.
+    const std::vector<std::vector<uint8_t>> rows = {
+        {0, 0, 0, 0, 0}, {0, 9, 0, 0, 0}, {0, 9, 0, 9, 0}, {255, 0, 0, 0, 1}, {0, 0, 0, 0, 255}};
+    std::vector<uint8_t> px;
+    for (const auto& row : rows)
+        for (uint8_t a : row) px.insert(px.end(), {0, 0, 0, a});
+    EXPECT_EQ(measureRowSpans(px.data(), 5, 5), (std::vector<uint16_t>{0, 0, 1, 2, 1, 4, 0, 5, 4, 5}));
+}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "harness/Harness.h"
@@ -100,4 +103,59 @@ TEST(Canvas, ConsecutiveStampsOfOnePictureAndBlendShareOneCommand) {
     EXPECT_EQ(dl.commands[2].vertexCount, 6u);
     EXPECT_EQ(dl.canvasPasses[0].commandCount, 3u);
     EXPECT_EQ(c->drawCount(), 7u);
+}
+
+TEST(Canvas, KnowsTheBoxItHasDrawnInto) {
+    RecordingRenderer r;
+    test::HarnessOptions o;
+    o.renderer = &r;
+    test::Harness h(o);
+    h.writePicture("stamp.png", 10, 10);
+    h.runScene(Scene::create());
+    Canvas* c = h.runningScene()->addChild(Canvas::create(64, 64));
+    auto box = [c] {
+        const int* b = c->getTexture()->drawnBox;
+        return std::vector<int>{b[0], b[1], b[2], b[3]};
+    };
+    EXPECT_EQ(box(), (std::vector<int>{0, 0, 0, 0})) << "a new canvas is transparent";
+    Ref<Sprite> stamp = Sprite::create("stamp.png");
+    Ref<Sprite> eraser = Sprite::create("stamp.png");
+    eraser->setBlendFunc(BlendFunc::erase());
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> box;
+    };
+    const Step steps[] = {
+        // Covers 15..25 × 25..35; a pixel of margin each side, rounded outwards.
+        {"a stamp", [&] { stamp->setPosition(20, 30), c->drawNode(stamp.get()); }, {14, 24, 12, 12}},
+        {"an eraser elsewhere",
+         [&] { eraser->setPosition(50, 50), c->drawNode(eraser.get()); },
+         {14, 24, 12, 12}},
+        {"a second stamp in the same pass",
+         [&] {
+             c->begin();
+             stamp->setPosition(21, 30), c->drawNode(stamp.get());
+             stamp->setPosition(40, 10), c->drawNode(stamp.get());
+             c->end();
+         },
+         {14, 4, 32, 32}},
+        {"a stamp past the edge",
+         [&] { stamp->setPosition(62, 62), c->drawNode(stamp.get()); },
+         {14, 4, 50, 60}},
+        {"cleared to nothing", [&] { c->clear(); }, {0, 0, 0, 0}},
+        {"cleared to a colour",
+         [&] {
+             c->clear({10, 0, 0, 255});
+         },
+         {0, 0, -1, -1}},
+        {"then drawn on: still anywhere",
+         [&] { stamp->setPosition(20, 30), c->drawNode(stamp.get()); },
+         {0, 0, -1, -1}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(box(), s.box);
+    }
 }

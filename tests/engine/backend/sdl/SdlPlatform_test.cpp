@@ -344,6 +344,33 @@ TEST_F(WindowTest, MinimisingStopsTheFrameLoopAndRestoringRestartsIt) {
     EXPECT_NEAR(gameTime_, (static_cast<double>(frames_) - 10) / 60.0, 1.5 / 60.0);
 }
 
+TEST_F(WindowTest, AFrameWithNothingNewIsNotShownAgainUntilTheWindowNeedsIt) {
+    // A still picture, moved after frames 20..29 only; the window is uncovered after frame 40.
+    SceneApp app;
+    Sprite* moving = nullptr;
+    app.build = [&](Scene& scene) { moving = addSprite(scene, "green.png", {320, 568}, 10, 10); };
+    std::vector<uint64_t> shown;  // frames shown so far, after each frame
+    run(app, 1.0, {}, [&](SdlPlatform& p, uint64_t frame) {
+        shown.push_back(p.framesShown());
+        if (frame >= 20 && frame < 30) moving->setPositionX(320.f + float(frame));
+        if (frame == 40) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_EXPOSED;
+            SDL_PushEvent(&e);
+        }
+    });
+    ASSERT_GE(shown.size(), 50u);
+    // The hook runs before the frame's present: at frame k, frames 1..k-1 are done.
+    auto at = [&](size_t frame) { return shown[frame - 1]; };
+    EXPECT_EQ(at(21), 1u) << "only the first of the still frames";
+    EXPECT_EQ(at(31) - at(21), 10u) << "each frame that moved";
+    EXPECT_EQ(at(41), at(31));
+    EXPECT_EQ(at(42), at(41) + 1) << "once more after the window was uncovered";
+    EXPECT_EQ(shown.back(), at(42));
+    EXPECT_NEAR(gameTime_, 1.0, 1.5 / 60.0) << "the game clock runs on";
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
     SceneApp app;
     run(app, 5.0, {}, [](SdlPlatform&, uint64_t frame) {

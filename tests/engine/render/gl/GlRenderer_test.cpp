@@ -372,3 +372,138 @@ TEST_F(RendererTest, ADroppedPictureIsAskedBackJustBeforeItIsDrawn) {
     EXPECT_EQ(source.asked, 1);  // back for good
     gl_->setPictureSource(nullptr);
 }
+
+TEST_F(RendererTest, PlannedFramesShowExactlyWhatDrawingEverythingBlendedShows) {
+    const Color4B o{0, 0, 0, 0}, half{60, 0, 0, 128};
+    // A 4 × 4 opaque picture of four colours; one with an opaque band of rows 1..3 and
+    // transparent corners; one stored as the box around its visible texels.
+    Texture* solid =
+        keep(picture(4, 4,
+                     std::vector<Color4B>{kRed, kGreen, kBlue, kWhite, kGreen, kBlue, kWhite, kRed, kBlue,
+                                          kWhite, kRed, kGreen, kWhite, kRed, kGreen, kBlue}));
+    solid->opaque = true, solid->opaqueRows[0] = 0, solid->opaqueRows[1] = 4;
+    Texture* banded = keep(
+        picture(3, 8, {o,      kRed,  o,    kBlue, kGreen, kRed,  kRed,  kBlue, kGreen, kBlue, kRed, kRed,
+                       kGreen, kBlue, kRed, kRed,  kGreen, kBlue, kBlue, kRed,  kGreen, o,     half, o}));
+    banded->opaqueRows[0] = 1, banded->opaqueRows[1] = 7;
+    // Stored as the texture cache stores one: the visible texels with a transparent margin.
+    Texture* stored = keep(picture(4, 4, {o, o, o, o, o, half, kGreen, o, o, kBlue, half, o, o, o, o, o}));
+    stored->width = 8, stored->height = 8;
+    stored->storeX = 2, stored->storeY = 1, stored->storeW = 4, stored->storeH = 4;
+    const Rect clip{50, 50, 500, 700};
+    DrawList list;
+    rect(list, nullptr, {0, 0, 640, 1136}, {20, 30, 40, 255});  // hidden under the next
+    rect(list, solid, {-10, -10, 660, 1160});
+    rect(list, nullptr, {100, 150, 200, 100}, kBlue);  // hidden within the band of the next
+    rect(list, banded, {0, 0, 640, 500});
+    rect(list, stored, {30, 600, 500, 450});  // cut to its box
+    rect(list, stored, {10, 10, 620, 1100}, {200, 200, 200, 200}, BlendFunc::additive(), &clip);
+    const Vec2 turned[4] = {{300, 300}, {600, 350}, {250, 700}, {550, 750}};
+    quad(list, solid, BlendFunc::alphaPremultiplied(), turned);
+    rect(list, solid, {400, 800, 100, 100}, half);  // faded: blended
+    // A 40 × 64 diamond, transparent beyond its row spans: drawn in pieces, stretched and flipped.
+    std::vector<Color4B> diamond;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool in = std::abs(x - 20) * 64 + std::abs(y - 32) * 40 < 20 * 64;
+            diamond.push_back(in ? Color4B{uint8_t(x * 6), uint8_t(y * 4), 90, 255} : o);
+        }
+    Texture* spanned = keep(picture(40, 64, diamond));
+    spanned->rowSpans = measureRowSpans(spanned->pixels.data(), 40, 64);
+    rect(list, spanned, {20, 20, 600, 1000});
+    const Vec2 flipped[4] = {{610, 900}, {350, 900}, {610, 300}, {350, 300}};
+    quad(list, spanned, BlendFunc::alphaPremultiplied(), flipped);
+    scenePass(list, 0);
+
+    render(list);
+    const std::vector<uint8_t> planned = frame_;
+    const FramePlan& plan = gl_->lastPlan();
+    ASSERT_EQ(plan.modes.size(), list.commands.size());
+    EXPECT_EQ(plan.modes[0], DrawMode::Hidden);
+    EXPECT_EQ(plan.modes[1], DrawMode::Opaque);
+    EXPECT_EQ(plan.modes[2], DrawMode::Hidden);
+    EXPECT_TRUE(plan.cut[4]);
+    EXPECT_GT(plan.pieceCount[8], 1u);
+    EXPECT_GT(plan.pieceCount[9], 1u);
+
+    gl_->setPlanning(false);
+    rect(list, nullptr, {0, 0, 1, 1}, o);  // a new list, so the frame is drawn again
+    render(list);
+    int differing = 0;
+    for (size_t i = 0; i < frame_.size(); i += 4)
+        if (!std::equal(&frame_[i], &frame_[i] + 4, &planned[i])) {
+            if (differing++ < 3)
+                ADD_FAILURE() << "pixel " << (i / 4) % kW << ", " << (i / 4) / kW << " differs when planned";
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(RendererTest, AFrameThatShowsNothingNewIsNotDrawnAgain) {
+    Texture* label = keep(picture(1, 1, {kRed}));
+    Texture* canvas = keep(picture(8, 8, {}, true));
+    DrawList scene;
+    rect(scene, nullptr, {0, 0, 640, 1136}, kBlue);
+    rect(scene, label, {0, 0, 320, 300});
+    rect(scene, canvas, {320, 0, 320, 300});
+    scenePass(scene, 0);
+    DrawList overlay;
+    rect(overlay, nullptr, {0, 900, 640, 236}, kWhite);
+    const DrawList noOverlay;
+    DrawList moved = scene;
+    moved.vertices[0].x += 0.5f;
+
+    struct Step {
+        const char* what;
+        std::function<void()> before;  // between frames
+        const DrawList* list;
+        const DrawList* over;  // null: no overlay call this frame
+        bool drawn;
+        Rgba bottomLeft, bottomRight, top;
+    };
+    auto paintCanvas = [&](Color4B c) {
+        DrawList d;
+        rect(d, nullptr, {0, 0, 8, 8}, c);
+        d.canvasPasses.push_back({canvas, true, {0, 0, 0, 0}, 0, 1});
+        gl_->renderCanvasPasses(d);
+    };
+    auto none = [] {};
+    const Step steps[] = {
+        {"the first frame", none, &scene, nullptr, true, R, B, B},
+        {"the same frame", none, &scene, nullptr, false, R, B, B},
+        {"the label's new text",
+         [&] {
+             label->pixels = {0, 255, 0, 255};
+             ++label->version;
+         },
+         &scene, nullptr, true, G, B, B},
+        {"drawing into a canvas it shows", [&] { paintCanvas(kRed); }, &scene, nullptr, true, G, R, B},
+        {"an overlay over the same scenes", none, &scene, &overlay, true, G, R, W},
+        {"the same overlay", none, &scene, &overlay, false, G, R, W},
+        {"the overlay gone", none, &scene, &noOverlay, true, G, R, B},
+        {"an overlay again", none, &scene, &overlay, true, G, R, W},
+        {"no overlay call at all", none, &scene, nullptr, true, G, R, B},
+        {"a vertex moved", none, &moved, nullptr, true, G, R, B},
+        {"a new frame size", [&] { gl_->setFrameSize(kW, kH + 2); }, &moved, nullptr, true, G, R, B},
+        {"the same size again", [&] { gl_->setFrameSize(kW, kH + 2); }, &moved, nullptr, false, G, R, B},
+        {"a picture it shows let go of", [&] { gl_->textureDestroyed(*label); }, &moved, nullptr, true, B, R,
+         B},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.before();
+        gl_->renderFrame(*s.list);
+        if (s.over) gl_->renderOverlay(*s.over);
+        int w = 0, h = 0;
+        ASSERT_TRUE(gl_->readFrame(frame_, w, h));
+        EXPECT_EQ(gl_->frameChanged(), s.drawn);
+        const auto pixelAt = [&](float x, float y) {
+            return pixel(frame_, w, std::clamp(int(x * w / 640.f), 0, w - 1),
+                         std::clamp(int((1136.f - y) * h / 1136.f), 0, h - 1));
+        };
+        EXPECT_TRUE(near(pixelAt(100, 100), s.bottomLeft));
+        EXPECT_TRUE(near(pixelAt(500, 100), s.bottomRight));
+        EXPECT_TRUE(near(pixelAt(320, 1000), s.top));
+        gl_->present(w, h);
+        EXPECT_FALSE(gl_->frameChanged()) << "presented";
+    }
+}

@@ -1,0 +1,272 @@
+// The drawing an autoplay run asks for, scene by scene: the bot plays games headless on the
+// 1/60 s clock and every frame's draw list goes to the GLES 2 renderer (on an offscreen context)
+// through a counting renderer. Per scene it prints
+//   - the frames, those whose picture differs from the frame before (told from a copy of each
+//     draw list, the pictures it names by serial and version, and the canvas drawing between
+//     frames) and those that do not; how many of the unchanged ones the renderer drew anyway
+//     (`drawn unchanged`, 0 when it skips every one) and how many changed ones it failed to draw
+//     (`missed`, which must be 0: a missed frame shows a stale picture);
+//   - the screen pixels shaded per screen pixel of a drawn frame, counted from the draw list
+//     itself (machine-independent): every command blended as listed (`all blended`: what was
+//     drawn before frames were planned), and as planned (`blended` + `opaque`; hidden commands
+//     are not drawn); transitions count their composition as one full copy plus one full frame.
+//   - `per frame`: the planned pixels averaged over every frame, skipped ones counting 0.
+// The last line is the play scene's median planned pixels per screen pixel against 2.5.
+//
+//   draw_replay [--seconds S] [--size WxH] [--seed N]
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchMain.h"
+#include "drivers/InputScript.h"
+#include "engine/render/DrawPlan.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "harness/desktop/OffscreenGl.h"
+#include "main/Options.h"
+#include "main/Play.h"
+
+namespace {
+
+struct SceneCount {
+    uint64_t frames = 0, changed = 0, unchanged = 0, drawnUnchanged = 0, missed = 0, drawn = 0;
+    double allBlended = 0.0, blended = 0.0, opaque = 0.0;  // sums over drawn frames, per screen pixel
+    std::vector<double> planned;                           // per drawn frame
+};
+
+// Everything a frame's picture depends on that the list holds, as bytes: two frames with equal
+// bytes (and no canvas drawing between them) show the same picture.
+void appendBytes(std::string& out, const void* p, size_t n) {
+    out.append(static_cast<const char*>(p), n);
+}
+
+std::string pictureOf(const eng::DrawList& list) {
+    std::string out;
+    appendBytes(out, list.vertices.data(), list.vertices.size() * sizeof(eng::Vertex));
+    for (const eng::DrawCommand& c : list.commands) {
+        const uint64_t serial = c.texture ? c.texture->serial : 0,
+                       version = c.texture ? c.texture->version : 0;
+        appendBytes(out, &serial, sizeof serial);
+        appendBytes(out, &version, sizeof version);
+        appendBytes(out, &c.blend, sizeof c.blend);
+        appendBytes(out, &c.firstVertex, sizeof c.firstVertex);
+        appendBytes(out, &c.vertexCount, sizeof c.vertexCount);
+        const float clip[5] = {c.clip ? 1.f : 0.f, c.clip ? c.clipRect.getMinX() : 0.f,
+                               c.clip ? c.clipRect.getMinY() : 0.f, c.clip ? c.clipRect.getMaxX() : 0.f,
+                               c.clip ? c.clipRect.getMaxY() : 0.f};
+        appendBytes(out, clip, sizeof clip);
+    }
+    for (const eng::ScenePass& s : list.scenes) {
+        const float f[8] = {float(s.firstCommand),
+                            float(s.commandCount),
+                            float(int(s.transition)),
+                            s.incoming ? 1.f : 0.f,
+                            s.progress,
+                            float(s.fadeColor.r),
+                            float(s.fadeColor.g),
+                            float(s.fadeColor.b)};
+        appendBytes(out, f, sizeof f);
+    }
+    return out;
+}
+
+class CountingRenderer : public eng::Renderer {
+public:
+    CountingRenderer(eng::GlRenderer& gl, eng::FrameArea area) : gl_(gl), area_(area) {}
+    void textureCreated(eng::Texture& tex) override { gl_.textureCreated(tex); }
+    void textureDestroyed(eng::Texture& tex) override { gl_.textureDestroyed(tex); }
+    bool keepsPixels() const override { return gl_.keepsPixels(); }
+    bool fillsByRows() const override { return gl_.fillsByRows(); }
+    bool restoresPictures() const override { return gl_.restoresPictures(); }
+    void setPictureSource(eng::PictureSource* source) override { gl_.setPictureSource(source); }
+    void textureRows(eng::Texture& tex, int y, int rows, const uint8_t* pixels) override {
+        gl_.textureRows(tex, y, rows, pixels);
+    }
+    void renderCanvasPasses(const eng::DrawList& list) override {
+        if (!list.canvasPasses.empty()) canvasDrawn_ = true;
+        gl_.renderCanvasPasses(list);
+    }
+    bool readFrame(std::vector<uint8_t>& rgba, int& w, int& h) override { return gl_.readFrame(rgba, w, h); }
+    bool readTexture(const eng::Texture& tex, std::vector<uint8_t>& rgba) override {
+        return gl_.readTexture(tex, rgba);
+    }
+    void renderOverlay(const eng::DrawList& list) override { gl_.renderOverlay(list); }
+
+    void renderFrame(const eng::DrawList& list) override {
+        const eng::Director& d = eng::Engine::instance()->director;
+        const eng::Scene* s = d.getRunningScene();
+        SceneCount& n = scenes_[d.isInTransition() ? std::string("(transitions)") : s ? s->getName() : "?"];
+        std::string picture = pictureOf(list);
+        const bool changed = canvasDrawn_ || !list.canvasPasses.empty() || !havePicture_ || picture != last_;
+        canvasDrawn_ = false;
+        last_.swap(picture);
+        havePicture_ = true;
+
+        gl_.renderFrame(list);
+        const bool drawn = gl_.frameChanged();
+        // What the window would do next: show the frame (and so clear the flag).
+        gl_.present(area_.width, area_.height);
+
+        ++n.frames;
+        ++(changed ? n.changed : n.unchanged);
+        if (drawn && !changed) ++n.drawnUnchanged;
+        if (changed && !drawn) ++n.missed;
+        if (!drawn) return;
+        ++n.drawn;
+        const double screen = double(area_.width) * area_.height;
+        eng::FramePlan plan;
+        plan.modes.assign(list.commands.size(), eng::DrawMode::Blended);
+        n.allBlended += eng::frameCost(list, plan, area_).total() / screen;
+        eng::planFrame(list, area_, plan);
+        const eng::FrameCost cost = eng::frameCost(list, plan, area_);
+        n.blended += cost.blended / screen;
+        n.opaque += cost.opaque / screen;
+        n.planned.push_back(cost.total() / screen);
+        // DRAW_REPLAY_DUMP=SCENE prints the commands of that scene's 300th drawn frame.
+        if (const char* want = std::getenv("DRAW_REPLAY_DUMP");
+            want && s && s->getName() == want &&
+            n.drawn == (std::getenv("DRAW_REPLAY_FRAME")
+                            ? std::strtoull(std::getenv("DRAW_REPLAY_FRAME"), nullptr, 10)
+                            : 300))
+            dump(list, plan);
+    }
+
+    // One frame's commands: picture, its stored part, mode and shaded share of the screen.
+    void dump(const eng::DrawList& list, const eng::FramePlan& plan) const {
+        const double screen = double(area_.width) * area_.height;
+        for (size_t i = 0; i < list.commands.size(); ++i) {
+            const eng::DrawCommand& c = list.commands[i];
+            eng::DrawList one;
+            one.vertices = list.vertices;
+            one.commands = {c};
+            one.scenes = {eng::ScenePass{0, 1}};
+            eng::FramePlan p;
+            p.modes = {eng::DrawMode::Blended};
+            p.boxes = {eng::PixelBox{}};
+            p.cut = {false};
+            const double px = eng::frameCost(one, p, area_).total() / screen;
+            p.modes = {plan.modes[i]};
+            p.boxes = {plan.boxes[i]};
+            p.cut = {plan.cut[i]};
+            const double planned = eng::frameCost(one, p, area_).total() / screen;
+            const eng::Texture* t = c.texture;
+            std::printf(
+                "  %3zu %-36s %5dx%-5d store %dx%d+%d+%d opaque %d rows %d-%d mode %d quads %u %.3f -> "
+                "%.3f\n",
+                i, t ? t->name.c_str() : "(colour)", t ? t->width : 0, t ? t->height : 0, t ? t->storeW : 0,
+                t ? t->storeH : 0, t ? t->storeX : 0, t ? t->storeY : 0, t ? int(t->opaque) : 1,
+                t ? t->opaqueRows[0] : 0, t ? t->opaqueRows[1] : 0, int(plan.modes[i]), c.vertexCount / 6, px,
+                planned);
+        }
+    }
+
+    const std::map<std::string, SceneCount>& scenes() const { return scenes_; }
+
+private:
+    eng::GlRenderer& gl_;
+    eng::FrameArea area_;
+    std::map<std::string, SceneCount> scenes_;
+    std::string last_;
+    bool havePicture_ = false;
+    bool canvasDrawn_ = false;
+};
+
+class ReplayTarget final : public PlayTarget {
+public:
+    ReplayTarget(eng::GlRenderer& gl, eng::FrameArea area) : counter_(gl, area) {}
+    bool open(const PlaySettings& settings, const eng::SurfaceAttributes&) override {
+        platform_ = std::make_unique<ScriptedPlatform>(settings.frame, settings.script);
+        return true;
+    }
+    eng::Platform& platform() override { return *platform_; }
+    eng::Renderer* renderer() override { return &counter_; }
+    PlayHooks attach(eng::Engine&) override { return {}; }
+    bool quietAfterStart() const override { return true; }
+    const CountingRenderer& counter() const { return counter_; }
+
+private:
+    CountingRenderer counter_;
+    std::unique_ptr<ScriptedPlatform> platform_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "170", "--seed", "7"};
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    char dataDir[] = "/tmp/draw_replay_XXXXXX";
+    if (!mkdtemp(dataDir)) return 1;
+    args.emplace_back("--data");
+    args.emplace_back(dataDir);
+    ParseResult parsed = parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "draw_replay: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    PlaySettings settings;
+    std::string error;
+    if (!playSettingsFrom(parsed.options, settings, error)) {
+        std::fprintf(stderr, "draw_replay: %s\n", error.c_str());
+        return 1;
+    }
+    const int w = int(settings.frame.width), h = int(settings.frame.height);
+    desktop_test::GlContext context(w, h);
+    if (!context.ok()) {
+        std::fprintf(stderr, "draw_replay: no offscreen OpenGL ES context\n");
+        return 1;
+    }
+    int status = 0;
+    std::map<std::string, SceneCount> scenes;
+    {
+        eng::GlRenderer gl;
+        if (!gl.ok()) {
+            std::fprintf(stderr, "draw_replay: the GLES 2 renderer could not be set up\n");
+            return 1;
+        }
+        gl.setFrameSize(w, h);
+        gl.setDesignSize({640.f, 1136.f});
+        ReplayTarget target(gl, eng::FrameArea{w, h, 640.f, 1136.f});
+        status = play(target, settings).value_or(1);
+        scenes = target.counter().scenes();
+    }
+    std::filesystem::remove_all(dataDir);
+
+    std::printf("%-22s %7s %7s %9s %9s %6s | %11s %8s %7s %7s %9s\n", "scene", "frames", "changed",
+                "unchanged", "drawn unch", "missed", "all blended", "blended", "opaque", "planned",
+                "per frame");
+    SceneCount all;
+    for (const auto& [name, n] : scenes) {
+        const double drawn = n.drawn ? double(n.drawn) : 1.0;
+        std::printf("%-22s %7llu %7llu %9llu %9llu %6llu | %11.2f %8.2f %7.2f %7.2f %9.2f\n", name.c_str(),
+                    (unsigned long long)n.frames, (unsigned long long)n.changed,
+                    (unsigned long long)n.unchanged, (unsigned long long)n.drawnUnchanged,
+                    (unsigned long long)n.missed, n.allBlended / drawn, n.blended / drawn, n.opaque / drawn,
+                    (n.blended + n.opaque) / drawn,
+                    (n.blended + n.opaque) / double(std::max<uint64_t>(1, n.frames)));
+        all.frames += n.frames, all.changed += n.changed, all.unchanged += n.unchanged;
+        all.drawnUnchanged += n.drawnUnchanged, all.missed += n.missed;
+    }
+    std::printf(
+        "all: %llu frames, %llu unchanged (%.1f%% not drawn), %llu drawn unchanged, %llu missed\n",
+        (unsigned long long)all.frames, (unsigned long long)all.unchanged,
+        100.0 * double(all.unchanged - all.drawnUnchanged) / double(std::max<uint64_t>(1, all.frames)),
+        (unsigned long long)all.drawnUnchanged, (unsigned long long)all.missed);
+    auto play = scenes.find("Makeup_Dressup_View");
+    if (status != 0 || play == scenes.end() || play->second.planned.empty()) {
+        std::fprintf(stderr, "draw_replay: the run did not reach the play scene (status %d)\n", status);
+        return 1;
+    }
+    const double m = bench::median(play->second.planned);
+    std::printf("median: %.3g px/px (%.2f%% of 2.5 px/px)\n", m, m / 2.5 * 100.0);
+    return all.missed ? 1 : 0;
+}

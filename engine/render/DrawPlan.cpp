@@ -1,0 +1,523 @@
+// Frame planning from the draw list: which commands are hidden, which draw opaque; what a frame
+// costs in shaded pixels; whether it shows anything new.
+#include "engine/render/DrawPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/render/Texture.h"
+
+namespace eng {
+namespace {
+
+// Box in target pixels (x right, y up), closed.
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return !(x0 < x1 && y0 < y1); }
+    Box intersect(const Box& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    bool contains(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1; }
+    float area() const { return empty() ? 0.f : (x1 - x0) * (y1 - y0); }
+};
+
+// Rounding of the vertex transform: an occluder is taken this much smaller, so an edge it shares
+// with what lies beneath never counts as covering a pixel it may miss.
+constexpr float kEdge = 1.f / 64.f;
+
+struct Mapper {
+    float sx = 1.f, sy = 1.f;
+    Box screen;
+    explicit Mapper(const FrameArea& a) {
+        sx = a.unitsW > 0.f ? float(a.width) / a.unitsW : 1.f;
+        sy = a.unitsH > 0.f ? float(a.height) / a.unitsH : 1.f;
+        screen = {0.f, 0.f, float(a.width), float(a.height)};
+    }
+    // The scissor box the renderer sets for a clipped command (rounded as it rounds it).
+    Box clipOf(const DrawCommand& c) const {
+        if (!c.clip) return screen;
+        const Box b{
+            float(std::lround(c.clipRect.getMinX() * sx)), float(std::lround(c.clipRect.getMinY() * sy)),
+            float(std::lround(c.clipRect.getMaxX() * sx)), float(std::lround(c.clipRect.getMaxY() * sy))};
+        return b.intersect(screen);
+    }
+};
+
+bool keepsNothingBeneath(BlendFunc b) {
+    const bool src = b.src == BlendFactor::One || b.src == BlendFactor::SrcAlpha;
+    const bool dst = b.dst == BlendFactor::OneMinusSrcAlpha || b.dst == BlendFactor::Zero;
+    return src && dst;
+}
+
+bool validCommand(const DrawList& list, const DrawCommand& c) {
+    return c.vertexCount > 0 && size_t(c.firstVertex) + c.vertexCount <= list.vertices.size();
+}
+
+// The pixels a command may touch: its vertices' bounds within its scissor box and the screen.
+Box boundsOf(const DrawList& list, const DrawCommand& c, const Mapper& m) {
+    Box b{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+          std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (uint32_t i = 0; i < c.vertexCount; ++i) {
+        const Vertex& v = list.vertices[c.firstVertex + i];
+        const float x = v.x * m.sx, y = v.y * m.sy;
+        if (!std::isfinite(x) || !std::isfinite(y)) return m.clipOf(c);  // cannot tell: all of it
+        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+    }
+    return b.intersect(m.clipOf(c));
+}
+
+// The part of one quad of the command (six vertices from addQuad: bl, br, tl, tl, br, tr) that
+// covers whatever is beneath, or an empty box.
+Box coverOfQuad(const Vertex* q, const Texture* tex, const Mapper& m) {
+    const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
+    const auto samePos = [](const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y; };
+    if (!samePos(q[2], q[3]) || !samePos(q[1], q[4])) return {};
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return {};  // turned
+    for (int i = 0; i < 6; ++i)
+        if (q[i].color.a != 255) return {};
+    float y0 = std::min(bl.y, tl.y), y1 = std::max(bl.y, tl.y);
+    if (tex && !tex->opaque) {
+        // Only the band of fully opaque rows, one texel in from its edges (linear filtering
+        // mixes in the row beyond).
+        const int r0 = tex->opaqueRows[0] + 1, r1 = tex->opaqueRows[1] - 1;
+        if (tex->height <= 0 || r1 <= r0 || bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v ||
+            tl.v == bl.v)
+            return {};
+        const float h = float(tex->height);
+        const auto yAt = [&](float v) { return tl.y + (v - tl.v) * (bl.y - tl.y) / (bl.v - tl.v); };
+        const float a = yAt(float(r0) / h), b = yAt(float(r1) / h);
+        y0 = std::max(y0, std::min(a, b));
+        y1 = std::min(y1, std::max(a, b));
+    }
+    return Box{std::min(bl.x, br.x) * m.sx + kEdge, y0 * m.sy + kEdge, std::max(bl.x, br.x) * m.sx - kEdge,
+               y1 * m.sy - kEdge};
+}
+
+// Whether a fully transparent (premultiplied) pixel leaves the destination as it was.
+bool transparentKeepsDestination(BlendFunc b) {
+    return b.dst == BlendFactor::One || b.dst == BlendFactor::OneMinusSrcAlpha ||
+           b.dst == BlendFactor::OneMinusSrcColor;
+}
+
+// The part of the picture (x, y, w, h; top-left origin, picture pixels) outside which it is
+// transparent: false when that is the whole picture or unknown; w == 0 when it is nowhere.
+bool visiblePart(const Texture* tex, int box[4]) {
+    if (!tex || tex->width <= 0 || tex->height <= 0) return false;
+    if (tex->renderTarget) {
+        if (tex->drawnBox[2] < 0) return false;
+        std::copy(tex->drawnBox, tex->drawnBox + 4, box);
+    } else {
+        if (tex->storeW <= 0 || tex->storeH <= 0) return false;
+        if (tex->storeW == 1 && tex->storeH == 1) return false;  // one texel standing for all of it
+        box[0] = tex->storeX, box[1] = tex->storeY, box[2] = tex->storeW, box[3] = tex->storeH;
+    }
+    if (box[2] <= 0 || box[3] <= 0) {
+        box[2] = box[3] = 0;
+        return true;
+    }
+    return !(box[0] <= 0 && box[1] <= 0 && box[0] + box[2] >= tex->width && box[1] + box[3] >= tex->height);
+}
+
+// Pixels of the quad (six vertices from addQuad) where the picture part `part` can show; false
+// when the vertices are not such a quad.
+bool quadPartBox(const Vertex* q, const Texture* tex, const int part[4], const Mapper& m, Box& out) {
+    const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
+    const auto same = [](const Vertex& a, const Vertex& b) {
+        return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
+    };
+    if (!same(q[2], q[3]) || !same(q[1], q[4])) return false;
+    if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v) return false;
+    const float u0 = tl.u, u1 = tr.u, v0 = tl.v, v1 = bl.v;
+    if (u0 == u1 || v0 == v1) return false;
+    // Affine transforms give parallelograms; anything else is not cut.
+    const float slackX = bl.x + tr.x - br.x - tl.x, slackY = bl.y + tr.y - br.y - tl.y;
+    const float span = std::abs(tr.x - bl.x) + std::abs(tr.y - bl.y) + 1.f;
+    if (!(std::abs(slackX) <= span * 1e-5f && std::abs(slackY) <= span * 1e-5f)) return false;
+    if (part[2] == 0) {
+        out = {};
+        return true;
+    }
+    const float bu0 = float(part[0]) / float(tex->width), bu1 = float(part[0] + part[2]) / float(tex->width);
+    const float bv0 = float(part[1]) / float(tex->height),
+                bv1 = float(part[1] + part[3]) / float(tex->height);
+    float s0 = std::clamp((bu0 - u0) / (u1 - u0), 0.f, 1.f),
+          s1 = std::clamp((bu1 - u0) / (u1 - u0), 0.f, 1.f);
+    float t0 = std::clamp((bv0 - v0) / (v1 - v0), 0.f, 1.f),
+          t1 = std::clamp((bv1 - v0) / (v1 - v0), 0.f, 1.f);
+    if (s0 > s1) std::swap(s0, s1);
+    if (t0 > t1) std::swap(t0, t1);
+    if (s0 >= s1 || t0 >= t1) {
+        out = {};
+        return true;
+    }
+    const float ax = tr.x - tl.x, ay = tr.y - tl.y, dx = bl.x - tl.x, dy = bl.y - tl.y;
+    out = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+           std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (float s : {s0, s1})
+        for (float t : {t0, t1}) {
+            const float x = (tl.x + ax * s + dx * t) * m.sx, y = (tl.y + ay * s + dy * t) * m.sy;
+            out.x0 = std::min(out.x0, x), out.y0 = std::min(out.y0, y);
+            out.x1 = std::max(out.x1, x), out.y1 = std::max(out.y1, y);
+        }
+    // Whole pixels, rounded outwards: a pixel partly inside is drawn as before.
+    out = {std::floor(out.x0) - 1.f, std::floor(out.y0) - 1.f, std::ceil(out.x1) + 1.f,
+           std::ceil(out.y1) + 1.f};
+    return std::isfinite(out.x0) && std::isfinite(out.y0) && std::isfinite(out.x1) && std::isfinite(out.y1);
+}
+
+// The pixels command `c` can change when its picture is transparent outside a known part;
+// false when it cannot be told (then the command draws as listed).
+bool cutBox(const DrawList& list, const DrawCommand& c, const Mapper& m, Box& out) {
+    int part[4];
+    if (!transparentKeepsDestination(c.blend) || !visiblePart(c.texture, part)) return false;
+    if (c.vertexCount % 6 != 0 || c.vertexCount / 6 > 64) return false;
+    bool any = false;
+    for (uint32_t q = 0; q < c.vertexCount; q += 6) {
+        Box b;
+        if (!quadPartBox(&list.vertices[c.firstVertex + q], c.texture, part, m, b)) return false;
+        if (b.empty()) continue;
+        out = any ? Box{std::min(out.x0, b.x0), std::min(out.y0, b.y0), std::max(out.x1, b.x1),
+                        std::max(out.y1, b.y1)}
+                  : b;
+        any = true;
+    }
+    if (!any) out = {};
+    out = out.intersect(m.clipOf(c));
+    return true;
+}
+
+// Splits a single-quad command whose picture knows its row spans into pieces: bands of whole
+// pixel rows of `b`, each only as wide as the picture rows it can sample show anything.
+void splitByRows(const DrawList& list, const DrawCommand& c, const Mapper& m, const Box& b, FramePlan& plan,
+                 uint32_t index) {
+    const Texture* tex = c.texture;
+    if (!tex || tex->rowSpans.size() != size_t(tex->height) * 2 || c.vertexCount != 6) return;
+    if (!transparentKeepsDestination(c.blend) || b.empty()) return;
+    const Vertex* q = &list.vertices[c.firstVertex];
+    const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
+    const auto same = [](const Vertex& a, const Vertex& o) {
+        return a.x == o.x && a.y == o.y && a.u == o.u && a.v == o.v;
+    };
+    // Upright quads only: rows of pixels are then rows of the picture.
+    if (!same(q[2], q[3]) || !same(q[1], q[4]) || bl.x != tl.x || br.x != tr.x || bl.y != br.y ||
+        tl.y != tr.y || bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v || tl.y == bl.y ||
+        tl.x == tr.x || tl.u == tr.u)
+        return;
+    const int rows = int(b.y1 - b.y0);
+    const int count = std::clamp(rows / 24, 1, 24);
+    if (count < 2) return;
+    const float w = float(tex->width), h = float(tex->height);
+    plan.pieceFirst[index] = uint32_t(plan.pieces.size());
+    for (int k = 0; k < count; ++k) {
+        const int ya = int(b.y0) + rows * k / count, yb = int(b.y0) + rows * (k + 1) / count;
+        // Picture rows the pixel centres of these rows can sample, one more each side.
+        float va = tl.v + ((float(ya) + 0.5f) / m.sy - tl.y) * (bl.v - tl.v) / (bl.y - tl.y);
+        float vb = tl.v + ((float(yb) - 0.5f) / m.sy - tl.y) * (bl.v - tl.v) / (bl.y - tl.y);
+        if (va > vb) std::swap(va, vb);
+        const int r0 = std::clamp(int(std::floor(va * h - 0.5f)) - 1, 0, tex->height - 1);
+        const int r1 = std::clamp(int(std::ceil(vb * h - 0.5f)) + 1, 0, tex->height - 1);
+        int x0 = tex->width, x1 = 0;
+        for (int r = r0; r <= r1; ++r) {
+            const int a = tex->rowSpans[size_t(r) * 2], e = tex->rowSpans[size_t(r) * 2 + 1];
+            if (a < e) x0 = std::min(x0, a), x1 = std::max(x1, e);
+        }
+        if (x0 >= x1) continue;  // nothing shows in these rows
+        // A texel of margin: linear filtering reaches one beyond.
+        const float ua = float(x0 - 1) / w, ub = float(x1 + 1) / w;
+        float pa = (tl.x + (ua - tl.u) / (tr.u - tl.u) * (tr.x - tl.x)) * m.sx;
+        float pb = (tl.x + (ub - tl.u) / (tr.u - tl.u) * (tr.x - tl.x)) * m.sx;
+        if (pa > pb) std::swap(pa, pb);
+        const PixelBox piece{std::max(int(b.x0), int(std::floor(pa))), ya,
+                             std::min(int(b.x1), int(std::ceil(pb))), yb};
+        if (!piece.empty()) plan.pieces.push_back(piece);
+    }
+    plan.pieceCount[index] = uint32_t(plan.pieces.size()) - plan.pieceFirst[index];
+    if (plan.pieceCount[index] == 0) plan.modes[index] = DrawMode::Hidden;
+}
+
+bool coversAnything(const DrawCommand& c) {
+    return keepsNothingBeneath(c.blend) && (!c.texture || c.texture->opaque || c.texture->opaqueRows[1] > 0);
+}
+
+// Plans commands drawn in order into one target (given as index ranges into the list).
+void planTarget(const DrawList& list, const std::vector<std::pair<uint32_t, uint32_t>>& ranges,
+                const Mapper& m, FramePlan& plan) {
+    std::vector<Box> covers;
+    constexpr size_t kMaxCovers = 32;
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
+        const uint32_t end = std::min<uint32_t>(r->first + r->second, uint32_t(list.commands.size()));
+        for (uint32_t i = end; i-- > r->first;) {
+            const DrawCommand& c = list.commands[i];
+            if (!validCommand(list, c)) continue;
+            Box b = boundsOf(list, c, m);
+            bool cut = false;
+            if (Box part; cutBox(list, c, m, part)) {
+                b = b.intersect(part);
+                cut = true;
+            }
+            // A cover above that spans the whole width (or height) of what the command can change
+            // takes its strip off the command.
+            for (bool again = !b.empty(); again;) {
+                again = false;
+                for (const Box& o : covers) {
+                    if (o.x0 <= b.x0 && o.x1 >= b.x1) {
+                        if (o.y0 <= b.y0 && o.y1 > b.y0 && o.y1 < b.y1) b.y0 = o.y1, again = cut = true;
+                        if (o.y1 >= b.y1 && o.y0 < b.y1 && o.y0 > b.y0) b.y1 = o.y0, again = cut = true;
+                    }
+                    if (o.y0 <= b.y0 && o.y1 >= b.y1) {
+                        if (o.x0 <= b.x0 && o.x1 > b.x0 && o.x1 < b.x1) b.x0 = o.x1, again = cut = true;
+                        if (o.x1 >= b.x1 && o.x0 < b.x1 && o.x0 > b.x0) b.x1 = o.x0, again = cut = true;
+                    }
+                }
+            }
+            if (cut && !b.empty()) {
+                // Whole pixels, rounded outwards: a pixel partly inside is drawn as before.
+                b = {std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1), std::ceil(b.y1)};
+                plan.cut[i] = true;
+                plan.boxes[i] = PixelBox{int(b.x0), int(b.y0), int(b.x1), int(b.y1)};
+            }
+            const bool hidden = b.empty() || std::any_of(covers.begin(), covers.end(),
+                                                         [&](const Box& o) { return o.contains(b); });
+            if (hidden) {
+                plan.modes[i] = DrawMode::Hidden;
+                continue;
+            }
+            if (c.texture && !c.texture->rowSpans.empty())
+                splitByRows(list, c, m,
+                            Box{std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1), std::ceil(b.y1)}, plan,
+                            i);
+            if (plan.modes[i] == DrawMode::Hidden) continue;
+            if (drawsOpaque(list, c)) plan.modes[i] = DrawMode::Opaque;
+            if (!coversAnything(c)) continue;
+            const Box clip = m.clipOf(c);
+            for (uint32_t q = 0; q + 6 <= c.vertexCount; q += 6) {
+                Box o = coverOfQuad(&list.vertices[c.firstVertex + q], c.texture, m).intersect(clip);
+                if (o.empty()) continue;
+                // An edge on the screen's edge covers everything beyond it too.
+                if (o.x0 <= m.screen.x0 + kEdge) o.x0 = std::numeric_limits<float>::lowest();
+                if (o.y0 <= m.screen.y0 + kEdge) o.y0 = std::numeric_limits<float>::lowest();
+                if (o.x1 >= m.screen.x1 - kEdge) o.x1 = std::numeric_limits<float>::max();
+                if (o.y1 >= m.screen.y1 - kEdge) o.y1 = std::numeric_limits<float>::max();
+                if (covers.size() < kMaxCovers) {
+                    covers.push_back(o);
+                } else {
+                    // Keep the largest: a full-screen background counts more than a button.
+                    auto smallest =
+                        std::min_element(covers.begin(), covers.end(), [&](const Box& a, const Box& b2) {
+                            return a.intersect(m.screen).area() < b2.intersect(m.screen).area();
+                        });
+                    if (smallest->intersect(m.screen).area() < o.intersect(m.screen).area()) *smallest = o;
+                }
+            }
+        }
+    }
+}
+
+// Area of triangle (a, b, c) inside box `k`, in pixels.
+double clippedArea(Vec2 a, Vec2 b, Vec2 c, const Box& k) {
+    if (k.empty()) return 0.0;
+    Vec2 poly[16] = {a, b, c};
+    Vec2 next[16];
+    int n = 3;
+    // Sutherland–Hodgman against each of the box's four edges.
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        auto inside = [&](Vec2 p) {
+            switch (edge) {
+                case 0:
+                    return p.x >= k.x0;
+                case 1:
+                    return p.x <= k.x1;
+                case 2:
+                    return p.y >= k.y0;
+                default:
+                    return p.y <= k.y1;
+            }
+        };
+        auto cross = [&](Vec2 p, Vec2 q) {
+            float t = 0.f;
+            switch (edge) {
+                case 0:
+                    t = (k.x0 - p.x) / (q.x - p.x);
+                    break;
+                case 1:
+                    t = (k.x1 - p.x) / (q.x - p.x);
+                    break;
+                case 2:
+                    t = (k.y0 - p.y) / (q.y - p.y);
+                    break;
+                default:
+                    t = (k.y1 - p.y) / (q.y - p.y);
+                    break;
+            }
+            return Vec2{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+        };
+        int m = 0;
+        for (int i = 0; i < n && m < 14; ++i) {
+            const Vec2 p = poly[i], q = poly[(i + 1) % n];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) next[m++] = p;
+            if (pin != qin) next[m++] = cross(p, q);
+        }
+        std::copy(next, next + m, poly);
+        n = m;
+    }
+    double twice = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Vec2 p = poly[i], q = poly[(i + 1) % n];
+        twice += double(p.x) * q.y - double(q.x) * p.y;
+    }
+    return std::abs(twice) * 0.5;
+}
+
+// Walks the scene passes as the renderer draws them: `plain` for a pass into the frame, `scene`
+// for each scene of a transition (into its own target), `compose` for a transition's
+// composition onto the frame.
+template <class Plain, class Scene, class Compose>
+void walkPasses(const DrawList& list, Plain plain, Scene scene, Compose compose) {
+    const auto& passes = list.scenes;
+    for (size_t i = 0; i < passes.size(); ++i) {
+        const ScenePass& pass = passes[i];
+        if (pass.transition == TransitionKind::None) {
+            plain(pass);
+            continue;
+        }
+        const ScenePass* out = nullptr;
+        const ScenePass* in = nullptr;
+        size_t j = i;
+        for (; j < passes.size() && j < i + 2 && passes[j].transition == pass.transition; ++j) {
+            if (passes[j].incoming ? in : out) break;
+            (passes[j].incoming ? in : out) = &passes[j];
+        }
+        i = j - 1;
+        if (out) scene(*out);
+        if (in) scene(*in);
+        compose(in ? *in : *out);
+    }
+}
+
+}  // namespace
+
+bool drawsOpaque(const DrawList& list, const DrawCommand& c) {
+    if (!keepsNothingBeneath(c.blend) || !validCommand(list, c)) return false;
+    if (c.texture && !c.texture->opaque) return false;
+    for (uint32_t i = 0; i < c.vertexCount; ++i)
+        if (list.vertices[c.firstVertex + i].color.a != 255) return false;
+    return true;
+}
+
+void planFrame(const DrawList& list, const FrameArea& area, FramePlan& plan) {
+    plan.modes.assign(list.commands.size(), DrawMode::Blended);
+    plan.boxes.assign(list.commands.size(), PixelBox{});
+    plan.cut.assign(list.commands.size(), false);
+    plan.pieceFirst.assign(list.commands.size(), 0);
+    plan.pieceCount.assign(list.commands.size(), 0);
+    plan.pieces.clear();
+    const Mapper m(area);
+    std::vector<std::pair<uint32_t, uint32_t>> frame;
+    walkPasses(
+        list, [&](const ScenePass& p) { frame.emplace_back(p.firstCommand, p.commandCount); },
+        [&](const ScenePass& p) {
+            planTarget(list, {{p.firstCommand, p.commandCount}}, m, plan);
+        },
+        [&](const ScenePass&) {
+            // Every composition starts with a full-frame copy: what the frame held is gone.
+            for (const auto& [first, count] : frame)
+                for (uint32_t i = first; i < first + count && i < plan.modes.size(); ++i)
+                    plan.modes[i] = DrawMode::Hidden;
+            frame.clear();
+        });
+    planTarget(list, frame, m, plan);
+}
+
+FrameCost frameCost(const DrawList& list, const FramePlan& plan, const FrameArea& area) {
+    FrameCost cost;
+    const Mapper m(area);
+    const double screen = double(area.width) * area.height;
+    auto commands = [&](const ScenePass& p) {
+        const uint32_t end =
+            std::min<uint32_t>(p.firstCommand + p.commandCount, uint32_t(list.commands.size()));
+        for (uint32_t i = p.firstCommand; i < end; ++i) {
+            const DrawCommand& c = list.commands[i];
+            const DrawMode mode = i < plan.modes.size() ? plan.modes[i] : DrawMode::Blended;
+            if (mode == DrawMode::Hidden) {
+                ++cost.hiddenCommands;
+                continue;
+            }
+            if (!validCommand(list, c)) continue;
+            Box clip = m.clipOf(c);
+            if (i < plan.cut.size() && plan.cut[i]) {
+                const PixelBox& k = plan.boxes[i];
+                clip = Box{float(k.x0), float(k.y0), float(k.x1), float(k.y1)};
+            }
+            double shaded = 0.0;
+            auto shade = [&](const Box& k) {
+                for (uint32_t t = 0; t + 3 <= c.vertexCount; t += 3) {
+                    const Vertex* v = &list.vertices[c.firstVertex + t];
+                    shaded += clippedArea({v[0].x * m.sx, v[0].y * m.sy}, {v[1].x * m.sx, v[1].y * m.sy},
+                                          {v[2].x * m.sx, v[2].y * m.sy}, k);
+                }
+            };
+            const uint32_t pieces = i < plan.pieceCount.size() ? plan.pieceCount[i] : 0;
+            if (pieces == 0) shade(clip);
+            for (uint32_t k = 0; k < pieces; ++k) {
+                const PixelBox& piece = plan.pieces[plan.pieceFirst[i] + k];
+                shade(Box{float(piece.x0), float(piece.y0), float(piece.x1), float(piece.y1)});
+            }
+            (mode == DrawMode::Opaque ? cost.opaque : cost.blended) += shaded;
+        }
+    };
+    walkPasses(list, commands, commands, [&](const ScenePass& p) {
+        // The composition: a full-frame copy, then (at most) one full frame over it.
+        cost.opaque += screen;
+        if (p.transition == TransitionKind::ZoomFlip || p.transition == TransitionKind::RotoZoom)
+            cost.opaque += screen;
+        else
+            cost.blended += screen;
+    });
+    return cost;
+}
+
+bool FrameSignature::shows(uint64_t serial) const {
+    return valid_ && std::any_of(commands_.begin(), commands_.end(),
+                                 [serial](const Command& c) { return c.serial == serial; });
+}
+
+bool FrameSignature::update(const DrawList& list, uint64_t context) {
+    scratch_.clear();
+    scratch_.reserve(list.commands.size());
+    for (const DrawCommand& c : list.commands) {
+        Command k;
+        k.serial = c.texture ? c.texture->serial : 0;
+        k.version = c.texture ? c.texture->version : 0;
+        k.blend = c.blend;
+        k.firstVertex = c.firstVertex;
+        k.vertexCount = c.vertexCount;
+        k.clip = c.clip;
+        if (c.clip) k.clipRect = c.clipRect;
+        scratch_.push_back(k);
+    }
+    const auto sameScene = [](const ScenePass& a, const ScenePass& b) {
+        return a.firstCommand == b.firstCommand && a.commandCount == b.commandCount &&
+               a.transition == b.transition && a.incoming == b.incoming && a.progress == b.progress &&
+               a.fadeColor.r == b.fadeColor.r && a.fadeColor.g == b.fadeColor.g &&
+               a.fadeColor.b == b.fadeColor.b;
+    };
+    const bool same =
+        valid_ && context == context_ && list.canvasPasses.empty() && scratch_ == commands_ &&
+        list.vertices.size() == vertices_.size() &&
+        (vertices_.empty() ||
+         std::memcmp(list.vertices.data(), vertices_.data(), vertices_.size() * sizeof(Vertex)) == 0) &&
+        std::equal(list.scenes.begin(), list.scenes.end(), scenes_.begin(), scenes_.end(), sameScene);
+    if (same) return false;
+    commands_.swap(scratch_);
+    vertices_.assign(list.vertices.begin(), list.vertices.end());
+    scenes_.assign(list.scenes.begin(), list.scenes.end());
+    context_ = context;
+    valid_ = true;
+    return true;
+}
+
+}  // namespace eng

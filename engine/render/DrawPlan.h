@@ -1,0 +1,102 @@
+// How a frame's draw list is best executed, decided from the list alone before any GL call:
+// commands wholly hidden under an opaque draw above them are skipped, opaque commands are drawn
+// without blending (the same pixels, less work), the rest blend as listed. Also what a frame
+// costs in shaded pixels, and whether a frame shows anything new (FrameSignature).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+enum class DrawMode : uint8_t {
+    Blended,  // as the command says
+    Opaque,   // covers every pixel it touches: blending off gives the same result
+    Hidden,   // nothing of it can show: not drawn
+};
+
+// A drawing surface: `width` × `height` pixels showing `unitsW` × `unitsH` units.
+struct FrameArea {
+    int width = 0, height = 0;
+    float unitsW = 0.f, unitsH = 0.f;
+};
+
+// Whole pixels of a target (x right, y up from the bottom row), [x0, x1) × [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    bool operator==(const PixelBox&) const = default;
+};
+
+struct FramePlan {
+    std::vector<DrawMode> modes;  // one per command of the list
+    // Per command: the pixels it can change (its scissor box then), within its clip. A picture
+    // stored as the box around its visible pixels, or a canvas outside what it has drawn, is
+    // transparent elsewhere, and a transparent pixel leaves the frame as it was under the
+    // blends that keep the destination; cutting by scissor rather than by new vertices keeps
+    // every pixel inside computed exactly as before.
+    std::vector<PixelBox> boxes;
+    // Whether the box of command i cuts it (else the renderer sets its clip as listed).
+    std::vector<bool> cut;
+    // A picture whose rows are transparent beyond known columns is drawn in pieces: command i,
+    // when pieceCount[i] > 0, is drawn once per box pieces[pieceFirst[i] ...], which share no
+    // pixel and together hold every pixel it can change.
+    std::vector<uint32_t> pieceFirst, pieceCount;
+    std::vector<PixelBox> pieces;
+};
+
+// Whether the command covers what is beneath it wherever it draws: a blend that keeps nothing
+// of the destination under full alpha, full-alpha vertex colours, and an untextured or opaque
+// picture.
+bool drawsOpaque(const DrawList& list, const DrawCommand& c);
+
+// Plans the frame's scene passes as the renderer draws them: passes outside a transition share
+// the frame; each scene of a transition is drawn into its own cleared target; a transition's
+// composition covers the whole frame. Commands of canvas passes stay Blended.
+void planFrame(const DrawList& list, const FrameArea& area, FramePlan& plan);
+
+// Pixels shaded while drawing a frame by `plan` (scene passes and transitions; canvas passes
+// are not counted), by whether blending was on.
+struct FrameCost {
+    double blended = 0.0, opaque = 0.0;
+    uint32_t hiddenCommands = 0;
+    double total() const { return blended + opaque; }
+};
+FrameCost frameCost(const DrawList& list, const FramePlan& plan, const FrameArea& area);
+
+// What a frame draws, to tell whether the next one would draw the same picture: the vertices,
+// the commands (pictures by serial and version, so a new picture at an old address or a label's
+// new text counts as a change), the scene passes, and a context the caller adds (sizes, canvas
+// drawing since, anything else the list cannot show).
+class FrameSignature {
+public:
+    // Takes `list` as the new last frame; true when it differs from the previous one (always
+    // after invalidate() or the first time).
+    bool update(const DrawList& list, uint64_t context = 0);
+    void invalidate() { valid_ = false; }
+    // The context of the last frame taken, when drawing it changed it (a canvas made on first
+    // use is part of the picture just drawn).
+    void setContext(uint64_t context) { context_ = context; }
+    // Whether the last frame taken draws the picture with this serial.
+    bool shows(uint64_t serial) const;
+
+private:
+    struct Command {
+        uint64_t serial = 0, version = 0;
+        BlendFunc blend;
+        uint32_t firstVertex = 0, vertexCount = 0;
+        bool clip = false;
+        Rect clipRect;
+        bool operator==(const Command&) const = default;
+    };
+    std::vector<Vertex> vertices_;
+    std::vector<Command> commands_;
+    std::vector<ScenePass> scenes_;
+    uint64_t context_ = 0;
+    bool valid_ = false;
+    std::vector<Command> scratch_;
+};
+
+}  // namespace eng
