@@ -11,3 +11,15 @@ Module.rlFind = function (file, nth) {
   _free(name);
   return found ? { x: _rl_web_found_x(), y: _rl_web_found_y() } : null;
 };
+
+// The photo of the look (rl_web_photo) as PNG bytes, or null when there is none to take.
+Module.rlPhoto = function () {
+  const path = "/look.png";
+  const name = allocateUTF8(path);
+  const ok = _rl_web_photo(name);
+  _free(name);
+  if (!ok) return null;
+  const bytes = FS.readFile(path);
+  FS.unlink(path);
+  return bytes;
+};

@@ -41,9 +41,10 @@ foreach(t assetgen assetgen_draw)
 endforeach()
 
 set(ASSETGEN_STAMP ${ROUGELINE_ASSET_DIR}/.assetgen-stamp)
+# The browser build's app icons go beside the pack (they are not the game's).
 add_custom_command(
   OUTPUT ${ASSETGEN_STAMP}
-  COMMAND assetgen --out ${ROUGELINE_ASSET_DIR} --stamp ${ASSETGEN_STAMP}
+  COMMAND assetgen --out ${ROUGELINE_ASSET_DIR} --stamp ${ASSETGEN_STAMP} --web-icons ${ROUGELINE_ASSET_DIR}-web-icons
   DEPENDS assetgen
   COMMENT "Generating the asset pack in ${ROUGELINE_ASSET_DIR}"
   VERBATIM)
