@@ -1,7 +1,8 @@
 // Runs inside the game's module (emcc --pre-js): what the page reads that only the module's own
 // scope can see.
 Module.rlHeapBytes = function () {
-  return HEAP8.length; // the WebAssembly memory's size: it only grows, so this is also its peak
+  // The WebAssembly memory's size: it only grows, so this is also its peak (0 before the code is in).
+  return typeof HEAP8 !== "undefined" && HEAP8 ? HEAP8.length : 0;
 };
 
 // Where the running scene shows a picture (rl_web_find_picture): {x, y} in design units, or null.

@@ -44,6 +44,7 @@
   const page = {
     lines: [],          // the game's last KEEP (or a few more) trace lines, in order
     scenes: [],         // every "scene NAME at T" line
+    sceneMs: {},        // scene name -> performance.now() when it first became the running one
     inputs: [],         // the last KEEP "input T ..." lines: what the game received, and when
     firstFrameMs: null, // performance.now() when the first frame was on the canvas
     loadedMs: null,     // when the first download (code and first part) had arrived
@@ -56,11 +57,12 @@
     parts: {},          // part name -> "waiting" | "downloading" | "in"
     partsInMs: null,    // when every part was in
     downloadFailures: 0, // times the line was said to be cut
+    bytesReceived: 0,   // over the network, by this page's downloads
     waits: [],          // each wait for a part: { scene, parts, from (game time), shownMs, endedMs }
     card: null,         // the card covering the page: "turn", "thanks", "other-tab", "elsewhere" or null
     photos: 0,          // looks saved
     heapBytes() {
-      const n = Module.rlHeapBytes ? Module.rlHeapBytes() : 0;
+      const n = page.ready && Module.rlHeapBytes ? Module.rlHeapBytes() : 0;
       page.peakHeapBytes = Math.max(page.peakHeapBytes, n);
       return n;
     },
@@ -142,10 +144,11 @@
   const call = (name, ...a) => { if (page.ready && Module[name]) return Module[name](...a); return undefined; };
   const covers = new Set(); // "hidden" (the tab), "turn" (held sideways), "elsewhere" (another tab)
   let shownToGame = true;
+  let gameUp = false; // the game's platform is open (its first frame is out)
   function cover(reason, on) {
     if (on) covers.add(reason); else covers.delete(reason);
     const visible = covers.size === 0;
-    if (visible !== shownToGame && page.ready) {
+    if (visible !== shownToGame && gameUp) {
       shownToGame = visible;
       call("_rl_web_visible", visible ? 1 : 0);
     }
@@ -346,6 +349,7 @@
           alive();
           chunks.push(value);
           received += value.length;
+          page.bytesReceived += value.length;
           if (bar) { progressOf.set(url, [received, bytes || received]); barProgress(); }
           if (onProgress) onProgress(received);
         }
@@ -545,7 +549,6 @@
       page.runtimeMs = performance.now();
       page.ready = true;
       if (!query.has("offline") && !navigator.onLine) call("_rl_web_online", 0);
-      if (covers.size) { shownToGame = false; call("_rl_web_visible", 0); }
     },
     rlPageLine(text) {
       if (page.early.length < 8) page.early.push([Math.round(performance.now()), text]);
@@ -556,11 +559,15 @@
         page.scenes.push(text);
         const m = /^scene (\S+) at (\S+)/.exec(text);
         if (m) {
+          if (!(m[1] in page.sceneMs)) page.sceneMs[m[1]] = performance.now();
           $("look").hidden = m[1] !== PLAY_SCENE;
           sceneStarted(m[1], Number(m[2]));
         }
       }
       if (text.startsWith("first-frame")) {
+        // What covers the page from the start (a phone held sideways) holds the game from here.
+        gameUp = true;
+        if (covers.size) { shownToGame = false; call("_rl_web_visible", 0); }
         page.firstFrameMs = performance.now();
         page.heapBytes();
         loading.hidden = true;

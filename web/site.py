@@ -32,7 +32,7 @@ PARTS = [
     # The loading screen: its pictures and both fonts.
     ("boot", ["LD_*", "*.ttf", "*.TTF", "BT_MORE.png"]),
     # The level selection, its popups and the buttons and sounds the menus share.
-    ("level", ["LS_*", "BT_*", "Icon_Ad.png", "Black_Screen.png", "*_Indication.png",
+    ("level", ["LS_*", "BT_*", "Icon_Ad.png", "Black_Screen.png", "*_Indication.png", "Hand_indication.png",
                "Level_Screen_Back_Particle.plist", "Particle_Star.png", "Play_Particle.plist",
                "Button_Scale.mp3", "OkTap.mp3", "PanelIn.mp3", "PanelOut.mp3", "swoosh.mp3",
                "level_star_01.mp3", "Tool_Exit.mp3"]),

@@ -1,6 +1,7 @@
 // The service worker: the game plays offline after one complete visit. Files whose names carry
-// a content hash (the code, the page's script and style, the icons, the asset pack's parts) are
-// kept in one cache and answered from it; they never change, so a new build only adds names. The
+// a content hash (the page's script and style, the icons; the page itself puts the code and the
+// asset pack's parts there) are kept in one cache and answered from it; they never change, so a
+// new build only adds names. The
 // page itself, site.json and the web manifest are asked of the network first (a new build shows
 // on the next online visit) and answered from the cache when it cannot be reached.
 // site.py fills in the build's version and the page's files it keeps at once (the code and the
@@ -50,6 +51,8 @@ self.addEventListener("fetch", (event) => {
   // A resumed download asks for the rest of a file: the network's business.
   if (request.headers.has("range")) return;
   const url = new URL(request.url);
+  // The code and the asset pack's parts: the page downloads and keeps those itself.
+  if (url.pathname.includes("/pack/") || /\/rougeline-[0-9a-f]{12}\.(js|wasm)$/.test(url.pathname)) return;
   if (HASHED.test(url.pathname)) {
     event.respondWith((async () => {
       const files = await caches.open(FILES);

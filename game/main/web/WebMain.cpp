@@ -26,6 +26,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Widget.h"
 #include "play/Makeup_Dressup_View.h"
@@ -145,9 +146,10 @@ struct Page {
 
 Page* gPage = nullptr;
 
-// The picture a node draws: a sprite's, or a button's current one.
+// The picture a node draws: a sprite's, a button's current one, or a menu item's.
 const std::string* pictureOf(const eng::Node& node) {
     if (auto* b = dynamic_cast<const eng::Button*>(&node)) return &b->getCurrentFile();
+    if (auto* m = dynamic_cast<const eng::MenuItemImage*>(&node)) return &m->getNormalFile();
     if (auto* sp = dynamic_cast<const eng::Sprite*>(&node)) return &sp->getTextureFile();
     return nullptr;
 }
