@@ -9,7 +9,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdtempSync, writeFileSync, readFileSync, readdirSync, statSync, rmSync } from "node:fs";
+import { cpSync, mkdtempSync, writeFileSync, readFileSync, readdirSync, statSync, rmSync } from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
@@ -202,6 +202,49 @@ test("after one visit the game starts offline", async () => {
   assert.deepEqual(missingPictures(await traceLines(page)), []);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test("a new build replaces the kept one on the next online visit, keeping the parts it shares", async () => {
+  // Two builds of the same site that differ in the page's script only, laid out by site.py in
+  // one folder as a deployment would.
+  const folder = path.join(work, "site"), webA = path.join(work, "web-a"), webB = path.join(work, "web-b");
+  for (const [dir, extra] of [[webA, ""], [webB, "\n// the next build\n"]]) {
+    cpSync(path.join(repo, "web"), dir, { recursive: true });
+    writeFileSync(path.join(dir, "page.js"), readFileSync(path.join(repo, "web/page.js"), "utf8") + extra);
+  }
+  const layOut = (web) => promisify(execFile)("python3", [path.join(repo, "web/site.py"), "--code", path.join(site, "../code"),
+    "--assets", path.join(repo, "build/release/assets"), "--icons", path.join(repo, "build/release/assets-web-icons"),
+    "--web", web, "--out", folder]);
+  await layOut(webA);
+  const own = await startServer(folder);
+  try {
+    const { context, page, errors } = await phonePage(browser);
+    await page.goto(own.url);
+    await firstFrame(page);
+    await until(page, () => window.rougeline.partsInMs !== null, null, { what: "every part" });
+    await until(page, () => !!navigator.serviceWorker.controller, null, { what: "the service worker" });
+    const first = await page.evaluate(() => window.rougeline.site.version);
+    await layOut(webB);
+    const next = JSON.parse(readFileSync(path.join(folder, "site.json"), "utf8")).version;
+    assert.notEqual(next, first);
+    const before = own.requests.length;
+    await page.reload();
+    await firstFrame(page);
+    assert.equal(await page.evaluate(() => window.rougeline.site.version), next, "the new build runs");
+    assert.deepEqual(own.requests.slice(before).filter((l) => l.includes("/pack/")), [], "the parts it shares are kept");
+    // Once its worker has the new page, an offline reload starts the new build too.
+    await until(page, (v) => caches.open("rougeline-page").then((c) => c.match("site.json")).then((r) => r && r.json()).then((j) => j && j.version === v),
+      next, { what: "the new build kept" });
+    await context.setOffline(true);
+    await page.reload();
+    await firstFrame(page);
+    assert.equal(await page.evaluate(() => window.rougeline.site.version), next);
+    await sceneStart(page, "Loading_Screen");
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    own.stop();
+  }
 });
 
 test("YES in the exit popup ends to a card; Play again starts over from the loading screen with the saves kept", async () => {

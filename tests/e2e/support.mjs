@@ -43,9 +43,9 @@ export async function launchBrowser() {
 }
 
 // The static server of ./run --web on a free port; `requests` collects its "GET /path 200 N" lines.
-export async function startServer() {
-  if (!existsSync(path.join(site, "index.html"))) throw new Error(`no page in ${site}: build the web preset first`);
-  const child = spawn("python3", [path.join(repo, "web/serve.py"), site, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+export async function startServer(folder = site) {
+  if (!existsSync(path.join(folder, "index.html"))) throw new Error(`no page in ${folder}: build the web preset first`);
+  const child = spawn("python3", [path.join(repo, "web/serve.py"), folder, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
   const requests = [];
   const url = await new Promise((resolve, reject) => {
     let buffer = "";

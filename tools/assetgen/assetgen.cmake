@@ -5,10 +5,12 @@ find_path(LAME_INCLUDE_DIR lame/lame.h)
 find_library(LAME_LIBRARY mp3lame)
 # The pictures' palette (libimagequant) and their PNG files (libpng).
 pkg_check_modules(IMAGEQUANT IMPORTED_TARGET imagequant)
+# Cairo draws text through fontconfig (the pack test lets its caches go at the end).
+pkg_check_modules(FONTCONFIG IMPORTED_TARGET fontconfig)
 find_package(PNG)
 
 if(NOT TARGET PkgConfig::CAIRO OR NOT LAME_INCLUDE_DIR OR NOT LAME_LIBRARY OR NOT TARGET PkgConfig::IMAGEQUANT
-   OR NOT TARGET PNG::PNG)
+   OR NOT TARGET PNG::PNG OR NOT TARGET PkgConfig::FONTCONFIG)
   message(WARNING "assetgen needs Cairo (libcairo2-dev), LAME (libmp3lame-dev), libimagequant-dev and libpng-dev; "
                   "the asset pack is not built")
   return()
@@ -24,10 +26,12 @@ rougeline_warnings(assetgen_manifest)
 # The drawing and the writing, also for the pack test (which draws each picture again to measure
 # the written file against it).
 file(GLOB ASSETGEN_SOURCES CONFIGURE_DEPENDS ${ASSETGEN_DIR}/*.cpp)
-list(REMOVE_ITEM ASSETGEN_SOURCES ${ASSETGEN_DIR}/main.cpp ${ASSETGEN_DIR}/Manifest.cpp)
+# It compiles the manifest itself, uninstrumented like the rest of the tool (assetgen_manifest
+# carries the sanitizer presets' instrumentation, which the tool does not link).
+list(REMOVE_ITEM ASSETGEN_SOURCES ${ASSETGEN_DIR}/main.cpp)
 add_library(assetgen_draw STATIC ${ASSETGEN_SOURCES})
 target_include_directories(assetgen_draw PUBLIC ${ASSETGEN_DIR} ${LAME_INCLUDE_DIR})
-target_link_libraries(assetgen_draw PUBLIC assetgen_manifest PkgConfig::CAIRO PkgConfig::IMAGEQUANT PNG::PNG
+target_link_libraries(assetgen_draw PUBLIC PkgConfig::CAIRO PkgConfig::FONTCONFIG PkgConfig::IMAGEQUANT PNG::PNG
   ${LAME_LIBRARY} Threads::Threads)
 add_executable(assetgen ${ASSETGEN_DIR}/main.cpp)
 target_link_libraries(assetgen PRIVATE assetgen_draw)

@@ -1,6 +1,8 @@
 // The pack's pictures are written smaller than their drawing but stay indistinguishable from it:
 // every picture is drawn again losslessly and its file measured against that drawing; the measure
 // itself catches banding and ignores what does not show; the writer picks the form that passes.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,6 +27,17 @@ namespace fs = std::filesystem;
 using assetgen::PictureDifference;
 
 namespace {
+
+// Drawing text fills Cairo's and fontconfig's caches, kept for the process's life: they are let
+// go at the end, so that the leak check of the sanitizer build sees only what the tests leave.
+class FontCaches : public ::testing::Environment {
+public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const ::testing::Environment* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 std::string pack(const std::string& name) {
     return std::string(ROUGELINE_ASSET_DIR) + "/" + name;
