@@ -186,6 +186,24 @@ test("a line cut during the download is said, and Try again resumes it and start
   await line.stop();
 });
 
+test("a download that stalls is said too, and Try again starts it again", async () => {
+  const line = await startLine(server.url);
+  const { context, page, errors } = await phonePage(browser, { serviceWorkers: "block" });
+  // The loading screen's part starts and then nothing more comes.
+  line.slow(/\/pack\/boot-/, 0);
+  await page.goto(line.url);
+  const message = page.locator("#message");
+  await message.waitFor({ state: "visible", timeout: 30000 });
+  assert.match(await message.innerText(), /Could not download the game\. Check the connection\./);
+  assert.ok((await traceLines(page)).some((l) => /^log page: download of pack\/boot-\S+ failed \(nothing received for \d+ s\)$/.test(l)));
+  line.release();
+  await page.locator("#message-retry").click();
+  await sceneStart(page, "LevelScreen");
+  assert.deepEqual(errors, []);
+  await context.close();
+  await line.stop();
+});
+
 test("after one visit the game starts offline", async () => {
   const { context, page, errors } = await phonePage(browser);
   await page.goto(server.url);

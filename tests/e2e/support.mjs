@@ -163,7 +163,8 @@ export function inputsToScript(inputs) {
 
 // A line between the page and the server that the test controls: cut() drops every download
 // under way and refuses new ones until restore(); slow(re, bytesPerSecond) lets the files whose
-// path matches trickle at that rate until release(). `requests` lists "METHOD /path STATUS".
+// path matches trickle at that rate (0: not at all) until release(). `requests` lists
+// "METHOD /path STATUS".
 export async function startLine(upstream) {
   const target = new URL(upstream);
   const open = new Set();
@@ -183,12 +184,14 @@ export async function startLine(upstream) {
         answer.pipe(res);
         return;
       }
-      // Paced: a tenth of the rate every 100 ms, the rest at once when released.
+      res.flushHeaders();
+      // Paced: a tenth of the rate every 100 ms (rate 0: nothing, a stalled line), the rest at
+      // once when released.
       const pending = [];
       let ended = false;
       const trickle = { flush: null };
       const pump = () => {
-        let budget = slowed ? Math.max(1, Math.round(slowed.rate / 10)) : Infinity;
+        let budget = slowed ? Math.round(slowed.rate / 10) : Infinity;
         while (pending.length && budget > 0) {
           const chunk = pending[0];
           if (chunk.length <= budget) {
