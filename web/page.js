@@ -340,8 +340,11 @@
       try {
         const headers = received > 0 ? { Range: `bytes=${received}-` } : {};
         const response = await fetch(url, { headers, signal: controller.signal, cache: keep ? "default" : "no-cache" });
-        if (received > 0 && response.status === 200) { chunks.length = 0; received = 0; } // the server sent it all again
-        else if (!response.ok) throw new Error(`HTTP ${response.status}`);
+        const resumedAt = response.status === 206 ? Number((/^bytes (\d+)-/.exec(response.headers.get("Content-Range") || "") || [])[1]) : 0;
+        if (!response.ok) throw new Error(`HTTP ${response.status}`);
+        // The server sent it all again, or another part of it than asked: start over.
+        if (response.status === 200 || resumedAt !== received) { chunks.length = 0; received = 0; }
+        if (response.status === 206 && resumedAt !== 0 && received === 0) throw new Error("an unasked-for range");
         const reader = response.body.getReader();
         for (;;) {
           const { done, value } = await reader.read();

@@ -2,7 +2,8 @@
 """A small static server for the browser build, on 127.0.0.1 only.
 
 Serves a folder (the web preset's site/) with the right MIME types (.wasm as application/wasm),
-gzip for text and code when the browser accepts it, and caching by name: a file whose name
+gzip for text, code and the asset pack's parts when the browser accepts it (not for a range),
+and caching by name: a file whose name
 carries a content hash ("rougeline-1a2b3c4d5e6f.wasm", "pack/level-....bin") never changes, so it
 is sent as immutable for a year; everything else (the page, site.json, the service worker, the
 web manifest) as "no-cache", revalidated by its ETag ("304 Not Modified"). A "Range: bytes=N-"
@@ -28,9 +29,10 @@ TYPES = {
     ".webmanifest": "application/manifest+json",
     ".bin": "application/octet-stream",
 }
-# The asset pack's parts are mostly PNG and MP3, already compressed: gzip would only cost time
-# (and they are sent in ranges).
-COMPRESS = {".html", ".js", ".css", ".wasm", ".json", ".webmanifest"}
+# The asset pack's parts are mostly PNG and MP3, but gzip still takes a quarter off the first
+# (its fonts) and a tenth off the rest, so they are compressed too; a range of one (a resumed
+# download) is sent as it is.
+COMPRESS = {".html", ".js", ".css", ".wasm", ".json", ".webmanifest", ".bin"}
 HASHED = re.compile(r"-[0-9a-f]{12}\.[a-z]+$")
 RANGE = re.compile(r"^bytes=(\d+)-(\d*)$")
 
@@ -81,7 +83,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.log_request(404, 0)
             return
         etag = f'"{st.st_mtime_ns:x}-{st.st_size:x}"'
-        wants_gzip = ext in COMPRESS and "gzip" in self.headers.get("Accept-Encoding", "")
+        wants_gzip = (ext in COMPRESS and "gzip" in self.headers.get("Accept-Encoding", "")
+                      and not self.headers.get("Range"))
         if wants_gzip:
             etag = etag[:-1] + '-gz"'
         if etag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:

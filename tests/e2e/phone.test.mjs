@@ -216,7 +216,9 @@ test("after one visit the game starts offline", async () => {
   await page.reload();
   await firstFrame(page);
   await sceneStart(page, "LevelScreen");
-  assert.deepEqual(server.requests.slice(before), [], "nothing reached the server");
+  // Nothing the page asks for reaches the server (the browser's own check for a newer worker
+  // script may slip past the emulated offline state, and is no part of the start).
+  assert.deepEqual(server.requests.slice(before).filter((l) => !l.startsWith("GET /sw.js ")), [], "nothing reached the server");
   assert.deepEqual(missingPictures(await traceLines(page)), []);
   assert.deepEqual(errors, []);
   await context.close();
