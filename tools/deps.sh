@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libtinyxml2-dev libstb-dev libpng-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
-  libcairo2-dev lame libmp3lame-dev libmpg123-dev
+  libcairo2-dev libimagequant-dev lame libmp3lame-dev libmpg123-dev
   fonts-bebas-neue fonts-comfortaa fonts-dejavu-core
   openjdk-17-jdk-headless
   xvfb xauth

@@ -2,15 +2,19 @@
 """A small static server for the browser build, on 127.0.0.1 only.
 
 Serves a folder (the web preset's site/) with the right MIME types (.wasm as application/wasm),
-gzip for text and code when the browser accepts it, and revalidated caching: every answer
-carries an ETag and "Cache-Control: no-cache", so a reload gets "304 Not Modified" for the
-unchanged asset pack instead of downloading it again. Prints its address, then one line per
-request ("GET /path 200 12345").
+gzip for text, code and the asset pack's parts when the browser accepts it (not for a range),
+and caching by name: a file whose name
+carries a content hash ("rougeline-1a2b3c4d5e6f.wasm", "pack/level-....bin") never changes, so it
+is sent as immutable for a year; everything else (the page, site.json, the service worker, the
+web manifest) as "no-cache", revalidated by its ETag ("304 Not Modified"). A "Range: bytes=N-"
+request gets the rest of an uncompressed file ("206 Partial Content"), so a download cut off
+resumes where it stopped. Prints its address, then one line per request ("GET /path 200 12345").
 """
 import argparse
 import gzip
 import http.server
 import os
+import re
 import sys
 import threading
 
@@ -22,9 +26,15 @@ TYPES = {
     ".data": "application/octet-stream",
     ".png": "image/png",
     ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
+    ".bin": "application/octet-stream",
 }
-# The asset pack is mostly PNG and MP3, already compressed: gzip would only cost time.
-COMPRESS = {".html", ".js", ".css", ".wasm", ".json"}
+# The asset pack's parts are mostly PNG and MP3, but gzip still takes a quarter off the first
+# (its fonts) and a tenth off the rest, so they are compressed too; a range of one (a resumed
+# download) is sent as it is.
+COMPRESS = {".html", ".js", ".css", ".wasm", ".json", ".webmanifest", ".bin"}
+HASHED = re.compile(r"-[0-9a-f]{12}\.[a-z]+$")
+RANGE = re.compile(r"^bytes=(\d+)-(\d*)$")
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -48,7 +58,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             sys.stdout.flush()
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-cache")
+        immutable = HASHED.search(self.path.split("?", 1)[0]) is not None
+        self.send_header("Cache-Control", "public, max-age=31536000, immutable" if immutable else "no-cache")
         self.send_header("X-Content-Type-Options", "nosniff")
         super().end_headers()
 
@@ -72,7 +83,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.log_request(404, 0)
             return
         etag = f'"{st.st_mtime_ns:x}-{st.st_size:x}"'
-        wants_gzip = ext in COMPRESS and "gzip" in self.headers.get("Accept-Encoding", "")
+        wants_gzip = (ext in COMPRESS and "gzip" in self.headers.get("Accept-Encoding", "")
+                      and not self.headers.get("Range"))
         if wants_gzip:
             etag = etag[:-1] + '-gz"'
         if etag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
@@ -93,10 +105,31 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         else:
             with open(path, "rb") as f:
                 data = f.read()
-        self.send_response(200)
+        code = 200
+        content_range = None
+        wanted = RANGE.match(self.headers.get("Range", "").strip())
+        if wanted and not wants_gzip:
+            start = int(wanted.group(1))
+            end = int(wanted.group(2)) if wanted.group(2) else len(data) - 1
+            if start >= len(data) or end < start:
+                self.send_response(416)
+                self.send_header("Content-Range", f"bytes */{len(data)}")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                self.log_request(416, 0)
+                return
+            end = min(end, len(data) - 1)
+            content_range = f"bytes {start}-{end}/{len(data)}"
+            data = data[start:end + 1]
+            code = 206
+        self.send_response(code)
         self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
         self.send_header("Content-Length", str(len(data)))
         self.send_header("ETag", etag)
+        if not wants_gzip:
+            self.send_header("Accept-Ranges", "bytes")
+        if content_range:
+            self.send_header("Content-Range", content_range)
         if ext in COMPRESS:
             self.send_header("Vary", "Accept-Encoding")
         if wants_gzip:
@@ -107,10 +140,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 self.wfile.write(data)
             except (BrokenPipeError, ConnectionResetError):
                 # The page went away mid-download (a reload, a closed tab): nothing to answer.
-                self.say(f"{self.command} {self.path} 200 aborted")
+                self.say(f"{self.command} {self.path} {code} aborted")
                 self.close_connection = True
                 return
-        self.log_request(200, len(data))
+        self.log_request(code, len(data))
 
 
 def main():

@@ -21,7 +21,7 @@ import {
 
 const SEED = 20261224;
 // Budgets the page must keep.
-const CODE_BUDGET_BYTES = 500 * 1024; // rougeline.js + rougeline.wasm + page.js, as sent (gzip)
+const CODE_BUDGET_BYTES = 500 * 1024; // the game's script and wasm and the page's script, as sent (gzip)
 const FIRST_FRAME_BUDGET_MS = 1000; // printed against, not asserted (a timing)
 const HEAP_BUDGET_BYTES = 128 * 1024 * 1024;
 // Mean difference per colour channel (0..255) between the page's canvas and the headless picture
@@ -157,7 +157,7 @@ test("a phone plays from the loading screen into the play scene, dresses an item
       return set.call(this, k, v);
     };
   });
-  const packRequestsBefore = server.requests.filter((l) => l.startsWith("GET /rougeline-assets.data")).length;
+  const packRequestsBefore = server.requests.filter((l) => l.startsWith("GET /pack/")).length;
   const firstVisit = await sizesOf(finished);
   const firstVisitRequests = server.requests.slice();
   await page.reload();
@@ -173,9 +173,9 @@ test("a phone plays from the loading screen into the play scene, dresses an item
   assert.deepEqual(after.writes.filter((k) => /First_Time|Unlock_Seeded|_unlock/.test(k)), [], "no first-run seeding after the reload");
   for (const [k, v] of Object.entries(saved)) assert.equal(after.saved[k], v, `${k} kept over the reload`);
   assert.equal(after.lines.filter((l) => l.includes("KeyValueStore")).length, 0, after.lines.join("\n"));
-  // The asset pack came from the browser's cache (the server answered "not modified").
-  const packAnswers = server.requests.filter((l) => l.startsWith("GET /rougeline-assets.data")).slice(packRequestsBefore);
-  assert.ok(packAnswers.every((l) => / 304 /.test(l)), `asset pack on reload: ${packAnswers.join(", ") || "not asked for"}`);
+  // The asset pack's parts came from the page's cache: the server was not asked for them.
+  const packAnswers = server.requests.filter((l) => l.startsWith("GET /pack/")).slice(packRequestsBefore);
+  assert.deepEqual(packAnswers, [], "asset pack parts asked for again on reload");
   const peakHeap = Math.max(heapFirstVisit, await page.evaluate(() => (window.rougeline.heapBytes(), window.rougeline.peakHeapBytes)));
   assert.deepEqual(errors, [], "no page errors");
   // Done with it: its game would otherwise keep drawing while the next visits are timed.
@@ -217,12 +217,16 @@ test("a phone plays from the loading screen into the play scene, dresses an item
   }
   const bestFirstFrame = Math.min(...firstFrames);
 
-  const codeBytes = ["rougeline.js", "rougeline.wasm", "page.js"].reduce((n, f) => n + (firstVisit.get(f) || 0), 0);
-  for (const f of ["rougeline.js", "rougeline.wasm", "rougeline-assets.data"])
-    assert.equal(firstVisitRequests.filter((l) => l.startsWith(`GET /${f} `)).length, 1, `${f} is downloaded once`);
-  console.log(`download of the code (rougeline.js + rougeline.wasm + page.js, gzip): ${kb(codeBytes)} (budget ${kb(CODE_BUDGET_BYTES)})`);
-  console.log(`asset pack: ${mb(firstVisit.get("rougeline-assets.data") || 0)} + index ${kb(firstVisit.get("rougeline-assets.js") || 0)}, separate; ` +
-    `downloads of it on reload: ${packAnswers.length ? packAnswers.join(", ") : "none (cached)"}`);
+  const sizeOf = (re) => [...firstVisit].filter(([name]) => re.test(name)).reduce((n, [, size]) => n + size, 0);
+  const codeBytes = sizeOf(/^(rougeline-[0-9a-f]+\.(js|wasm)|page-[0-9a-f]+\.js)$/);
+  const packBytes = sizeOf(/^pack\//);
+  // Each file of the code and the pack once (the service worker does not fetch them again).
+  const fetched = firstVisitRequests.map((l) => l.split(" ")[1].slice(1)).filter((f) => /^(rougeline-|pack\/)/.test(f));
+  assert.ok(fetched.length >= 4, fetched.join(", "));
+  assert.equal(new Set(fetched).size, fetched.length, `downloaded once each: ${fetched.join(", ")}`);
+  console.log(`download of the code (the game's script and wasm and page.js, gzip): ${kb(codeBytes)} (budget ${kb(CODE_BUDGET_BYTES)})`);
+  console.log(`asset pack: ${mb(packBytes)} in ${fetched.filter((f) => f.startsWith("pack/")).length} parts, separate; ` +
+    `downloads of it on reload: ${packAnswers.length ? packAnswers.join(", ") : "none (kept)"}`);
   const load = os.loadavg()[0].toFixed(1);
   console.log(`first frame: ${bestFirstFrame.toFixed(0)} ms after the page started loading, best of three first visits ` +
     `(${firstFrames.map((t) => t.toFixed(0)).join(", ")} ms): ${bestFirstFrame < FIRST_FRAME_BUDGET_MS ? "within" : "OVER"} ` +
@@ -232,7 +236,7 @@ test("a phone plays from the loading screen into the play scene, dresses an item
     `(limit ${MATCH_LIMIT}; shifted ${shift} px: ${shifted[i].toFixed(2)}${i > 0 ? `; previous moment's picture: ${wrongMoment[i - 1].toFixed(2)}` : ""})`));
 
   assert.ok(codeBytes > 0 && codeBytes <= CODE_BUDGET_BYTES, `code download ${codeBytes} bytes`);
-  assert.ok(firstVisit.get("rougeline-assets.data") > 1e6, "the asset pack is its own download");
+  assert.ok(packBytes > 1e6, "the asset pack is its own download");
   assert.ok(firstFrames.every((t) => t > 0), "each visit showed a first frame");
   assert.ok(peakHeap > 0 && peakHeap <= HEAP_BUDGET_BYTES, `peak heap ${peakHeap}`);
   pairs.forEach((p, i) => {

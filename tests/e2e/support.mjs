@@ -1,6 +1,7 @@
 // What the browser tests share: the static server, Debian's Chromium through playwright-core, a
 // phone-sized touch page, the game's trace on the page, and design-to-page coordinates.
 import { spawn, execFileSync } from "node:child_process";
+import http from "node:http";
 import { existsSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -42,9 +43,9 @@ export async function launchBrowser() {
 }
 
 // The static server of ./run --web on a free port; `requests` collects its "GET /path 200 N" lines.
-export async function startServer() {
-  if (!existsSync(path.join(site, "index.html"))) throw new Error(`no page in ${site}: build the web preset first`);
-  const child = spawn("python3", [path.join(repo, "web/serve.py"), site, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+export async function startServer(folder = site) {
+  if (!existsSync(path.join(folder, "index.html"))) throw new Error(`no page in ${folder}: build the web preset first`);
+  const child = spawn("python3", [path.join(repo, "web/serve.py"), folder, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
   const requests = [];
   const url = await new Promise((resolve, reject) => {
     let buffer = "";
@@ -70,17 +71,20 @@ export async function startServer() {
   return { url, requests, stop: () => child.kill() };
 }
 
-export async function phonePage(browser, { touch = true, init = null } = {}) {
+// A phone-sized page (or another `viewport`, `dpr`); serviceWorkers: "block" keeps the page's
+// service worker out (its own fetches would not go through the page's emulated line).
+export async function phonePage(browser, { touch = true, init = null, viewport = null, dpr = PHONE.dpr, serviceWorkers = "allow" } = {}) {
   const context = await browser.newContext({
-    viewport: { width: PHONE.width, height: PHONE.height },
-    deviceScaleFactor: PHONE.dpr,
+    viewport: viewport || { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: dpr,
     hasTouch: touch,
     isMobile: touch,
+    serviceWorkers,
   });
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
+  page.on("pageerror", (e) => { errors.push(e.message); if (process.env.ROUGELINE_E2E_STACKS) console.log(e.stack); });
   return { context, page, errors };
 }
 
@@ -155,4 +159,84 @@ export function inputsToScript(inputs) {
     }
   }
   return lines.join("\n") + "\n";
+}
+
+// A line between the page and the server that the test controls: cut() drops every download
+// under way and refuses new ones until restore(); slow(re, bytesPerSecond) lets the files whose
+// path matches trickle at that rate (0: not at all) until release(). `requests` lists
+// "METHOD /path STATUS".
+export async function startLine(upstream) {
+  const target = new URL(upstream);
+  const open = new Set();
+  const requests = [];
+  let isCut = false;
+  let slowed = null; // { re, rate }
+  const trickles = new Set();
+  const proxy = http.createServer((req, res) => {
+    if (isCut) {
+      req.socket.destroy();
+      return;
+    }
+    const up = http.request({ host: target.hostname, port: target.port, path: req.url, method: req.method, headers: req.headers }, (answer) => {
+      requests.push(`${req.method} ${req.url} ${answer.statusCode}`);
+      res.writeHead(answer.statusCode, answer.headers);
+      if (!slowed || !slowed.re.test(req.url)) {
+        answer.pipe(res);
+        return;
+      }
+      res.flushHeaders();
+      // Paced: a tenth of the rate every 100 ms (rate 0: nothing, a stalled line), the rest at
+      // once when released.
+      const pending = [];
+      let ended = false;
+      const trickle = { flush: null };
+      const pump = () => {
+        let budget = slowed ? Math.round(slowed.rate / 10) : Infinity;
+        while (pending.length && budget > 0) {
+          const chunk = pending[0];
+          if (chunk.length <= budget) {
+            res.write(pending.shift());
+            budget -= chunk.length;
+          } else {
+            res.write(chunk.subarray(0, budget));
+            pending[0] = chunk.subarray(budget);
+            budget = 0;
+          }
+        }
+        if (ended && !pending.length) {
+          clearInterval(timer);
+          trickles.delete(trickle);
+          res.end();
+        }
+      };
+      const timer = setInterval(pump, 100);
+      trickle.flush = pump;
+      trickles.add(trickle);
+      answer.on("data", (c) => pending.push(c));
+      answer.on("end", () => { ended = true; });
+      res.on("close", () => { clearInterval(timer); trickles.delete(trickle); });
+    });
+    up.on("error", () => res.destroy());
+    req.pipe(up);
+  });
+  proxy.on("connection", (socket) => {
+    open.add(socket);
+    socket.on("close", () => open.delete(socket));
+  });
+  await new Promise((resolve) => proxy.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${proxy.address().port}/`,
+    requests,
+    cut() {
+      isCut = true;
+      for (const s of open) s.destroy();
+    },
+    restore() { isCut = false; },
+    slow(re, rate) { slowed = { re, rate }; },
+    release() {
+      slowed = null;
+      for (const t of trickles) t.flush();
+    },
+    stop: () => new Promise((resolve) => { for (const s of open) s.destroy(); proxy.close(resolve); }),
+  };
 }

@@ -28,8 +28,10 @@ EM_JS(void, rlAudioInit, (), {
     } catch (e) {
         a.ctx = null;
     }
-    // Decodes a file of the page's file system once; calls back with the buffer (or null).
-    a.buffer = (path, done) => {
+    // Decodes a file of the page's file system once; calls back with the buffer (or null). With
+    // `wait`, a file the page is still downloading is decoded once it arrives (the music of a
+    // scene whose part comes in the background joins it then).
+    a.buffer = (path, done, wait) => {
         const known = a.buffers.get(path);
         if (known instanceof AudioBuffer) return done(known);
         if (known) return known.push(done);
@@ -40,6 +42,11 @@ EM_JS(void, rlAudioInit, (), {
             bytes = FS.readFile(path);
         } catch (e) {
             a.buffers.delete(path);
+            const arrival = wait && Module.rlWhenAsset ? Module.rlWhenAsset(path) : null;
+            if (arrival) {
+                arrival.then(() => waiting.forEach((w) => a.buffer(path, w, false)));
+                return;
+            }
             waiting.forEach((w) => w(null));
             return;
         }
@@ -67,7 +74,11 @@ EM_JS(void, rlAudioPlayMusic, (const char* file, int loop), {
         src.connect(a.musicGain);
         src.start();
         a.music = src;
-    });
+    }, true);
+});
+// 1 when the page is still downloading the part that holds this asset file.
+EM_JS(int, rlAssetPending, (const char* file), {
+    return Module.rlAssetPending && Module.rlAssetPending(UTF8ToString(file)) ? 1 : 0;
 });
 EM_JS(void, rlAudioStopMusic, (), {
     const a = Module.rlAudio;
@@ -147,7 +158,9 @@ WebAudioPlayer::WebAudioPlayer() {
 }
 
 void WebAudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
-    const std::string path = pathOf(file);
+    std::string path = pathOf(file);
+    // Music still on its way is started when it arrives.
+    if (path.empty() && rlAssetPending(file.c_str())) path = "/assets/" + file;
     if (path.empty()) {
         log("web audio: no music file %s", file.c_str());
         musicPlaying_ = false;

@@ -64,21 +64,37 @@ bool WebRunner::isHeld() const {
     return holdAt_ >= 0.0 && engine_.director.getTotalTime() + 1e-6 >= holdAt_;
 }
 
+bool WebRunner::isWaiting() const {
+    return waitAt_ >= 0.0 && engine_.director.getTotalTime() + 1e-6 >= waitAt_;
+}
+
+void WebRunner::stop() {
+    if (!running_) return;
+    running_ = false;
+    emscripten_cancel_main_loop();
+}
+
 double WebRunner::gameTime() const {
     return engine_.director.getTotalTime();
 }
 
 void WebRunner::animationFrame(double nowMs) {
     if (!running_) return;
+    // Covered (a hidden tab, a card over the page): the game waits, as in the background.
+    if (platform_.isHidden()) {
+        lastMs_ = -1.0;
+        owed_ = 0.0;
+        return;
+    }
     const double elapsed = lastMs_ < 0.0 ? kStep : (nowMs - lastMs_) / 1000.0;
     lastMs_ = nowMs;
     // A long stall (a hidden tab, a debugger) is not made up for.
     owed_ = std::min(owed_ + std::max(0.0, elapsed), kStep * kMaxStepsPerFrame);
     int steps = 0;
     // A little slack so a 60 Hz display, whose frames come a hair early or late, steps once each.
-    while (owed_ >= kStep * 0.75 && steps < kMaxStepsPerFrame && !isHeld()) {
+    while (owed_ >= kStep * 0.75 && steps < kMaxStepsPerFrame && !isHeld() && !isWaiting()) {
         // The one loop's step: the director's frame, the Java side's clock, then afterStep.
-        if (!runner_.step()) {
+        if (!runner_.step() || engine_.director.isEnded()) {
             running_ = false;
             emscripten_cancel_main_loop();
             if (hooks_.ended) hooks_.ended();
@@ -87,7 +103,7 @@ void WebRunner::animationFrame(double nowMs) {
         owed_ -= kStep;
         ++steps;
     }
-    if (isHeld()) owed_ = 0.0;
+    if (isHeld() || isWaiting()) owed_ = 0.0;
     if (steps == 0) return;
     runner_.show();
     if (hooks_.overlay) hooks_.overlay();
@@ -114,6 +130,26 @@ EMSCRIPTEN_KEEPALIVE void rl_web_resume() {
 EMSCRIPTEN_KEEPALIVE int rl_web_is_held() {
     eng::WebRunner* r = eng::WebRunner::current();
     return r && r->isHeld() ? 1 : 0;
+}
+
+// The page waits for a download at a moment of game time (0 or more), or ends the wait (< 0).
+EMSCRIPTEN_KEEPALIVE void rl_web_wait_at(double gameTime) {
+    eng::WebRunner* r = eng::WebRunner::current();
+    if (!r) return;
+    if (gameTime >= 0.0)
+        r->waitAt(gameTime);
+    else
+        r->endWait();
+}
+
+EMSCRIPTEN_KEEPALIVE int rl_web_is_waiting() {
+    eng::WebRunner* r = eng::WebRunner::current();
+    return r && r->isWaiting() ? 1 : 0;
+}
+
+// Another tab has the game now: this one stops for good.
+EMSCRIPTEN_KEEPALIVE void rl_web_stop() {
+    if (eng::WebRunner* r = eng::WebRunner::current()) r->stop();
 }
 
 EMSCRIPTEN_KEEPALIVE double rl_web_game_time() {

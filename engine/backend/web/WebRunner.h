@@ -50,6 +50,13 @@ public:
     void resume() { holdAt_ = -1.0; }
     bool isHeld() const;
     double gameTime() const;
+    // The page's own hold, apart from the one above (which its tests use): the game waits at
+    // `gameTime` until the pictures of the scene it is about to build have downloaded.
+    void waitAt(double gameTime) { waitAt_ = gameTime; }
+    void endWait() { waitAt_ = -1.0; }
+    bool isWaiting() const;
+    // Stops the loop for good (another tab took the game over); the last frame stays.
+    void stop();
 
     static WebRunner* current();
 
@@ -61,6 +68,7 @@ private:
     double lastMs_ = -1.0;
     double owed_ = 0.0;  // game seconds the real clock is ahead of the game
     double holdAt_ = -1.0;
+    double waitAt_ = -1.0;
     bool shown_ = false;
     bool running_ = false;
 };

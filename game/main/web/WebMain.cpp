@@ -1,11 +1,12 @@
 // The browser program: the game on the page's canvas. The page (web/page.js) sizes the canvas,
 // downloads the asset pack into /assets, and passes the query's settings as arguments:
 // --seed N (the same seed and input replay the same game as a headless run), --offline,
-// --banner-height H, --rewarded pay|fail|never. Trace lines ("seed N", "scene NAME at T",
-// "log LINE", "sound FILE at T", "input T ...", "end at T") go to the page, which keeps them for
-// its tests.
+// --banner-height H (0..1136), --rewarded pay|fail|never. Trace lines ("seed N", "scene NAME at
+// T", "log LINE", "sound FILE at T", "input T ...", "end at T") go to the page, which keeps them
+// for its tests. The page also asks for a photo of the look (rl_web_photo).
 #include <emscripten/emscripten.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -24,8 +25,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Widget.h"
+#include "play/Makeup_Dressup_View.h"
 
 namespace {
 
@@ -56,7 +60,19 @@ struct PageSettings {
     HostJavaOptions java;
 };
 
-// The page passes only what its query says, already checked; anything else is ignored with a line.
+// A whole number in [lo, hi], nothing else.
+bool wholeNumber(const std::string& text, long long lo, long long hi, long long& out) {
+    if (text.empty() || text.size() > 19) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || n < lo || n > hi) return false;
+    out = n;
+    return true;
+}
+
+// The page passes only what its query says, already checked as the native options are; anything
+// else is ignored with a line, as a bad setting is.
 PageSettings readArguments(int argc, char** argv) {
     PageSettings s;
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -76,12 +92,22 @@ PageSettings readArguments(int argc, char** argv) {
         } else if (a == "--offline") {
             s.java.offline = true;
         } else if (a == "--banner-height" && hasValue) {
-            s.java.bannerHeight = std::atoi(args[++i].c_str());
+            long long h = 0;
+            if (wholeNumber(args[++i], 0, 1136, h))
+                s.java.bannerHeight = static_cast<int>(h);
+            else
+                pageLine("log page: banner '%s' is not a height from 0 to 1136; %d is used", args[i].c_str(),
+                         s.java.bannerHeight);
         } else if (a == "--rewarded" && hasValue) {
             const std::string& m = args[++i];
-            s.java.rewarded = m == "fail"    ? HostJavaOptions::Rewarded::Fail
-                              : m == "never" ? HostJavaOptions::Rewarded::Never
-                                             : HostJavaOptions::Rewarded::Pay;
+            if (m == "pay")
+                s.java.rewarded = HostJavaOptions::Rewarded::Pay;
+            else if (m == "fail")
+                s.java.rewarded = HostJavaOptions::Rewarded::Fail;
+            else if (m == "never")
+                s.java.rewarded = HostJavaOptions::Rewarded::Never;
+            else
+                pageLine("log page: rewarded '%s' is not pay, fail or never; pay is used", m.c_str());
         } else {
             pageLine("log page: unknown setting '%s' ignored", a.c_str());
         }
@@ -120,9 +146,10 @@ struct Page {
 
 Page* gPage = nullptr;
 
-// The picture a node draws: a sprite's, or a button's current one.
+// The picture a node draws: a sprite's, a button's current one, or a menu item's.
 const std::string* pictureOf(const eng::Node& node) {
     if (auto* b = dynamic_cast<const eng::Button*>(&node)) return &b->getCurrentFile();
+    if (auto* m = dynamic_cast<const eng::MenuItemImage*>(&node)) return &m->getNormalFile();
     if (auto* sp = dynamic_cast<const eng::Sprite*>(&node)) return &sp->getTextureFile();
     return nullptr;
 }
@@ -178,6 +205,28 @@ EMSCRIPTEN_KEEPALIVE int rl_web_find_picture(const char* file, int nth) {
                })
                ? 1
                : 0;
+}
+
+// A photo of the look (the same picture as --photo-at) into the page's file system at `file`, as
+// PNG: 1 when written, 0 (with a log line) when the play scene is not running or it cannot be.
+EMSCRIPTEN_KEEPALIVE int rl_web_photo(const char* file) {
+    if (!eng::Engine::instance() || !file) return 0;
+    Makeup_Dressup_View* view = nullptr;
+    if (eng::Scene* scene = eng::director().getRunningScene())
+        for (const auto& child : scene->getChildren())
+            if ((view = dynamic_cast<Makeup_Dressup_View*>(child.get()))) break;
+    if (!view) {
+        eng::log("web: no styled model on screen for a photo");
+        return 0;
+    }
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    std::string why;
+    if (!view->lookPhoto(rgba, w, h) || !eng::writePng(file, rgba, w, h, &why)) {
+        eng::log("web: the photo of the look could not be made%s%s", why.empty() ? "" : ": ", why.c_str());
+        return 0;
+    }
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE float rl_web_found_x() {
@@ -257,7 +306,13 @@ int main(int argc, char** argv) {
     hooks.afterStep = [ads](double gameTime) { ads->update(gameTime); };
     hooks.overlay = [ads, &engine] { ads->render(engine.director.getWinSize()); };
     hooks.firstFrame = [] { pageLine("first-frame at %.2f", eng::director().getTotalTime()); };
-    hooks.ended = [] { pageLine("stopped"); };
+    // The game ended (YES in the exit popup): its sound stops with it; the page shows its card.
+    hooks.ended = [&engine] {
+        engine.audio.stopBackgroundMusic();
+        engine.audio.stopAllEffects();
+        engine.audio.pauseAll();
+        pageLine("stopped");
+    };
     page.runner = std::make_unique<eng::WebRunner>(page.app, page.platform, engine, hooks);
     if (!page.runner->start()) rlPageFatal("The game could not start.");
     return 0;

@@ -4,6 +4,7 @@
 //   assetgen --out DIR [--stamp FILE] [--jobs N] [--only SUBSTRING]
 //   assetgen --sheet FILE.png [--from DIR]
 //   assetgen --model FILE.png [--from DIR]
+//   assetgen --web-icons DIR   (the browser build's app icons)
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "Particles.h"
 #include "Sheet.h"
 #include "Sound.h"
+#include "WebIcons.h"
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -157,13 +159,14 @@ void usage() {
     std::fprintf(stderr,
                  "usage: assetgen --out DIR [--stamp FILE] [--jobs N] [--only SUBSTRING]\n"
                  "       assetgen --sheet FILE.png [--from DIR]\n"
-                 "       assetgen --model FILE.png [--from DIR]\n");
+                 "       assetgen --model FILE.png [--from DIR]\n"
+                 "       assetgen --web-icons DIR\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, stamp, only, sheet, model, from = "build/debug/assets";
+    std::string out, stamp, only, sheet, model, icons, from = "build/debug/assets";
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -183,6 +186,8 @@ int main(int argc, char** argv) {
             ok = value(sheet);
         } else if (a == "--model") {
             ok = value(model);
+        } else if (a == "--web-icons") {
+            ok = value(icons);
         } else if (a == "--from") {
             ok = value(from);
         } else if (a == "--jobs") {
@@ -211,7 +216,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: %s\n", error.c_str());
         return 1;
     }
-    if (out.empty() && sheet.empty() && model.empty()) {
+    if (!icons.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(icons, ec);
+        if (!writeWebIcons(icons, &error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (out.empty() && sheet.empty() && model.empty() && icons.empty()) {
         usage();
         return 2;
     }

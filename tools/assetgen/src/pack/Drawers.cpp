@@ -1,6 +1,7 @@
 // Dispatch from manifest entries to their drawing routines.
 #include "Drawers.h"
 
+#include "PackPng.h"
 #include "Paint.h"
 
 namespace assetgen {
@@ -18,7 +19,7 @@ const DrawerMap& drawers() {
     return map;
 }
 
-bool renderPicture(const Entry& e, const std::string& path, std::string* error) {
+bool drawPicture(const Entry& e, std::vector<uint8_t>* rgba, std::string* error) {
     const auto& map = drawers();
     auto it = map.find(e.family);
     if (it == map.end()) {
@@ -37,11 +38,16 @@ bool renderPicture(const Entry& e, const std::string& path, std::string* error) 
         *error = std::string("drawing failed: ") + cairo_status_to_string(cairo_status(s.cr));
         return false;
     }
-    if (!s.writePng(path)) {
-        *error = "cannot write " + path;
-        return false;
-    }
+    cairo_surface_flush(s.surface);
+    *rgba = unpremultiplyArgb32(cairo_image_surface_get_data(s.surface), e.width, e.height,
+                                cairo_image_surface_get_stride(s.surface));
     return true;
+}
+
+bool renderPicture(const Entry& e, const std::string& path, std::string* error) {
+    std::vector<uint8_t> rgba;
+    if (!drawPicture(e, &rgba, error)) return false;
+    return writePackPng(rgba, e.width, e.height, path, nullptr, error);
 }
 
 }  // namespace assetgen

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Manifest.h"
 #include "Paint.h"
@@ -27,6 +28,9 @@ const DrawerMap& drawers();
 
 // Draws one picture entry into a new surface and writes it; false with a message on failure.
 bool renderPicture(const Entry& e, const std::string& path, std::string* error);
+// The entry drawn losslessly, as straight RGBA (top row first): what the pack's file is
+// measured against.
+bool drawPicture(const Entry& e, std::vector<uint8_t>* rgba, std::string* error);
 
 }  // namespace assetgen
 
