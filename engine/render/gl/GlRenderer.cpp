@@ -201,6 +201,10 @@ void GlRenderer::textureRows(Texture& tex, int y, int rows, const uint8_t* pixel
 
 void GlRenderer::textureDestroyed(Texture& tex) {
     if (shownScene_.shows(tex.serial)) shownScene_.invalidate();
+    // A skipped frame's copy never draws a picture that is gone.
+    if (skipped_)
+        for (DrawCommand& c : skippedList_.commands)
+            if (c.texture == &tex) c.vertexCount = 0;
     if (tex.handle2) {
         auto fbo = static_cast<GLuint>(tex.handle2);
         glDeleteFramebuffers(1, &fbo);
@@ -510,13 +514,17 @@ void GlRenderer::renderFrame(const DrawList& list) {
     // A frame skipped before whose overlay went unseen may show an overlay that has gone.
     if (skipped_ && !overlaySeen_ && overlayOnFrame_) shownScene_.invalidate();
     overlaySeen_ = false;
-    skipped_ = nullptr;
+    skipped_ = false;
     if (!list.canvasPasses.empty()) {
         uploadVertices(list);
         runCanvasPasses(list);
     }
     if (!shownScene_.update(list, frameContext())) {
-        skipped_ = &list;  // the same picture: drawn only if the overlay turns out to differ
+        // The same picture: drawn only if the overlay turns out to differ.
+        skipped_ = true;
+        skippedList_.vertices.assign(list.vertices.begin(), list.vertices.end());
+        skippedList_.commands.assign(list.commands.begin(), list.commands.end());
+        skippedList_.scenes.assign(list.scenes.begin(), list.scenes.end());
         return;
     }
     drawScenes(list);
@@ -600,8 +608,8 @@ void GlRenderer::renderOverlay(const DrawList& list) {
     if (skipped_) {
         if (!newOverlay) return;  // the same scenes under the same overlay: all still there
         // The overlay changed over unchanged scenes: the scenes again, then the new overlay.
-        drawScenes(*skipped_);
-        skipped_ = nullptr;
+        drawScenes(skippedList_);
+        skipped_ = false;
         overlayOnFrame_ = false;
     }
     drawOverlay(list);
@@ -609,8 +617,8 @@ void GlRenderer::renderOverlay(const DrawList& list) {
 
 void GlRenderer::settleOverlay() {
     if (!skipped_ || overlaySeen_ || !overlayOnFrame_) return;
-    drawScenes(*skipped_);
-    skipped_ = nullptr;
+    drawScenes(skippedList_);
+    skipped_ = false;
     overlayOnFrame_ = false;
     static const DrawList kNoOverlay;
     shownOverlay_.update(kNoOverlay);
@@ -636,7 +644,7 @@ void GlRenderer::present(int drawableWidth, int drawableHeight) {
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     frameChanged_ = false;
-    skipped_ = nullptr;
+    skipped_ = false;
 }
 
 // --- read-back -------------------------------------------------------------------------------

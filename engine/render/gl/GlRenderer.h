@@ -132,9 +132,12 @@ private:
     // What the frame texture holds, to skip frames that would draw it again.
     FramePlan plan_;
     FrameSignature shownScene_, shownOverlay_;
-    const DrawList* skipped_ = nullptr;  // this frame's list when its drawing was skipped
-    bool overlayOnFrame_ = false;        // the frame texture holds an overlay over its scenes
-    bool overlaySeen_ = false;           // renderOverlay ran since the last renderFrame
+    // This frame's list when its drawing was skipped, copied (a caller's list need not outlive
+    // renderFrame): drawn after all if the overlay turns out to differ.
+    bool skipped_ = false;
+    DrawList skippedList_;
+    bool overlayOnFrame_ = false;  // the frame texture holds an overlay over its scenes
+    bool overlaySeen_ = false;     // renderOverlay ran since the last renderFrame
     bool frameChanged_ = false;
     uint64_t canvasDraws_ = 0;   // canvas drawing: a canvas the frame shows may look different
     uint64_t frameTargets_ = 0;  // frame texture made anew: its picture is gone

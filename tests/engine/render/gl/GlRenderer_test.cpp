@@ -507,3 +507,22 @@ TEST_F(RendererTest, AFrameThatShowsNothingNewIsNotDrawnAgain) {
         EXPECT_FALSE(gl_->frameChanged()) << "presented";
     }
 }
+
+TEST_F(RendererTest, ASkippedFrameIsDrawnFromItsOwnCopyWhenTheOverlayChanges) {
+    // The lists are temporaries, gone once renderFrame returns, as a caller may make them.
+    auto blue = [] {
+        DrawList l;
+        rect(l, nullptr, {0, 0, 640, 1136}, kBlue);
+        scenePass(l, 0);
+        return l;
+    };
+    gl_->renderFrame(blue());
+    gl_->renderFrame(blue());
+    DrawList over;
+    rect(over, nullptr, {0, 900, 640, 236}, kWhite);
+    gl_->renderOverlay(over);
+    int w = 0, h = 0;
+    ASSERT_TRUE(gl_->readFrame(frame_, w, h));
+    EXPECT_TRUE(near(at(320, 1000), W));
+    EXPECT_TRUE(near(at(320, 300), B));
+}
