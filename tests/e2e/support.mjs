@@ -135,7 +135,8 @@ export async function tapAt(page, t, point) {
 // The canvas held at game time t, as PNG bytes (device pixels), with the game time it shows.
 export async function canvasAt(page, t) {
   const time = await holdAt(page, t);
-  const png = await page.locator("#canvas").screenshot({ scale: "device" });
+  // The canvas alone: the page's own buttons and badges over it are left out of the picture.
+  const png = await page.locator("#canvas").screenshot({ scale: "device", style: "#look, #downloading { visibility: hidden !important; }" });
   await resume(page);
   return { png, time };
 }
