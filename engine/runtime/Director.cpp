@@ -185,7 +185,7 @@ void Director::applyPendingScene() {
                     // Popping the last scene ends the application.
                     ended_ = true;
                     reset();
-                    if (onEnd) onEnd();
+                    endToReport_ = true;
                     break;
                 }
                 Ref<Scene> top = stack_.back();
@@ -198,10 +198,16 @@ void Director::applyPendingScene() {
             case PendingOp::Kind::End:
                 ended_ = true;
                 reset();
-                if (onEnd) onEnd();
+                endToReport_ = true;
                 break;
         }
     }
+}
+
+void Director::reportEnd() {
+    if (!endToReport_) return;
+    endToReport_ = false;
+    if (onEnd) onEnd();
 }
 
 void Director::reset() {
@@ -252,6 +258,8 @@ void Director::mainLoop(float dt) {
     }
     applyPendingScene();
     e.store.endBatch();
+    // Said after the frame's commit, so whoever hears the end has already heard its last saves.
+    reportEnd();
     releaseLeftPictures();
     e.textures.trimUnheld();
     if (!ended_) buildDrawList();

@@ -106,6 +106,7 @@ public:
     // hosts that change scenes between frames).
     void flushPendingScene() {
         applyPendingScene();
+        reportEnd();
         releaseLeftPictures();
     }
 
@@ -128,6 +129,8 @@ private:
         Transition transition;
     };
     void applyPendingScene();
+    // Calls onEnd once for an end applied since the last call.
+    void reportEnd();
     void finishTransition();
     void endInputLocksOfTheSceneGoingOut(const Scene* incoming);
     void setRunning(Scene* s);
@@ -144,7 +147,7 @@ private:
     Ref<Scene> transitionScene_;  // the outgoing scene during a transition
     Transition transition_;
     double transitionElapsed_ = 0.0;
-    bool ended_ = false, animating_ = true;
+    bool ended_ = false, animating_ = true, endToReport_ = false;
     bool sceneLeft_ = false;
     double totalTime_ = 0.0;
     uint64_t frames_ = 0;

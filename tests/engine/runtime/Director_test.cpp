@@ -129,6 +129,30 @@ TEST_F(DirectorTest, EndStopsTheLoop) {
     EXPECT_EQ(h.frameCount(), frames);
 }
 
+TEST_F(DirectorTest, TheEndIsSaidAfterTheLastFramesSavesAreCommitted) {
+    // What a frame flushed is committed at its end; an end in that frame is said only after it,
+    // so a listener never hears the end before the saves that preceded it.
+    std::vector<std::string> heard;
+    h.store().setFlushObserver(
+        [&](const std::string& key, const std::string&, bool) { heard.push_back("store " + key); });
+    h.director().onEnd = [&] {
+        heard.push_back("end");
+        EXPECT_EQ(h.store().pendingWrites(), 0u);
+    };
+    Ref<Scene> a = named("A");
+    a->scheduleOnce(
+        [&](float) {
+            h.store().setInt("COIN_STORE", 7);
+            h.store().flush();
+            h.director().end();
+        },
+        "quit", 0.f);
+    h.runScene(a);
+    h.frames(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"store COIN_STORE", "end"}));
+    h.store().setFlushObserver(nullptr);
+}
+
 TEST_F(DirectorTest, StopAnimationFreezesTime) {
     h.runScene(named("A"));
     h.director().stopAnimation();
