@@ -43,6 +43,25 @@ uint64_t Texture::nextSerial() {
     return ++next;
 }
 
+bool Texture::bandable() const {
+    // The level path pictures are several screens tall and drawn at most a screen at a time.
+    return !renderTarget && !name.empty() && height >= 2048 && height >= 2 * width;
+}
+
+namespace {
+
+// The rows of part rows [y0, y1) to hold for `tex`: the rows it wants, within the part (one
+// row at least). False when that is the whole part.
+bool heldRows(const Texture& tex, int y0, int y1, int held[2]) {
+    held[0] = y0, held[1] = y1;
+    if (!tex.bandable() || tex.wantRows[1] <= tex.wantRows[0] || y1 <= y0) return false;
+    held[0] = std::clamp(tex.wantRows[0], y0, y1 - 1);
+    held[1] = std::clamp(tex.wantRows[1], held[0] + 1, y1);
+    return held[0] > y0 || held[1] < y1;
+}
+
+}  // namespace
+
 void measureOpacity(const uint8_t* px, int w, int h, bool& opaque, int opaqueRows[2]) {
     opaqueRows[0] = opaqueRows[1] = 0;
     int runStart = 0;
@@ -204,6 +223,7 @@ struct Stream {
     std::vector<uint8_t> row, band;
     uint8_t first[4] = {};
     bool created = false;
+    int held[2] = {0, 0};  // the rows of the part handed over ([first, end))
 };
 
 bool streamRows(PngRead& r, Stream& s) {
@@ -218,7 +238,8 @@ bool streamRows(PngRead& r, Stream& s) {
     constexpr int kBandRows = 32;
     s.row.resize(rowBytes);
     s.band.resize(boxBytes * size_t(std::min(bh, kBandRows)));
-    s.tex.storeX = bx, s.tex.storeY = by, s.tex.storeW = bw, s.tex.storeH = bh;
+    const int hy = s.held[0], hh = s.held[1] - s.held[0];
+    s.tex.storeX = bx, s.tex.storeY = hy, s.tex.storeW = bw, s.tex.storeH = hh;
     if (!s.shape.oneColour) {
         s.tex.staging = nullptr;  // storage only: the bands fill it
         s.renderer.textureCreated(s.tex);
@@ -257,9 +278,10 @@ bool streamRows(PngRead& r, Stream& s) {
             if (from == to ? showsIn(0, width) : showsIn(0, from) || showsIn(to, width))
                 png_error(png, "visible outside its row");
         }
+        if (int(y) < hy || int(y) >= hy + hh) continue;  // checked, but not held
         std::memcpy(s.band.data() + size_t(banded) * boxBytes, row + size_t(bx) * 4, boxBytes);
-        if (++banded == kBandRows || int(y) == by + bh - 1) {
-            s.renderer.textureRows(s.tex, int(y) - by - banded + 1, banded, s.band.data());
+        if (++banded == kBandRows || int(y) == hy + hh - 1) {
+            s.renderer.textureRows(s.tex, int(y) - hy - banded + 1, banded, s.band.data());
             banded = 0;
         }
     }
@@ -277,6 +299,9 @@ bool streamPng(const std::vector<unsigned char>& bytes, const PictureShape& shap
                Renderer& renderer, std::string& why) {
     PngRead r(bytes);
     Stream s{shape, tex, renderer, {}, {}};
+    tex.visibleRows[0] = shape.box[1], tex.visibleRows[1] = shape.box[1] + shape.box[3];
+    tex.banded = heldRows(tex, tex.visibleRows[0], tex.visibleRows[1], s.held) && !shape.oneColour;
+    if (!tex.banded) s.held[0] = tex.visibleRows[0], s.held[1] = tex.visibleRows[1];
     bool ok = r.ok() && streamRows(r, s);
     if (ok && shape.oneColour) {
         tex.staging = s.first;
@@ -364,22 +389,32 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
     tex.opaqueRows[0] = shape.opaqueRows[0], tex.opaqueRows[1] = shape.opaqueRows[1];
     tex.rowSpans.clear();
     if (wantsRowSpans(w, h, shape.opaque)) tex.rowSpans = measureRowSpans(data, w, h);
+    tex.banded = false;
     if (trim) {
         visibleBox(data, w, h, shape.box);
-        const int bx = shape.box[0], by = shape.box[1], bw = shape.box[2], bh = shape.box[3];
-        shape.oneColour = bw == 1 && bh == 1;
-        if (size_t(bw) * size_t(bh) * 5 < size_t(w) * size_t(h) * 4) {
-            // The part moves to the front of the same buffer (each row lands at or before where
-            // it was read), which then shrinks: no second copy while it loads.
-            for (int y = 0; y < bh; ++y)
-                std::memmove(data + size_t(y) * size_t(bw) * 4,
-                             data + (size_t(by + y) * size_t(w) + size_t(bx)) * 4, size_t(bw) * 4);
-            size = size_t(bw) * size_t(bh) * 4;
-            if (auto* shrunk = static_cast<uint8_t*>(std::realloc(data, size))) data = shrunk;
-            tex.storeX = bx, tex.storeY = by, tex.storeW = bw, tex.storeH = bh;
+        int px = 0, py = 0, pw = w, ph = h;  // the part stored: the visible box where it saves
+        shape.oneColour = shape.box[2] == 1 && shape.box[3] == 1;
+        if (size_t(shape.box[2]) * size_t(shape.box[3]) * 5 < size_t(w) * size_t(h) * 4) {
+            px = shape.box[0], py = shape.box[1], pw = shape.box[2], ph = shape.box[3];
         } else {
             shape.box[0] = shape.box[1] = 0, shape.box[2] = w, shape.box[3] = h;
             shape.oneColour = false;
+        }
+        int held[2] = {py, py + ph};
+        tex.visibleRows[0] = py, tex.visibleRows[1] = py + ph;
+        tex.banded = heldRows(tex, py, py + ph, held) && !shape.oneColour;
+        if (!tex.banded) held[0] = py, held[1] = py + ph;
+        const int hy = held[0], hh = held[1] - held[0];
+        tex.storeX = tex.storeY = tex.storeW = tex.storeH = 0;
+        if (px != 0 || hy != 0 || pw != w || hh != h) {
+            // The part moves to the front of the same buffer (each row lands at or before where
+            // it was read), which then shrinks: no second copy while it loads.
+            for (int y = 0; y < hh; ++y)
+                std::memmove(data + size_t(y) * size_t(pw) * 4,
+                             data + (size_t(hy + y) * size_t(w) + size_t(px)) * 4, size_t(pw) * 4);
+            size = size_t(pw) * size_t(hh) * 4;
+            if (auto* shrunk = static_cast<uint8_t*>(std::realloc(data, size))) data = shrunk;
+            tex.storeX = px, tex.storeY = hy, tex.storeW = pw, tex.storeH = hh;
         }
     }
     // The renderer uploads straight from the decoder's buffer; a copy is kept only when it is
@@ -476,6 +511,7 @@ void TextureCache::restore(Texture& tex) {
     tex.opaque = false;
     tex.opaqueRows[0] = tex.opaqueRows[1] = 0;
     tex.rowSpans.clear();
+    tex.banded = false;
     tex.storeX = tex.storeY = 0, tex.storeW = tex.storeH = 1;
     tex.staging = clear;
     if (renderer_) renderer_->textureCreated(tex);
