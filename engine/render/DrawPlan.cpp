@@ -109,6 +109,11 @@ bool visiblePart(const Texture* tex, int box[4]) {
     if (tex->renderTarget) {
         if (tex->drawnBox[2] < 0) return false;
         std::copy(tex->drawnBox, tex->drawnBox + 4, box);
+    } else if (tex->banded) {
+        // Held a band of rows at a time: the rows beyond the band still show.
+        if (tex->storeW <= 0) return false;
+        box[0] = tex->storeX, box[1] = tex->visibleRows[0], box[2] = tex->storeW;
+        box[3] = tex->visibleRows[1] - tex->visibleRows[0];
     } else {
         if (tex->storeW <= 0 || tex->storeH <= 0) return false;
         if (tex->storeW == 1 && tex->storeH == 1) return false;  // one texel standing for all of it

@@ -43,6 +43,25 @@ uint64_t Texture::nextSerial() {
     return ++next;
 }
 
+bool Texture::bandable() const {
+    // The level path pictures are several screens tall and drawn at most a screen at a time.
+    return !renderTarget && !name.empty() && height >= 2048 && height >= 2 * width;
+}
+
+namespace {
+
+// The rows of part rows [y0, y1) to hold for `tex`: the rows it wants, within the part (one
+// row at least). False when that is the whole part.
+bool heldRows(const Texture& tex, int y0, int y1, int held[2]) {
+    held[0] = y0, held[1] = y1;
+    if (!tex.bandable() || tex.wantRows[1] <= tex.wantRows[0] || y1 <= y0) return false;
+    held[0] = std::clamp(tex.wantRows[0], y0, y1 - 1);
+    held[1] = std::clamp(tex.wantRows[1], held[0] + 1, y1);
+    return held[0] > y0 || held[1] < y1;
+}
+
+}  // namespace
+
 void measureOpacity(const uint8_t* px, int w, int h, bool& opaque, int opaqueRows[2]) {
     opaqueRows[0] = opaqueRows[1] = 0;
     int runStart = 0;
@@ -197,6 +216,69 @@ uint8_t* decodePng(const std::vector<unsigned char>& bytes, int& w, int& h) {
     return d.pixels;
 }
 
+// A picture read once row by row, measured as the whole-picture path measures it (opacity, row
+// spans, visible box), keeping only rows [kept[0], kept[1]): a tall picture is then never held
+// whole, not even while it loads.
+struct Measured {
+    uint8_t* pixels = nullptr;  // the kept rows, whole width (malloc'd)
+    png_uint_32 width = 0, height = 0;
+    int kept[2] = {0, 0};
+    bool opaque = false;
+    int opaqueRows[2] = {0, 0};
+    std::vector<uint16_t> rowSpans;
+    int box[4] = {0, 0, 1, 1};
+    std::vector<uint8_t> line;  // a row not kept (here, not in measureRows: see PngRead)
+};
+
+bool measureRows(PngRead& r, Measured& m, const int want[2]) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_structp png = r.png;
+    if (readRgba8Header(r, m.width, m.height) != 1) png_error(png, "interlaced");
+    const int w = int(m.width), h = int(m.height);
+    m.kept[0] = std::clamp(want[0], 0, h - 1);
+    m.kept[1] = std::clamp(want[1], m.kept[0] + 1, h);
+    const size_t rowBytes = size_t(w) * 4;
+    m.pixels = static_cast<uint8_t*>(std::malloc(rowBytes * size_t(m.kept[1] - m.kept[0])));
+    if (!m.pixels) png_error(png, "out of memory");
+    m.line.resize(rowBytes);
+    m.rowSpans.assign(size_t(h) * 2, 0);
+    uint8_t first[4] = {};
+    bool oneColour = true;
+    int runStart = 0, x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row =
+            y >= m.kept[0] && y < m.kept[1] ? m.pixels + size_t(y - m.kept[0]) * rowBytes : m.line.data();
+        png_read_row(png, row, nullptr);
+        premultiply(row, rowBytes);
+        if (y == 0) std::memcpy(first, row, 4);
+        bool full = true;
+        int a = w, e = 0;
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* px = row + size_t(x) * 4;
+            oneColour = oneColour && std::memcmp(px, first, 4) == 0;
+            full = full && px[3] == 255;
+            if (px[3]) a = std::min(a, x), e = x + 1;
+        }
+        if (a < e) {
+            m.rowSpans[size_t(y) * 2] = uint16_t(a), m.rowSpans[size_t(y) * 2 + 1] = uint16_t(e);
+            x0 = std::min(x0, a), x1 = std::max(x1, e - 1), y0 = std::min(y0, y), y1 = y;
+        }
+        if (!full) {
+            if (y - runStart > m.opaqueRows[1] - m.opaqueRows[0])
+                m.opaqueRows[0] = runStart, m.opaqueRows[1] = y;
+            runStart = y + 1;
+        }
+    }
+    if (h - runStart > m.opaqueRows[1] - m.opaqueRows[0]) m.opaqueRows[0] = runStart, m.opaqueRows[1] = h;
+    m.opaque = m.opaqueRows[0] == 0 && m.opaqueRows[1] == h;
+    png_read_end(png, nullptr);
+    if (oneColour || x1 < 0) return true;  // stored as one texel: box {0, 0, 1, 1}
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+    x1 = std::min(w - 1, x1 + 1), y1 = std::min(h - 1, y1 + 1);
+    m.box[0] = x0, m.box[1] = y0, m.box[2] = x1 - x0 + 1, m.box[3] = y1 - y0 + 1;
+    return true;
+}
+
 struct Stream {
     const PictureShape& shape;
     Texture& tex;
@@ -204,6 +286,7 @@ struct Stream {
     std::vector<uint8_t> row, band;
     uint8_t first[4] = {};
     bool created = false;
+    int held[2] = {0, 0};  // the rows of the part handed over ([first, end))
 };
 
 bool streamRows(PngRead& r, Stream& s) {
@@ -218,7 +301,8 @@ bool streamRows(PngRead& r, Stream& s) {
     constexpr int kBandRows = 32;
     s.row.resize(rowBytes);
     s.band.resize(boxBytes * size_t(std::min(bh, kBandRows)));
-    s.tex.storeX = bx, s.tex.storeY = by, s.tex.storeW = bw, s.tex.storeH = bh;
+    const int hy = s.held[0], hh = s.held[1] - s.held[0];
+    s.tex.storeX = bx, s.tex.storeY = hy, s.tex.storeW = bw, s.tex.storeH = hh;
     if (!s.shape.oneColour) {
         s.tex.staging = nullptr;  // storage only: the bands fill it
         s.renderer.textureCreated(s.tex);
@@ -257,9 +341,10 @@ bool streamRows(PngRead& r, Stream& s) {
             if (from == to ? showsIn(0, width) : showsIn(0, from) || showsIn(to, width))
                 png_error(png, "visible outside its row");
         }
+        if (int(y) < hy || int(y) >= hy + hh) continue;  // checked, but not held
         std::memcpy(s.band.data() + size_t(banded) * boxBytes, row + size_t(bx) * 4, boxBytes);
-        if (++banded == kBandRows || int(y) == by + bh - 1) {
-            s.renderer.textureRows(s.tex, int(y) - by - banded + 1, banded, s.band.data());
+        if (++banded == kBandRows || int(y) == hy + hh - 1) {
+            s.renderer.textureRows(s.tex, int(y) - hy - banded + 1, banded, s.band.data());
             banded = 0;
         }
     }
@@ -277,6 +362,9 @@ bool streamPng(const std::vector<unsigned char>& bytes, const PictureShape& shap
                Renderer& renderer, std::string& why) {
     PngRead r(bytes);
     Stream s{shape, tex, renderer, {}, {}};
+    tex.visibleRows[0] = shape.box[1], tex.visibleRows[1] = shape.box[1] + shape.box[3];
+    tex.banded = heldRows(tex, tex.visibleRows[0], tex.visibleRows[1], s.held) && !shape.oneColour;
+    if (!tex.banded) s.held[0] = tex.visibleRows[0], s.held[1] = tex.visibleRows[1];
     bool ok = r.ok() && streamRows(r, s);
     if (ok && shape.oneColour) {
         tex.staging = s.first;
@@ -347,39 +435,83 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
     }
 #endif
     int w = 0, h = 0;
-    uint8_t* data = decodePicture(bytes, w, h);
-    if (!data || w <= 0 || h <= 0) {
-        std::free(data);
-        why = stbi_failure_reason() ? stbi_failure_reason() : "?";
-        return false;
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    PictureShape shape;
+    bool measured = false;
+    int kept0 = 0;  // the first picture row `data` holds
+#if defined(ROUGELINE_HAVE_LIBPNG)
+    Measured m;
+    if (trim && tex.bandable() && tex.wantRows[1] > tex.wantRows[0]) {
+        PngRead r(bytes);
+        measured = r.ok() && measureRows(r, m, tex.wantRows);
+        if (measured) {
+            w = int(m.width), h = int(m.height), data = m.pixels, kept0 = m.kept[0];
+            m.pixels = nullptr;
+            size = size_t(w) * size_t(m.kept[1] - m.kept[0]) * 4;
+            shape = PictureShape{w,     h,        {m.box[0], m.box[1], m.box[2], m.box[3]},
+                                 false, m.opaque, {m.opaqueRows[0], m.opaqueRows[1]},
+                                 {}};
+        }
+        std::free(m.pixels);
+    }
+#endif
+    if (!measured) {
+        data = decodePicture(bytes, w, h);
+        if (!data || w <= 0 || h <= 0) {
+            std::free(data);
+            why = stbi_failure_reason() ? stbi_failure_reason() : "?";
+            return false;
+        }
+        size = size_t(w) * size_t(h) * 4;
+        premultiply(data, size);
+        shape = PictureShape{w, h, {0, 0, w, h}, false, false, {0, 0}, {}};
+        measureOpacity(data, w, h, shape.opaque, shape.opaqueRows);
     }
     std::vector<unsigned char>().swap(bytes);  // the file's bytes are done with
-    size_t size = size_t(w) * size_t(h) * 4;
-    premultiply(data, size);
     tex.width = w;
     tex.height = h;
-    PictureShape shape{w, h, {0, 0, w, h}, false, false, {0, 0}, {}};
-    measureOpacity(data, w, h, shape.opaque, shape.opaqueRows);
     tex.opaque = shape.opaque;
     tex.opaqueRows[0] = shape.opaqueRows[0], tex.opaqueRows[1] = shape.opaqueRows[1];
     tex.rowSpans.clear();
-    if (wantsRowSpans(w, h, shape.opaque)) tex.rowSpans = measureRowSpans(data, w, h);
+#if defined(ROUGELINE_HAVE_LIBPNG)
+    if (measured && wantsRowSpans(w, h, shape.opaque)) tex.rowSpans = std::move(m.rowSpans);
+#endif
+    if (!measured && wantsRowSpans(w, h, shape.opaque)) tex.rowSpans = measureRowSpans(data, w, h);
+    tex.banded = false;
     if (trim) {
-        visibleBox(data, w, h, shape.box);
-        const int bx = shape.box[0], by = shape.box[1], bw = shape.box[2], bh = shape.box[3];
-        shape.oneColour = bw == 1 && bh == 1;
-        if (size_t(bw) * size_t(bh) * 5 < size_t(w) * size_t(h) * 4) {
-            // The part moves to the front of the same buffer (each row lands at or before where
-            // it was read), which then shrinks: no second copy while it loads.
-            for (int y = 0; y < bh; ++y)
-                std::memmove(data + size_t(y) * size_t(bw) * 4,
-                             data + (size_t(by + y) * size_t(w) + size_t(bx)) * 4, size_t(bw) * 4);
-            size = size_t(bw) * size_t(bh) * 4;
-            if (auto* shrunk = static_cast<uint8_t*>(std::realloc(data, size))) data = shrunk;
-            tex.storeX = bx, tex.storeY = by, tex.storeW = bw, tex.storeH = bh;
+        if (!measured) visibleBox(data, w, h, shape.box);
+        int px = 0, py = 0, pw = w, ph = h;  // the part stored: the visible box where it saves
+        shape.oneColour = shape.box[2] == 1 && shape.box[3] == 1;
+        if (size_t(shape.box[2]) * size_t(shape.box[3]) * 5 < size_t(w) * size_t(h) * 4) {
+            px = shape.box[0], py = shape.box[1], pw = shape.box[2], ph = shape.box[3];
         } else {
             shape.box[0] = shape.box[1] = 0, shape.box[2] = w, shape.box[3] = h;
             shape.oneColour = false;
+        }
+        int held[2] = {py, py + ph};
+        tex.visibleRows[0] = py, tex.visibleRows[1] = py + ph;
+        tex.banded = heldRows(tex, py, py + ph, held) && !shape.oneColour;
+        if (!tex.banded) held[0] = py, held[1] = py + ph;
+        // A band read row by row holds only the rows wanted: one texel of them stands for a
+        // picture of one colour, and a part the wanted rows miss is held as their first row.
+        if (measured && shape.oneColour) held[0] = kept0, held[1] = kept0 + 1, px = 0;
+        if (measured && (held[0] < kept0 || held[1] > kept0 + int(size / (size_t(w) * 4)))) {
+            held[0] = kept0, held[1] = kept0 + 1;
+            tex.banded = true;
+        }
+        const int hy = held[0], hh = held[1] - held[0];
+        tex.storeX = tex.storeY = tex.storeW = tex.storeH = 0;
+        if (measured || px != 0 || hy != 0 || pw != w || hh != h) {
+            // The part moves to the front of the same buffer (each row lands at or before where
+            // it was read), which then shrinks: no second copy while it loads.
+            for (int y = 0; y < hh; ++y)
+                std::memmove(data + size_t(y) * size_t(pw) * 4,
+                             data + (size_t(hy - kept0 + y) * size_t(w) + size_t(px)) * 4, size_t(pw) * 4);
+            size = size_t(pw) * size_t(hh) * 4;
+            if (auto* shrunk = static_cast<uint8_t*>(std::realloc(data, size))) data = shrunk;
+            tex.storeX = px, tex.storeY = hy, tex.storeW = pw, tex.storeH = hh;
+            if (measured && shape.oneColour) tex.storeY = 0, tex.storeW = tex.storeH = 1;
         }
     }
     // The renderer uploads straight from the decoder's buffer; a copy is kept only when it is
@@ -476,6 +608,7 @@ void TextureCache::restore(Texture& tex) {
     tex.opaque = false;
     tex.opaqueRows[0] = tex.opaqueRows[1] = 0;
     tex.rowSpans.clear();
+    tex.banded = false;
     tex.storeX = tex.storeY = 0, tex.storeW = tex.storeH = 1;
     tex.staging = clear;
     if (renderer_) renderer_->textureCreated(tex);

@@ -78,6 +78,15 @@ public:
     // For a large picture with transparency: per row, the columns [first, end) outside which it
     // is transparent (two values a row, picture rows top first); empty when not known.
     std::vector<uint16_t> rowSpans;
+    // A tall picture (bandable()) may be held a band of rows at a time: `banded` says that its
+    // stored rows (storeY, storeH) are such a band, outside which rows [visibleRows[0],
+    // visibleRows[1]) still show, so the renderer must ask for the rows it is about to sample.
+    // It does so by setting `wantRows` ([first, end), picture rows) before it asks the picture
+    // back; {0, 0}: the whole picture.
+    bool banded = false;
+    int visibleRows[2] = {0, 0};
+    int wantRows[2] = {0, 0};
+    bool bandable() const;
     // Unique for the process: tells apart two textures made one after the other at one address.
     uint64_t serial = nextSerial();
     static uint64_t nextSerial();

@@ -534,8 +534,96 @@ void GlRenderer::renderFrame(const DrawList& list) {
     shownOverlay_.update(kNoOverlay);
 }
 
+namespace {
+
+// The picture rows (of `tex`, [r0, r1)) command `c` can sample within the design area `h` units
+// high, with two rows to spare each side for filtering; the whole picture when the quads are not
+// upright with level rows. r0 == r1: none shows.
+void sampledRows(const DrawList& list, const DrawCommand& c, float areaH, const Texture& tex, int& r0,
+                 int& r1) {
+    r0 = tex.height, r1 = 0;
+    float lo = 0.f, hi = areaH;
+    if (c.clip) lo = std::max(lo, c.clipRect.getMinY()), hi = std::min(hi, c.clipRect.getMaxY());
+    const auto same = [](const Vertex& a, const Vertex& b) {
+        return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
+    };
+    for (uint32_t k = 0; k < c.vertexCount; k += 6) {
+        const Vertex* q = &list.vertices[c.firstVertex + k];
+        const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
+        if (c.vertexCount % 6 != 0 || !same(q[2], q[3]) || !same(q[1], q[4]) || bl.y != br.y ||
+            tl.y != tr.y || bl.v != br.v || tl.v != tr.v || bl.y == tl.y) {
+            r0 = 0, r1 = tex.height;
+            return;
+        }
+        const float ya = std::max(lo, std::min(bl.y, tl.y)), yb = std::min(hi, std::max(bl.y, tl.y));
+        if (ya > yb) continue;
+        const auto vAt = [&](float y) { return tl.v + (y - tl.y) * (bl.v - tl.v) / (bl.y - tl.y); };
+        const float va = std::min(vAt(ya), vAt(yb)), vb = std::max(vAt(ya), vAt(yb));
+        if (!std::isfinite(va) || !std::isfinite(vb)) {
+            r0 = 0, r1 = tex.height;
+            return;
+        }
+        const float h = float(tex.height);
+        r0 = std::min(r0, int(std::clamp(std::floor(va * h) - 2.f, 0.f, h)));
+        r1 = std::max(r1, int(std::clamp(std::ceil(vb * h) + 2.f, 0.f, h)));
+    }
+    if (r0 >= r1) r0 = r1 = 0;
+}
+
+}  // namespace
+
+void GlRenderer::fitBands(const DrawList& list) {
+    if (!pictureSource_ || keepPixels_) return;
+    struct Need {
+        Texture* tex;
+        int r0, r1;
+    };
+    std::vector<Need> needs;
+    for (const ScenePass& pass : list.scenes) {
+        const uint32_t end =
+            std::min<uint32_t>(pass.firstCommand + pass.commandCount, uint32_t(list.commands.size()));
+        for (uint32_t i = pass.firstCommand; i < end; ++i) {
+            const DrawCommand& c = list.commands[i];
+            if (!c.texture || c.vertexCount == 0 || c.firstVertex + c.vertexCount > list.vertices.size() ||
+                !c.texture->bandable())
+                continue;
+            int r0 = 0, r1 = 0;
+            sampledRows(list, c, design_.height, *c.texture, r0, r1);
+            auto* tex = const_cast<Texture*>(c.texture);
+            auto it = std::find_if(needs.begin(), needs.end(), [tex](const Need& n) { return n.tex == tex; });
+            if (it == needs.end())
+                needs.push_back({tex, r0, r1});
+            else if (r0 < r1)
+                it->r0 = it->r0 < it->r1 ? std::min(it->r0, r0) : r0, it->r1 = std::max(it->r1, r1);
+        }
+    }
+    for (const Need& n : needs) {
+        Texture& tex = *n.tex;
+        if (!tex.evicted && tex.handle) {
+            if (!tex.banded) continue;  // held whole
+            const int lo = std::max(n.r0, tex.visibleRows[0]), hi = std::min(n.r1, tex.visibleRows[1]);
+            if (lo >= hi || (lo >= tex.storeY && hi <= tex.storeY + tex.storeH)) continue;
+            // The band moves: the old one goes first, so that two are never held.
+            auto name = static_cast<GLuint>(tex.handle);
+            versions_.erase(name);
+            if (boundTexture_ == name) boundTexture_ = ~0u;
+            glDeleteTextures(1, &name);
+            tex.handle = 0;
+            tex.evicted = true;
+        }
+        if (!tex.evicted) continue;
+        // Rows to spare each way, so that a scroll reads the file again only now and then.
+        const int rows = n.r1 - n.r0, spare = std::max(64, rows / 8);
+        tex.wantRows[0] = rows > 0 ? std::max(0, n.r0 - spare) : 0;
+        tex.wantRows[1] = rows > 0 ? std::min(tex.height, n.r1 + spare) : 1;
+        pictureSource_->restore(tex);
+        tex.wantRows[0] = tex.wantRows[1] = 0;
+    }
+}
+
 void GlRenderer::drawScenes(const DrawList& list) {
     drawing_ = true;
+    fitBands(list);
     uploadVertices(list);
     const FrameArea area{frame_.w, frame_.h, frame_.unitsW, frame_.unitsH};
     planFrame(list, area, plan_);

@@ -80,6 +80,8 @@ private:
     void drawCommands(const DrawList& list, uint32_t first, uint32_t count, const Target& t,
                       const FramePlan* plan = nullptr);
     void drawScenes(const DrawList& list);
+    // Gives each tall picture the frame draws the rows its draws can sample (Texture::banded).
+    void fitBands(const DrawList& list);
     void drawOverlay(const DrawList& list);
     // A skipped frame whose overlay was drawn last time but not this time: draw it bare.
     void settleOverlay();

@@ -4,6 +4,7 @@
 // each engine's cache reads its pictures through that engine's own search path.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
 
@@ -551,4 +552,69 @@ TEST(TextureOpacity, RowSpansRunFromTheFirstToTheLastPixelThatShows) {
     for (const auto& row : rows)
         for (uint8_t a : row) px.insert(px.end(), {0, 0, 0, a});
     EXPECT_EQ(measureRowSpans(px.data(), 5, 5), (std::vector<uint16_t>{0, 0, 1, 2, 1, 4, 0, 5, 4, 5}));
+}
+
+TEST(TextureCache, ATallPictureIsReadAndHeldOnlyForTheRowsAsked) {
+    // 16 × 2400, opaque, each row its own colour.
+    constexpr int kW = 16, kH = 2400;
+    const auto colourOf = [](int y) { return std::array<uint8_t, 4>{uint8_t(y), uint8_t(y >> 8), 77, 255}; };
+    struct Case {
+        const char* name;
+        int want[2];
+        int held[2];
+        bool banded;
+    };
+    const Case cases[] = {
+        {"a band in the middle", {1000, 1200}, {1000, 1200}, true},
+        {"a band reaching past the bottom", {2300, 2600}, {2300, 2400}, true},
+        {"every row: held whole", {0, kH}, {0, kH}, false},
+    };
+    for (const Case& c : cases) {
+        for (bool again : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (again ? ", loaded again" : ", first load"));
+            BandHarness bh;
+            BandRenderer& renderer = bh.renderer;
+            test::Harness& h = bh.h;
+            std::vector<uint8_t> px;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const auto colour = colourOf(y);
+                    px.insert(px.end(), colour.begin(), colour.end());
+                }
+            stbi_write_png((h.assetDir() + "/tall.png").c_str(), kW, kH, 4, px.data(), kW * 4);
+            TextureCache& cache = h.engine().textures;
+            Texture* tex = cache.get("tall.png");
+            ASSERT_NE(tex, nullptr);
+            ASSERT_TRUE(tex->evicted);
+            if (again) {
+                cache.restore(*tex);  // whole, the first time
+                ASSERT_EQ(cache.evictUndrawn(DrawList{}), 1u);
+            }
+            const int wholeBefore = renderer.whole;
+            tex->wantRows[0] = c.want[0], tex->wantRows[1] = c.want[1];
+            cache.restore(*tex);
+            tex->wantRows[0] = tex->wantRows[1] = 0;
+            EXPECT_FALSE(tex->evicted);
+            EXPECT_EQ(tex->banded, c.banded);
+            EXPECT_EQ(tex->width, kW);
+            EXPECT_EQ(tex->height, kH);
+            EXPECT_TRUE(tex->opaque);
+            EXPECT_EQ(tex->storeY, c.held[0]);
+            EXPECT_EQ(tex->storedHeight(), c.held[1] - c.held[0]);
+            EXPECT_EQ(tex->storedWidth(), kW);
+            EXPECT_EQ(tex->visibleRows[1] - tex->visibleRows[0], kH);
+            // Read again row by row from the file (no whole picture handed over), or at first.
+            EXPECT_EQ(renderer.whole - wholeBefore, again ? 0 : 1);
+            ASSERT_EQ(renderer.stored.size(), size_t(kW) * size_t(c.held[1] - c.held[0]) * 4);
+            int wrong = 0;
+            for (int y = c.held[0]; y < c.held[1]; ++y) {
+                const auto colour = colourOf(y);
+                for (int x = 0; x < kW; ++x)
+                    wrong += !std::equal(
+                        colour.begin(), colour.end(),
+                        renderer.stored.begin() + std::ptrdiff_t((size_t(y - c.held[0]) * kW + x) * 4));
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
 }

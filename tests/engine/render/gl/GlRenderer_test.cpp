@@ -526,3 +526,74 @@ TEST_F(RendererTest, ASkippedFrameIsDrawnFromItsOwnCopyWhenTheOverlayChanges) {
     EXPECT_TRUE(near(at(320, 1000), W));
     EXPECT_TRUE(near(at(320, 300), B));
 }
+
+TEST_F(RendererTest, ATallPictureIsHeldOnlyForTheRowsItShowsAndDrawsAsIfWhole) {
+    // 8 × 4096, every row its own colour; drawn 2.5 frames tall, so at most half of it shows.
+    constexpr int kPw = 8, kPh = 4096;
+    std::vector<Color4B> texels;
+    for (int y = 0; y < kPh; ++y)
+        for (int x = 0; x < kPw; ++x)
+            texels.push_back({uint8_t(y * 7), uint8_t(y / 16), uint8_t(x * 30), 255});
+    Texture* whole = keep(picture(kPw, kPh, texels));  // unnamed: never banded
+    // Hands back the rows asked for, as the texture cache does from the file.
+    struct Source : PictureSource {
+        GlRenderer* gl = nullptr;
+        const std::vector<Color4B>* texels = nullptr;
+        int asked = 0;
+        void restore(Texture& tex) override {
+            ++asked;
+            tex.evicted = false;
+            const int y0 = tex.wantRows[1] > tex.wantRows[0] ? tex.wantRows[0] : 0;
+            const int y1 = tex.wantRows[1] > tex.wantRows[0] ? tex.wantRows[1] : tex.height;
+            tex.banded = y0 > 0 || y1 < tex.height;
+            tex.visibleRows[0] = 0, tex.visibleRows[1] = tex.height;
+            tex.storeX = 0, tex.storeY = y0, tex.storeW = tex.width, tex.storeH = y1 - y0;
+            tex.pixels.clear();
+            for (int i = y0 * tex.width; i < y1 * tex.width; ++i) {
+                const Color4B& c = (*texels)[size_t(i)];
+                tex.pixels.insert(tex.pixels.end(), {c.r, c.g, c.b, c.a});
+            }
+            gl->textureCreated(tex);
+        }
+    };
+    Source source;
+    source.gl = gl_.get();
+    source.texels = &texels;
+    gl_->setPictureSource(&source);
+    auto tall = std::make_unique<Texture>();
+    tall->name = "tall.png";
+    tall->width = kPw, tall->height = kPh;
+    tall->evicted = true;
+    Texture* pic = keep(std::move(tall));
+    ASSERT_TRUE(pic->bandable());
+
+    struct Case {
+        const char* name;
+        float bottom;    // design y of the picture's bottom edge (2840 units tall)
+        bool readAgain;  // the rows held before do not cover what shows now
+    };
+    const Case cases[] = {
+        {"its bottom part", 0, true},
+        {"scrolled a little: the spare rows cover it", -40, false},
+        {"scrolled far: another band", -1600, true},
+        {"its top part", -1704, false},
+        {"back to the bottom", 0, true},
+        {"beside the frame: nothing to read", 1200, false},
+    };
+    int asked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect where{0, c.bottom, 640, 2840};
+        const std::vector<uint8_t> expected = frameShowing(whole, where);
+        const std::vector<uint8_t> got = frameShowing(pic, where);
+        ASSERT_EQ(got.size(), expected.size());
+        // Coordinates mapped onto the band may round differently: one level at most.
+        int worst = 0;
+        for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - expected[i]));
+        EXPECT_LE(worst, 1);
+        asked += c.readAgain;
+        EXPECT_EQ(source.asked, asked);
+        EXPECT_LT(pic->storedHeight(), kPh * 3 / 4);  // never the whole picture
+    }
+    gl_->setPictureSource(nullptr);
+}
