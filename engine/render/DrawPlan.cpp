@@ -382,25 +382,11 @@ double clippedArea(Vec2 a, Vec2 b, Vec2 c, const Box& k) {
 // composition onto the frame.
 template <class Plain, class Scene, class Compose>
 void walkPasses(const DrawList& list, Plain plain, Scene scene, Compose compose) {
-    const auto& passes = list.scenes;
-    for (size_t i = 0; i < passes.size(); ++i) {
-        const ScenePass& pass = passes[i];
-        if (pass.transition == TransitionKind::None) {
-            plain(pass);
-            continue;
-        }
-        const ScenePass* out = nullptr;
-        const ScenePass* in = nullptr;
-        size_t j = i;
-        for (; j < passes.size() && j < i + 2 && passes[j].transition == pass.transition; ++j) {
-            if (passes[j].incoming ? in : out) break;
-            (passes[j].incoming ? in : out) = &passes[j];
-        }
-        i = j - 1;
+    forEachPassGroup(list.scenes, plain, [&](const ScenePass* out, const ScenePass* in) {
         if (out) scene(*out);
         if (in) scene(*in);
         compose(in ? *in : *out);
-    }
+    });
 }
 
 }  // namespace

@@ -99,4 +99,27 @@ private:
     std::vector<Command> scratch_;
 };
 
+// Walks a frame's scene passes in the order they are drawn: `plain(pass)` for a pass of its own,
+// `transition(out, in)` for a transition's outgoing and incoming passes (either may be null). The
+// plan and the renderer both walk with it, so they always agree on what a frame draws.
+template <class Plain, class Transition>
+void forEachPassGroup(const std::vector<ScenePass>& passes, Plain&& plain, Transition&& transition) {
+    for (size_t i = 0; i < passes.size(); ++i) {
+        const ScenePass& pass = passes[i];
+        if (pass.transition == TransitionKind::None) {
+            plain(pass);
+            continue;
+        }
+        const ScenePass* out = nullptr;
+        const ScenePass* in = nullptr;
+        size_t j = i;
+        for (; j < passes.size() && j < i + 2 && passes[j].transition == pass.transition; ++j) {
+            if (passes[j].incoming ? in : out) break;
+            (passes[j].incoming ? in : out) = &passes[j];
+        }
+        i = j - 1;
+        transition(out, in);
+    }
+}
+
 }  // namespace eng

@@ -639,23 +639,12 @@ void GlRenderer::drawScenes(const DrawList& list) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    const auto& passes = list.scenes;
-    for (size_t i = 0; i < passes.size(); ++i) {
-        const ScenePass& pass = passes[i];
-        if (pass.transition == TransitionKind::None) {
-            bindTarget(frame_);
-            drawCommands(list, pass.firstCommand, pass.commandCount, frame_, &plan_);
-            continue;
-        }
-        // A transition: its outgoing and incoming passes go into their own textures first.
-        const ScenePass* out = nullptr;
-        const ScenePass* in = nullptr;
-        size_t j = i;
-        for (; j < passes.size() && j < i + 2 && passes[j].transition == pass.transition; ++j) {
-            if (passes[j].incoming ? in : out) break;
-            (passes[j].incoming ? in : out) = &passes[j];
-        }
-        i = j - 1;
+    auto plain = [&](const ScenePass& pass) {
+        bindTarget(frame_);
+        drawCommands(list, pass.firstCommand, pass.commandCount, frame_, &plan_);
+    };
+    // A transition: its outgoing and incoming passes go into their own textures first.
+    forEachPassGroup(list.scenes, plain, [&](const ScenePass* out, const ScenePass* in) {
         for (auto [scene, target] : {std::pair{out, &sceneOut_}, std::pair{in, &sceneIn_}}) {
             if (!scene) continue;
             ensureTarget(*target, frame_.w, frame_.h);
@@ -669,7 +658,7 @@ void GlRenderer::drawScenes(const DrawList& list) {
             drawCommands(list, scene->firstCommand, scene->commandCount, *target, &plan_);
         }
         composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
-    }
+    });
     frameChanged_ = true;
     drawing_ = false;
     // Offscreen runs never swap: waiting here keeps a software GL from queueing frame after
