@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -70,8 +71,10 @@ struct KeyValueStore::Impl {
     std::unordered_set<std::string>
         dirty;  // keys changed since the last flush (present = upsert, absent = delete)
     size_t pending = 0;
-    // Flushed but not yet committed, with the value each flush saw (none = delete).
-    std::unordered_map<std::string, std::optional<Value>> staged;
+    // Flushed but not yet committed, with the value each flush saw (none = delete). Kept in key
+    // order: the commit writes and reports the keys in that order.
+    using Staged = std::map<std::string, std::optional<Value>>;
+    Staged staged;
     int batchDepth = 0;
     bool commitWanted = false;  // a flush since the last commit
     bool foldWanted = false;    // checkpoint() asked inside a batch: fold after its commit
@@ -87,14 +90,10 @@ struct KeyValueStore::Impl {
     FlushObserver observer;
 
     // Tells the observer about the keys a commit has just made durable, in key order.
-    void reportCommitted(const std::unordered_map<std::string, std::optional<Value>>& keys, bool onDisk) {
+    void reportCommitted(const Staged& keys, bool onDisk) {
         if (!observer) return;
-        std::vector<const std::pair<const std::string, std::optional<Value>>*> sorted;
-        sorted.reserve(keys.size());
-        for (const auto& entry : keys) sorted.push_back(&entry);
-        std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
-        for (const auto* entry : sorted)
-            observer(entry->first, entry->second ? valueText(*entry->second) : std::string(), onDisk);
+        for (const auto& [key, value] : keys)
+            observer(key, value ? valueText(*value) : std::string(), onDisk);
     }
 
     sqlite3* db = nullptr;
@@ -326,14 +325,10 @@ struct KeyValueStore::Impl {
         // One change commits on its own: no BEGIN / COMMIT round trips.
         if (staged.size() == 1) return bindAndWrite(staged.begin()->first, staged.begin()->second);
         // In key order: the B-tree then fills page after page instead of jumping between them.
-        std::vector<const std::pair<const std::string, std::optional<Value>>*> order;
-        order.reserve(staged.size());
-        for (const auto& entry : staged) order.push_back(&entry);
-        std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->first < b->first; });
         int rc = run(begin);
         if (rc != SQLITE_OK) return rc;
-        for (const auto* entry : order) {
-            if ((rc = bindAndWrite(entry->first, entry->second)) != SQLITE_OK) {
+        for (const auto& [key, value] : staged) {
+            if ((rc = bindAndWrite(key, value)) != SQLITE_OK) {
                 run(rollback);
                 return rc;
             }
@@ -397,7 +392,7 @@ struct KeyValueStore::Impl {
         if (staged.empty()) return;
         if (!db) {
             // In memory only (or a read-only file): nothing to write to; the log said so at open.
-            std::unordered_map<std::string, std::optional<Value>> done;
+            Staged done;
             done.swap(staged);
             foldWanted = false;
             reportCommitted(done, false);
@@ -416,7 +411,7 @@ struct KeyValueStore::Impl {
         if (flushFailing)
             eng::log("KeyValueStore: flush of %s works again; every kept change is written", path.c_str());
         flushFailing = false;
-        std::unordered_map<std::string, std::optional<Value>> done;
+        Staged done;
         done.swap(staged);
         if (foldWanted || walFrames > kCheckpointFrames || checkpointFailing) {
             const int mode = foldWanted ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
