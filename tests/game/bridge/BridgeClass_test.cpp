@@ -276,10 +276,9 @@ protected:
 TEST_P(IconOnItsPlaceholder, OnEveryShape) {
     start(LevelScreen::createScene);
     h.advance(1.0);  // the level selection asks for the icon 0.5 s in
-    const auto icons = eng::hostJavaGate().callsTo("showIconAd");
-    ASSERT_FALSE(icons.empty());
-    int left = 0, top = 0, width = 0, height = 0;
-    ASSERT_EQ(std::sscanf(icons.back().args.c_str(), "%d, %d, %d, %d", &left, &top, &width, &height), 4);
+    PixelBox box;
+    ASSERT_TRUE(lastIconAd(box));
+    const auto [left, top, width, height] = box;
     ASSERT_GT(width, 0);
     const eng::Size frame = h.director().getFrameSize();
     const float px = frame.width / 640.f, py = frame.height / 1136.f;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,25 @@ protected:
     }
 
     size_t javaCount(const std::string& method) const { return eng::hostJavaGate().callsTo(method).size(); }
+
+    // The last icon ad the game asked for, in device pixels (origin top-left): left, top, width,
+    // height, read from its call's arguments. False (with a test failure) when there was none.
+    struct PixelBox {
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    bool lastIconAd(PixelBox& box) const {
+        const auto icons = eng::hostJavaGate().callsTo("showIconAd");
+        if (icons.empty()) {
+            ADD_FAILURE() << "no icon ad was asked for";
+            return false;
+        }
+        if (std::sscanf(icons.back().args.c_str(), "%d, %d, %d, %d", &box.left, &box.top, &box.width,
+                        &box.height) != 4) {
+            ADD_FAILURE() << "icon ad arguments '" << icons.back().args << "'";
+            return false;
+        }
+        return true;
+    }
 
     eng::test::Harness h;
     AppDelegate app;
