@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/SavedProgress.h"
 #include "bridge/host/HostJava.h"
 #include "harness/Harness.h"
+#include "overlay/Setting_Panel.h"
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -64,6 +66,26 @@ protected:
     }
 
     size_t javaCount(const std::string& method) const { return eng::hostJavaGate().callsTo(method).size(); }
+
+    // The level selection overlay's two popups, each with how to open and close it and every
+    // control on it (call while the level selection runs).
+    struct OverlayPopup {
+        const char* name;
+        std::function<void()> open, close;
+        std::vector<const eng::Node*> controls;
+    };
+    static std::vector<OverlayPopup> levelScreenPopups() {
+        return {
+            {"settings",
+             [] { LS_STN->Open_Setting_Popup(); },
+             [] { LS_STN->Close_Setting_Popup(); },
+             {LS_STN->soundSwitch, LS_STN->musicSwitch, LS_STN->closeButton}},
+            {"exit",
+             [] { LS_STN->Open_Exit_Popup(); },
+             [] { LS_STN->Close_Exit_Popup(); },
+             {LS_STN->yesItem, LS_STN->noItem, LS_STN->moreItem}},
+        };
+    }
 
     // The last icon ad the game asked for, in device pixels (origin top-left): left, top, width,
     // height, read from its call's arguments. False (with a test failure) when there was none.

@@ -393,21 +393,7 @@ TEST_P(BoxBannerClearOfThePopups, OnEveryShapeOnlineAndOffline) {
     h.advance(1.0);
     ASSERT_NE(LS_STN, nullptr);
     const eng::Rect box = AdOverlay::boxBannerRect(h.director().getWinSize());
-    struct Popup {
-        const char* name;
-        std::function<void()> open, close;
-        std::vector<const eng::Node*> controls;
-    } popups[] = {
-        {"settings",
-         [] { LS_STN->Open_Setting_Popup(); },
-         [] { LS_STN->Close_Setting_Popup(); },
-         {LS_STN->soundSwitch, LS_STN->musicSwitch, LS_STN->closeButton}},
-        {"exit",
-         [] { LS_STN->Open_Exit_Popup(); },
-         [] { LS_STN->Close_Exit_Popup(); },
-         {LS_STN->yesItem, LS_STN->noItem, LS_STN->moreItem}},
-    };
-    for (const auto& p : popups) {
+    for (const auto& p : levelScreenPopups()) {
         SCOPED_TRACE(p.name);
         p.open();
         h.advance(0.8);
