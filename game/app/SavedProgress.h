@@ -41,9 +41,16 @@ std::string firstTimeHintKey(int makeupCategory);
 // tops "Top_unlock" (Level_Categories, 1, slot); dress-up 2 "Dress_unlock" on dress levels
 // (Level_Categories 2 or 5), else "Bottom_unlock" (Level_Categories, 2, slot).
 std::string itemUnlockKey(bool makeupCategory, int category, int slot, int levelCategories);
-// The type the game reads a saved key as (Unknown: not a key of the game).
+// The type the game reads a saved key as (Unknown: not a key of the game, or one of its forms with
+// numbers it never writes there) and, when `bounded`, the values it ever writes: whole numbers or
+// decimals in [lo, hi].
 enum class SavedType { Bool, Int, Float, Unknown };
-SavedType savedKeyType(const std::string& key);
+struct SavedKeyForm {
+    SavedType type = SavedType::Unknown;
+    double lo = 0.0, hi = 0.0;
+    bool bounded = false;
+};
+SavedKeyForm savedKeyForm(const std::string& key);
 
 // A dress level shows a full dress instead of top and bottom.
 inline bool isDressLevel(int levelCategories) {

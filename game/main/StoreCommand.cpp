@@ -81,99 +81,8 @@ bool parseTyped(const std::string& text, SavedType type, TypedValue& out) {
     return false;
 }
 
-// What the game itself ever writes for a key it reads: whole numbers in [lo, hi], or decimals in
-// [lo, hi]. `read` is false for a key of a known form whose numbers the game never uses.
-struct KeyRange {
-    bool read = true;
-    double lo = 0.0, hi = 0.0;
-    bool any = false;  // no bound beyond the type (the switches)
-};
-
-// The decimal number that follows `prefix` in `key` and ends it, written as the game writes one
-// (no sign, no leading zero); -1 when there is none.
-int numberAfter(const std::string& key, const std::string& prefix) {
-    if (key.rfind(prefix, 0) != 0) return -1;
-    const std::string digits = key.substr(prefix.size());
-    if (digits.empty() || digits.size() > 4 || (digits.size() > 1 && digits[0] == '0')) return -1;
-    for (char c : digits)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
-    return std::stoi(digits);
-}
-
-// Splits "A_B" or "A_B_C" (numbers as the game writes them) into `out`; false when `text` is not
-// exactly `count` such numbers.
-bool numbersOf(const std::string& text, size_t count, std::vector<int>& out) {
-    out.clear();
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find('_', start), text.size());
-        const int n = numberAfter(text.substr(start, end - start), "");
-        if (n < 0) return false;
-        out.push_back(n);
-        start = end + 1;
-    }
-    return out.size() == count;
-}
-
-KeyRange rangeOf(const std::string& k) {
-    constexpr double kIntMax = std::numeric_limits<int>::max();
-    KeyRange r;
-    auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
-    // Coins, trophies and started competitions only ever count up from 0 (a purchase never
-    // takes coins below 0).
-    if (k == key::COIN_STORE || k == key::TROPHY_STORE || k == key::Winner_Generate) {
-        r.hi = kIntMax;
-        return r;
-    }
-    // The opponent roster's indices.
-    if (k == key::Avatar_Name_NO) {
-        r.lo = 2;
-        r.hi = 26;
-        return r;
-    }
-    // Percent of the way to the next level: 0, 33, 66, 99.
-    if (k == key::Trophy_Progress) {
-        r.hi = 99;
-        return r;
-    }
-    // Percent of the level path: 4 per win, past 100 after the 25th.
-    if (k == key::Line_Progress_PER) {
-        r.hi = std::numeric_limits<float>::max();
-        return r;
-    }
-    const std::string level = key::Level_NO_Unlock;
-    if (k.rfind(level, 0) == 0) {
-        r.read = in(numberAfter(k, level), 1, 8);
-        r.hi = 1;
-        return r;
-    }
-    const std::string hint = key::First_Time_Hint_Appended;
-    if (k.rfind(hint, 0) == 0) {
-        r.read = in(numberAfter(k, hint), 1, 7);
-        r.hi = 1;  // 1.0 once the hint has been shown
-        return r;
-    }
-    // Item locks: 0 locked, 1 owned.
-    std::vector<int> n;
-    if (k.rfind("Other_Item_unlock_", 0) == 0) {
-        r.read = numbersOf(k.substr(18), 2, n) && in(n[0], 1, 9) && in(n[1], 0, 10);
-        r.hi = 1;
-        return r;
-    }
-    for (const char* form : {"Top_unlock_", "Dress_unlock_", "Bottom_unlock_"}) {
-        const std::string prefix = form;
-        if (k.rfind(prefix, 0) != 0) continue;
-        r.read =
-            numbersOf(k.substr(prefix.size()), 3, n) && in(n[0], 1, 5) && in(n[1], 1, 9) && in(n[2], 0, 10);
-        r.hi = 1;
-        return r;
-    }
-    r.any = true;
-    return r;
-}
-
 // "from 0 to 1", "0 or 1", "2 to 26", "0 or more".
-std::string rangeText(const KeyRange& r, SavedType type) {
+std::string rangeText(const SavedKeyForm& r) {
     auto number = [](double v) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.0f", v);
@@ -181,7 +90,7 @@ std::string rangeText(const KeyRange& r, SavedType type) {
     };
     const bool open = r.hi >= std::numeric_limits<int>::max();
     if (open) return number(r.lo) + " or more";
-    if (type == SavedType::Int && r.hi - r.lo == 1) return number(r.lo) + " or " + number(r.hi);
+    if (r.type == SavedType::Int && r.hi - r.lo == 1) return number(r.lo) + " or " + number(r.hi);
     return number(r.lo) + " to " + number(r.hi);
 }
 
@@ -223,8 +132,8 @@ int runStoreCommand(const Options& options, std::istream& in, std::ostream& out,
                 return 2;
             }
         }
-        const KeyRange range = rangeOf(options.storeKey);
-        const SavedType type = range.read ? savedKeyType(options.storeKey) : SavedType::Unknown;
+        const SavedKeyForm range = savedKeyForm(options.storeKey);
+        const SavedType type = range.type;
         if (!parseTyped(options.storeValue, type, value)) {
             err << "rougeline: bad value '" << options.storeValue << "' for " << options.storeKey
                 << " (expected " << typeName(type) << ")\n";
@@ -232,14 +141,14 @@ int runStoreCommand(const Options& options, std::istream& in, std::ostream& out,
         }
         // Only what the game itself ever writes: anything else would start it in a state no play
         // can reach (negative coins, an opponent nobody is, a lock that is neither).
-        if (type != SavedType::Unknown && type != SavedType::Bool && !range.any) {
+        if (range.bounded) {
             const double v =
                 type == SavedType::Int ? static_cast<double>(value.i) : static_cast<double>(value.f);
             const bool exact = type == SavedType::Float && range.hi == 1 && range.lo == 0;
             const bool fits = exact ? (v == 0.0 || v == 1.0) : (v >= range.lo && v <= range.hi);
             if (!fits) {
                 err << "rougeline: bad value '" << options.storeValue << "' for " << options.storeKey
-                    << " (expected " << (exact ? "0 or 1" : rangeText(range, type)) << ")\n";
+                    << " (expected " << (exact ? "0 or 1" : rangeText(range)) << ")\n";
                 return 2;
             }
         }
