@@ -51,7 +51,7 @@ void barFrame(cairo_t* cr, double w, double h, bool fill) {
 // (no rim crossing its digits) and see-through, clearest on the left where the tag's number
 // lies, and the cup's disc stays left of it.
 void trophyPill(cairo_t* cr, double w, double h) {
-    const double cx = w / 2, top = 4, plateH = h - 16, left = cx - 72, right = cx + 84;
+    const double cx = w / 2, top = 4, plateH = h - 16, left = cx - 78, right = cx + 84;
     cairo_pattern_t* p = cairo_pattern_create_linear(left, 0, right, 0);
     cairo_pattern_add_color_stop_rgba(p, 0, pal::kPlum.r, pal::kPlum.g, pal::kPlum.b, 0.45);
     cairo_pattern_add_color_stop_rgba(p, 1, pal::kDeepPlum.r, pal::kDeepPlum.g, pal::kDeepPlum.b, 0.75);
@@ -62,7 +62,7 @@ void trophyPill(cairo_t* cr, double w, double h) {
     setColor(cr, pal::kPink);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    const double r = h * 0.3, discX = left;
+    const double r = plateH / 2 - 2, discX = left;
     ellipsePath(cr, discX, top + plateH / 2, r, r);
     setColor(cr, pal::kPlum);
     cairo_fill_preserve(cr);

@@ -74,7 +74,7 @@ void interfacePictures(Builder& b) {
     // sides so that it still reaches the screen's edges where the display fit shrinks the scene.
     b.pic("LS_Panel.png", kTopPanel.w, kTopPanel.h,
           "top bar across the screen edge (plum ribbon), with bleed");
-    b.pic("LS_Trophy_Panel.png", 220, 90,
+    b.pic("LS_Trophy_Panel.png", 240, 90,
           "trophy counter: a tall see-through plum plate, a cup on a disc at its left end");
     b.pic("LS_Coin_Panel.png", 190, 84,
           "coin counter: a solid plum plate with a rim and shadow, a coin on its left end");
