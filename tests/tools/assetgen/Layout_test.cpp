@@ -1,11 +1,15 @@
 // The pictures fit the game's layout (sizes against positions and scales) and the model's part
 // pictures put their art where the body's features are.
 #include <gtest/gtest.h>
+#include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "Geometry.h"
 #include "Manifest.h"
@@ -157,6 +161,130 @@ TEST(AssetLayout, SizesFitWhereTheGamePutsThem) {
          }},
     };
     for (const Rule& r : rules) EXPECT_TRUE(r.holds()) << r.what;
+}
+
+// Where a label's digits land: the ink box of `text` in the pack's label font at `size`, as the
+// game lays a label out (its picture is the advance wide and the line high, centred on the
+// label's position; baseline at the ascent). x right, y down, from the picture's centre.
+struct Ink {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+Ink labelInk(const std::string& text, double size) {
+    static const std::vector<unsigned char> bytes = [] {
+        std::ifstream f(pack("IMPACT.TTF"), std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
+    }();
+    stbtt_fontinfo info{};
+    if (bytes.empty() || !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+        ADD_FAILURE() << "IMPACT.TTF does not load";
+        return {};
+    }
+    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(size));
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const double lineHeight = std::ceil((ascent - descent) * scale), baseline = std::lround(ascent * scale);
+    Ink ink{1e9, 1e9, -1e9, -1e9};
+    float pen = 0;
+    int previous = 0;
+    for (char c : text) {
+        const int glyph = stbtt_FindGlyphIndex(&info, c);
+        if (previous) pen += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scale, scale, pen - std::floor(pen), 0, &x0, &y0, &x1,
+                                        &y1);
+        const double left = std::floor(pen);
+        ink = {std::min(ink.x0, left + x0), std::min(ink.y0, baseline + y0), std::max(ink.x1, left + x1),
+               std::max(ink.y1, baseline + y1)};
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+        pen += scale * static_cast<float>(advance);
+        previous = glyph;
+    }
+    const double w = std::ceil(pen);
+    return {ink.x0 - w / 2, ink.y0 - lineHeight / 2, ink.x1 - w / 2, ink.y1 - lineHeight / 2};
+}
+
+// The counters' numbers (IMPACT.TTF 55 at the picture's centre + (25, 5 up)) lie on their plates
+// with a margin, at the widest count each shows in play. The coin counter's plate is solid under
+// its number: in the play scene's result it sits on the opponent's portrait card, whose face must
+// not mix into the digits.
+TEST(AssetLayout, CounterNumbersSitOnTheirPlates) {
+    struct Case {
+        const char* file;
+        const char* widest;
+        int minAlpha;
+    };
+    const Case cases[] = {
+        {"LS_Coin_Panel.png", "3000", 250},
+        {"LS_Trophy_Panel.png", "288", 60},
+    };
+    constexpr int kMargin = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto img = packtest::loadPng(pack(c.file));
+        ASSERT_TRUE(img.has_value());
+        const Ink ink = labelInk(c.widest, 55);
+        const double cx = img->width / 2.0 + 25, cy = img->height / 2.0 - 5;
+        int weakest = 255, wx = 0, wy = 0;
+        for (int y = int(std::floor(cy + ink.y0)) - kMargin; y <= int(std::ceil(cy + ink.y1)) + kMargin;
+             ++y) {
+            for (int x = int(std::floor(cx + ink.x0)) - kMargin; x <= int(std::ceil(cx + ink.x1)) + kMargin;
+                 ++x) {
+                if (img->alpha(x, y) < weakest) {
+                    weakest = img->alpha(x, y);
+                    wx = x;
+                    wy = y;
+                }
+            }
+        }
+        EXPECT_GE(weakest, c.minAlpha)
+            << "under \"" << c.widest << "\" at picture (" << wx << ", " << wy << ")";
+    }
+}
+
+// On a tall screen the level selection's top bar comes down over the path, and the trophy counter
+// (at (355, 1070) at 0.6, lifted by the display fit's offset) passes over level 4's threshold tag,
+// whose number is drawn at (346, 1205) (level 4 at (280, 1145), its tag at + (100, 100) and the
+// number at + (10, 0), all at 0.6) in IMPACT.TTF 45. Wherever it lands on the counter, the
+// counter is see-through there: no rim, no cup, no solid plate over the tag's number. Both lie on
+// the scene layer, so a banner (which squeezes that layer) does not move one against the other.
+TEST(AssetLayout, LevelFourTagReadsThroughTheTrophyCounterOnEveryShape) {
+    auto img = packtest::loadPng(pack("LS_Trophy_Panel.png"));
+    ASSERT_TRUE(img.has_value());
+    struct Screen {
+        const char* name;
+        double width, height;
+    };
+    const Screen screens[] = {
+        {"640 x 1136", 640, 1136},
+        {"20:9 (1080 x 2400)", 1080, 2400},
+        {"19.5:9 (1080 x 2340)", 1080, 2340},
+        {"4:3 (768 x 1024)", 768, 1024},
+    };
+    const Ink ink = labelInk("144", 45);
+    constexpr double kScale = 0.6, kTagX = 346, kTagY = 1205;
+    constexpr int kMargin = 2;
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        const double r = (s.height * 640) / (s.width * 1136);
+        const double lift = r > 1 ? (r - 1) * 1136 * 0.5 : 0;
+        const double counterY = 1070 + lift;
+        // The tag's number in the counter picture's pixels (x right, y down from its top left).
+        auto px = [&](double x) { return img->width / 2.0 + (kTagX + kScale * x - 355) / kScale; };
+        auto py = [&](double y) { return img->height / 2.0 - (kTagY - kScale * y - counterY) / kScale; };
+        int strongest = 0, sx = 0, sy = 0;
+        for (int y = int(std::floor(py(ink.y0))) - kMargin; y <= int(std::ceil(py(ink.y1))) + kMargin; ++y) {
+            for (int x = int(std::floor(px(ink.x0))) - kMargin; x <= int(std::ceil(px(ink.x1))) + kMargin;
+                 ++x) {
+                if (img->alpha(x, y) > strongest) {
+                    strongest = img->alpha(x, y);
+                    sx = x;
+                    sy = y;
+                }
+            }
+        }
+        EXPECT_LE(strongest, 170) << "over \"144\" at counter picture (" << sx << ", " << sy << ")";
+    }
 }
 
 // The level path scrolled to its top: the strip (view 640 x 1036, content 2300) shows content y
@@ -319,9 +447,10 @@ TEST(AssetLayout, InterfacePicturesHaveTheirHotSpots) {
         {"Black_Screen.png", 0.5, 0.5, 100, 230, "dimmer is semi-opaque"},
         {"Black_Screen.png", 0.02, 0.98, 100, 230, "dimmer reaches the corners"},
         {"Arrow_Indication.png", 0.5, 0.97, 150, 255, "arrow foot on the bottom edge (its anchor)"},
-        // On a tall screen the level selection's counters pass over level 4's threshold tag.
+        // On a tall screen the level selection's trophy counter passes over level 4's threshold
+        // tag; the coin counter passes over nothing there and lands on a portrait card in play.
         {"LS_Trophy_Panel.png", 0.55, 0.5, 60, 170, "the number's plate is see-through"},
-        {"LS_Coin_Panel.png", 0.55, 0.5, 60, 170, "the number's plate is see-through"},
+        {"LS_Coin_Panel.png", 0.55, 0.5, 250, 255, "the number's plate is solid"},
         // Tool tips sit where the game paints (the stamp point relative to the held tool).
         {"MV_Lipstick_Move_1.png", 0.64, 0.08, 150, 255, "lipstick tip"},
         {"MV_Blush_Move.png", 0.64, 0.05, 150, 255, "blush brush tip"},

@@ -45,23 +45,55 @@ void barFrame(cairo_t* cr, double w, double h, bool fill) {
     cairo_fill(cr);
 }
 
-// A counter: icon on the left, the number's plate to its right. The plate is see-through enough
-// that what passes under the counter (a level's threshold tag on a tall screen) still reads.
-void counterPill(cairo_t* cr, double w, double h, bool coin) {
-    roundRect(cr, h * 0.35, 8, w - h * 0.35 - 4, h - 16, (h - 16) / 2);
-    setColor(cr, pal::kDeepPlum.withAlpha(0.6));
+// The trophy counter. Its number is drawn at the picture's centre + (25, 5 up). On a tall screen
+// level 4's threshold tag passes under it, landing anywhere from the plate's top to its bottom
+// depending on the screen's shape: so the plate is tall enough to hold the tag's number whole
+// (no rim crossing its digits) and see-through, clearest on the left where the tag's number
+// lies, and the cup's disc stays left of it.
+void trophyPill(cairo_t* cr, double w, double h) {
+    const double cx = w / 2, top = 4, plateH = h - 16, left = cx - 78, right = cx + 84;
+    cairo_pattern_t* p = cairo_pattern_create_linear(left, 0, right, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, pal::kPlum.r, pal::kPlum.g, pal::kPlum.b, 0.45);
+    cairo_pattern_add_color_stop_rgba(p, 1, pal::kDeepPlum.r, pal::kDeepPlum.g, pal::kDeepPlum.b, 0.75);
+    roundRect(cr, left, top, right - left, plateH, plateH / 2);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    cairo_fill_preserve(cr);
+    setColor(cr, pal::kPink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    const double r = plateH / 2 - 2, discX = left;
+    ellipsePath(cr, discX, top + plateH / 2, r, r);
+    setColor(cr, pal::kPlum);
+    cairo_fill_preserve(cr);
+    setColor(cr, pal::kPink);
+    cairo_stroke(cr);
+    drawTrophy(cr, discX, top + plateH / 2 + 1, r * 1.75);
+}
+
+// The coin counter. In the play scene's result it lands on the opponent's portrait card, so its
+// plate is solid with a rim and a drop shadow: a badge in front of the card, never the card's
+// face mixed into the number. The number is drawn at the picture's centre + (25, 5 up); the
+// plate holds a four-digit count's digits with a margin on every side, and the coin sits at its
+// left end.
+void coinPill(cairo_t* cr, double w, double h) {
+    const double cx = w / 2, inkTop = h / 2 - 31, inkBottom = h / 2 + 10;  // the digits' rows
+    const double top = inkTop - 7, plateH = inkBottom + 7 - top, midY = top + plateH / 2;
+    const double left = cx - 60, right = cx + 84;
+    roundRect(cr, left, top + 6, right - left, plateH, plateH / 2);  // shadow
+    setColor(cr, pal::kDeepPlum.withAlpha(0.45));
+    cairo_fill(cr);
+    roundRect(cr, left, top, right - left, plateH, plateH / 2);
+    gradientV(cr, top, top + plateH, pal::kPlum, pal::kDeepPlum);
     cairo_fill_preserve(cr);
     setColor(cr, pal::kPink);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    if (coin) {
-        drawCoin(cr, h * 0.5, h * 0.5, h * 0.42);
-    } else {
-        ellipsePath(cr, h * 0.5, h * 0.5, h * 0.46, h * 0.46);
-        setColor(cr, pal::kPlum);
-        cairo_fill(cr);
-        drawTrophy(cr, h * 0.5, h * 0.52, h * 0.78);
-    }
+    const double r = plateH / 2 + 3;
+    ellipsePath(cr, left, midY + 4, r, r);  // the coin's own shadow on the plate
+    setColor(cr, pal::kDeepPlum.withAlpha(0.45));
+    cairo_fill(cr);
+    drawCoin(cr, left, midY, r);
 }
 
 // Category button faces: plain, chosen and locked.
@@ -279,8 +311,8 @@ void addInterfaceButtons(DrawerMap& m) {
     m["LD_Progress_Up.png"] = [](cairo_t* cr, const Entry& e) { barFrame(cr, e.width, e.height, true); };
     m["MV_Progress_Back.png"] = [](cairo_t* cr, const Entry& e) { barFrame(cr, e.width, e.height, false); };
     m["MV_Progress_Up.png"] = [](cairo_t* cr, const Entry& e) { barFrame(cr, e.width, e.height, true); };
-    m["LS_Trophy_Panel.png"] = [](cairo_t* cr, const Entry& e) { counterPill(cr, e.width, e.height, false); };
-    m["LS_Coin_Panel.png"] = [](cairo_t* cr, const Entry& e) { counterPill(cr, e.width, e.height, true); };
+    m["LS_Trophy_Panel.png"] = [](cairo_t* cr, const Entry& e) { trophyPill(cr, e.width, e.height); };
+    m["LS_Coin_Panel.png"] = [](cairo_t* cr, const Entry& e) { coinPill(cr, e.width, e.height); };
     m["Coin.png"] = [](cairo_t* cr, const Entry& e) {
         drawCoin(cr, e.width / 2.0, e.height / 2.0 - 2, e.width * 0.44);
     };

@@ -74,8 +74,10 @@ void interfacePictures(Builder& b) {
     // sides so that it still reaches the screen's edges where the display fit shrinks the scene.
     b.pic("LS_Panel.png", kTopPanel.w, kTopPanel.h,
           "top bar across the screen edge (plum ribbon), with bleed");
-    b.pic("LS_Trophy_Panel.png", 220, 72, "trophy counter pill with a trophy on the left");
-    b.pic("LS_Coin_Panel.png", 220, 72, "coin counter pill with a coin on the left");
+    b.pic("LS_Trophy_Panel.png", 240, 90,
+          "trophy counter: a tall see-through plum plate, a cup on a disc at its left end");
+    b.pic("LS_Coin_Panel.png", 190, 84,
+          "coin counter: a solid plum plate with a rim and shadow, a coin on its left end");
     b.pic("LS_Level_Page.png", 1280, 4880, "level path: winding pale road over hills and flowers");
     b.pic("LS_Level_Line_Progress.png", 1280, 4096, "the same road drawn in gold, revealed from the bottom");
     b.pic("LS_Unlock.png", 200, 200, "level button: round pink medallion");
