@@ -271,6 +271,8 @@ bool SdlPlatform::pollEvents() {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         const bool smaller = dw < frame_.width && dh < frame_.height;
+        // A frame of the drawable's size is drawn straight into it; any other gets the copy.
+        renderer_->setWindowSize(dw, dh);
         if (smaller && !fullSizeNext_)
             renderer_->setFrameSize(dw, dh);
         else
