@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetSwapInterval(1);
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
 
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
     if (!vs || !fs) return 1;
@@ -196,7 +198,7 @@ int main(int argc, char** argv) {
     std::sort(sorted.begin(), sorted.end());
     const size_t n = sorted.size();
     const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) * 0.5;
-    std::printf("window: %d x %d (drawable %d x %d)\n", w, h, dw, dh);
+    std::printf("window: %d x %d (drawable %d x %d, %d alpha bits)\n", w, h, dw, dh, alphaBits);
     std::printf("frames: %zu\n", n);
     std::printf("process cpu per frame: mean %.3f ms, median %.3f ms\n", total / double(n), median);
     std::printf("median: %.3f ms (%.1f%% of 16.7 ms)\n", median, median / (1000.0 / 60.0) * 100.0);
