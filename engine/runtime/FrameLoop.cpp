@@ -227,9 +227,11 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
         st->mark = threadCpuMs();
         // A frame's whole period, its presentation and pacing included: what a software GL's
         // threads spend on it lands there.
-        const double process = processCpuMs();
-        if (wantStats && drawn) st->stats.addProcess(scene, process - st->processMark);
-        st->processMark = process;
+        if (wantStats) {
+            const double process = processCpuMs();
+            if (drawn) st->stats.addProcess(scene, process - st->processMark);
+            st->processMark = process;
+        }
         return go;
     };
     h.beforeExit = [st, inner, e, wantStats] {
