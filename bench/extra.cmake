@@ -29,3 +29,11 @@ if(TARGET engine_gl AND TARGET engine_sdl AND TARGET rougeline_program)
   target_include_directories(draw_replay PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/game)
   rougeline_warnings(draw_replay)
 endif()
+# The window's yardstick: one full-screen blended textured quad a frame, with SDL2 and GLES 2
+# alone (bench/gl/window_side_by_side.sh runs it beside the game's window).
+if(TARGET engine_sdl)
+  pkg_check_modules(WINDOW_QUAD_GLES IMPORTED_TARGET glesv2)
+  add_executable(window_quad ${CMAKE_CURRENT_SOURCE_DIR}/gl/window_quad.cpp)
+  target_link_libraries(window_quad PRIVATE PkgConfig::SDL2 PkgConfig::WINDOW_QUAD_GLES)
+  rougeline_warnings(window_quad)
+endif()

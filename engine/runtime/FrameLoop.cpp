@@ -38,6 +38,20 @@ double threadCpuMs() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+void FrameStats::addProcess(const std::string& scene, double cpuMs) {
+    // Scenes come back (a game after another): found by name among the few seen.
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneCpu& s) { return s.scene == scene; });
+    if (it == scenes_.end()) it = scenes_.insert(scenes_.end(), SceneCpu{scene, {}});
+    it->samples.push_back(cpuMs);
+}
+
 double FrameStats::percentile(double q) const {
     if (samples_.empty()) return 0.0;
     std::vector<double> s = samples_;
@@ -70,7 +84,23 @@ std::string FrameStats::report() const {
                   "peak memory: %.1f MB\n"
                   "median: %.3f ms (%.1f%% of 16.7 ms)\n",
                   frames(), percentile(0.95), peakMemoryMb(), med, med / budget * 100.0);
-    return buf;
+    std::string text = buf;
+    const size_t last = text.rfind("median:");
+    std::string scenes;
+    for (const SceneCpu& s : scenes_) {
+        if (s.samples.empty()) continue;
+        double sum = 0.0;
+        for (double v : s.samples) sum += v;
+        std::vector<double> sorted = s.samples;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        const double mid = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) * 0.5;
+        std::snprintf(buf, sizeof buf,
+                      "process cpu per frame in %s: mean %.3f ms, median %.3f ms (%zu frames)\n",
+                      s.scene.empty() ? "(no scene)" : s.scene.c_str(), sum / double(n), mid, n);
+        scenes += buf;
+    }
+    return text.insert(last, scenes);
 }
 
 bool writePng(const std::string& file, const std::vector<uint8_t>& rgba, int width, int height,
@@ -113,6 +143,7 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
         size_t next = 0;
         FrameStats stats;
         double mark = 0.0;
+        double processMark = 0.0;
         std::vector<uint8_t> pixels;
         uint64_t scene = 0;  // order of creation of last frame's running scene (not its address: a new
                              // scene may be made where the last one was)
@@ -141,6 +172,7 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
         if (inner.afterLaunch) inner.afterLaunch();
         tellNext();
         st->mark = threadCpuMs();
+        st->processMark = processCpuMs();
     };
     // A picture that cannot be had is an error: said, and the run stops (runFrameLoop gives 1).
     auto shoot = [st, e, hooks, failed](const std::string& file) {
@@ -188,9 +220,18 @@ RunHooks captureHooks(Engine& engine, const RunOptions& options, const FrameHook
         tellNext();
         bool go = inner.afterFrame ? inner.afterFrame(gameTime, frame) : true;
         go = go && shot;
+        const Scene* running = wantStats && drawn ? e->director.getRunningScene() : nullptr;
+        const std::string scene = running ? running->getName() : std::string();
         if (drawn && hooks.present) hooks.present();
         if (!drawn && hooks.idle) hooks.idle();
         st->mark = threadCpuMs();
+        // A frame's whole period, its presentation and pacing included: what a software GL's
+        // threads spend on it lands there.
+        if (wantStats) {
+            const double process = processCpuMs();
+            if (drawn) st->stats.addProcess(scene, process - st->processMark);
+            st->processMark = process;
+        }
         return go;
     };
     h.beforeExit = [st, inner, e, wantStats] {

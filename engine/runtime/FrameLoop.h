@@ -23,17 +23,26 @@ class Engine;
 class FrameStats {
 public:
     void add(double cpuMs) { samples_.push_back(cpuMs); }
+    // The whole process's CPU time (every thread, a software GL's rasteriser too) over one
+    // frame's whole period, for the scene that ran it.
+    void addProcess(const std::string& scene, double cpuMs);
     size_t frames() const { return samples_.size(); }
     // q in 0..1 (nearest rank); 0 with no frames.
     double percentile(double q) const;
     double median() const;
     // Peak resident memory of the process in MB (getrusage ru_maxrss).
     static double peakMemoryMb();
-    // Frames, 95th percentile, peak memory, then `median: X ms (Y% of 16.7 ms)` last.
+    // Frames, 95th percentile, peak memory, the process's CPU per frame of each scene (in the
+    // order they first ran), then `median: X ms (Y% of 16.7 ms)` last.
     std::string report() const;
 
 private:
+    struct SceneCpu {
+        std::string scene;
+        std::vector<double> samples;
+    };
     std::vector<double> samples_;
+    std::vector<SceneCpu> scenes_;
 };
 
 // Writes RGBA8 pixels (top row first) as a PNG, making the folder if needed. False, with `why`
@@ -110,5 +119,7 @@ int runFrameLoop(Application& app, Platform& platform, Engine& engine, const Run
 
 // Thread CPU time in milliseconds (what the per-frame statistics count).
 double threadCpuMs();
+// The whole process's CPU time in milliseconds.
+double processCpuMs();
 
 }  // namespace eng

@@ -271,6 +271,14 @@ bool SdlPlatform::pollEvents() {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         const bool smaller = dw < frame_.width && dh < frame_.height;
+        // A frame of the drawable's size is drawn straight into it; any other gets the copy. So
+        // does a captured frame, drawn into the frame texture as offscreen runs draw theirs: a
+        // window's buffer may be rasterised a little otherwise (Mesa's software rasteriser
+        // differs by a level or two in a few hundred pixels of a frame).
+        if (fullSizeNext_)
+            renderer_->setWindowSize(0, 0);
+        else
+            renderer_->setWindowSize(dw, dh);
         if (smaller && !fullSizeNext_)
             renderer_->setFrameSize(dw, dh);
         else

@@ -62,7 +62,8 @@ public:
     // Shows the last rendered frame in the window (swap; waits for vsync when on).
     void present();
     // A window smaller than the frame is drawn at its own size, except for frames that are
-    // captured: those are drawn at the full frame size.
+    // captured: those are drawn at the full frame size, into the frame texture (then copied to
+    // the window), so that they are the pictures an offscreen run takes.
     void setFullSizeNextFrame(bool full) { fullSizeNext_ = full; }
     bool isOffscreen() const { return options_.offscreen; }
     bool isMinimised() const { return minimised_; }

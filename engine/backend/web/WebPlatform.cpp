@@ -58,7 +58,10 @@ bool WebPlatform::open(const WebOptions& options) {
 
 void WebPlatform::setRenderer(GlRenderer* renderer) {
     renderer_ = renderer;
-    if (renderer_) renderer_->setFrameSize(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
+    if (!renderer_) return;
+    // The frame is the canvas's size: drawn straight into it.
+    renderer_->setWindowSize(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
+    renderer_->setFrameSize(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
 }
 
 void WebPlatform::readCanvasSize() {
@@ -88,8 +91,10 @@ bool WebPlatform::pollEvents() {
     const Size before = frame_;
     readCanvasSize();
     if (renderer_) {
-        if (before.width != frame_.width || before.height != frame_.height)
+        if (before.width != frame_.width || before.height != frame_.height) {
+            renderer_->setWindowSize(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
             renderer_->setFrameSize(static_cast<int>(frame_.width), static_cast<int>(frame_.height));
+        }
         if (Engine::instance()) renderer_->setDesignSize(director().getWinSize());
     }
     if (!Engine::instance()) return true;
@@ -103,7 +108,9 @@ bool WebPlatform::pollEvents() {
 
 void WebPlatform::present() {
     if (!renderer_) return;
-    // A frame that drew nothing new makes no GL call: the page keeps showing the last one.
+    // A frame that drew nothing new makes no GL call: the page keeps showing the last one. One
+    // that did is in the canvas already (drawn straight into it); the browser shows it once this
+    // animation frame returns, and clears the drawing buffer.
     const int w = static_cast<int>(frame_.width), h = static_cast<int>(frame_.height);
     if (!renderer_->frameChanged() && w == presentedW_ && h == presentedH_) return;
     renderer_->present(w, h);

@@ -1,4 +1,5 @@
-// GLES 2 renderer: textures, render targets, draw commands, canvas passes and read-back.
+// GLES 2 renderer: textures, render targets, draw commands, canvas passes, presenting and
+// read-back.
 // Transition composition lives in GlTransitions.cpp.
 #include "engine/render/gl/GlRenderer.h"
 
@@ -14,6 +15,21 @@
 
 namespace eng {
 namespace {
+
+bool readsFrameAlpha(const DrawList& list) {
+    const auto dst = [](BlendFactor f) {
+        return f == BlendFactor::DstAlpha || f == BlendFactor::OneMinusDstAlpha;
+    };
+    return std::any_of(list.commands.begin(), list.commands.end(),
+                       [&](const DrawCommand& c) { return dst(c.blend.src) || dst(c.blend.dst); });
+}
+
+// A copy of the scene part of a list (the canvas passes have run).
+void copyScenes(const DrawList& from, DrawList& to) {
+    to.vertices.assign(from.vertices.begin(), from.vertices.end());
+    to.commands.assign(from.commands.begin(), from.commands.end());
+    to.scenes.assign(from.scenes.begin(), from.scenes.end());
+}
 
 static_assert(sizeof(Vertex) == 20, "the vertex layout below assumes packed 2+2 floats and 4 bytes");
 
@@ -162,8 +178,36 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::setFrameSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    if (frame_.fbo && frame_.w == width && frame_.h == height) return;
-    ensureTarget(frame_, width, height);
+    fitFrameTarget(width, height);
+}
+
+void GlRenderer::setWindowSize(int width, int height) {
+    width = std::max(0, width), height = std::max(0, height);
+    if (width == windowW_ && height == windowH_) return;
+    windowW_ = width, windowH_ = height;
+    if (windowW_ > 0) {
+        GLint bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_ALPHA_BITS, &bits);
+        windowAlpha_ = bits >= 8;
+        if (bound_.w > 0) glBindFramebuffer(GL_FRAMEBUFFER, bound_.fbo);
+    }
+    if (haveFrame()) fitFrameTarget(frame_.w, frame_.h);
+}
+
+void GlRenderer::fitFrameTarget(int width, int height) {
+    // Straight into the window saves a full-screen buffer and a full-screen copy a frame.
+    const bool direct = width == windowW_ && height == windowH_ && !needsAlpha_;
+    if (haveFrame() && frame_.w == width && frame_.h == height && direct == direct_) return;
+    if (direct) {
+        releaseTarget(frame_);  // fbo 0: the window's framebuffer
+        frame_.w = width;
+        frame_.h = height;
+    } else {
+        ensureTarget(frame_, width, height);
+    }
+    direct_ = direct;
+    backHolds_ = false;
     ++frameTargets_;
 }
 
@@ -201,9 +245,9 @@ void GlRenderer::textureRows(Texture& tex, int y, int rows, const uint8_t* pixel
 
 void GlRenderer::textureDestroyed(Texture& tex) {
     if (shownScene_.shows(tex.serial)) shownScene_.invalidate();
-    // A skipped frame's copy never draws a picture that is gone.
-    if (skipped_)
-        for (DrawCommand& c : skippedList_.commands)
+    // A kept list never draws a picture that is gone.
+    for (DrawList* kept : {&lastList_, &lastOverlay_})
+        for (DrawCommand& c : kept->commands)
             if (c.texture == &tex) c.vertexCount = 0;
     if (tex.handle2) {
         auto fbo = static_cast<GLuint>(tex.handle2);
@@ -508,13 +552,19 @@ uint64_t GlRenderer::frameContext() const {
 void GlRenderer::renderFrame(const DrawList& list) {
     if (!ok_) return;
 
-    if (!frame_.fbo) setFrameSize(static_cast<int>(design_.width), static_cast<int>(design_.height));
+    if (!haveFrame()) setFrameSize(static_cast<int>(design_.width), static_cast<int>(design_.height));
     frame_.unitsW = design_.width;
     frame_.unitsH = design_.height;
     // A frame skipped before whose overlay went unseen may show an overlay that has gone.
     if (skipped_ && !overlaySeen_ && overlayOnFrame_) shownScene_.invalidate();
     overlaySeen_ = false;
     skipped_ = false;
+    // Blending that reads the frame's alpha needs a framebuffer that has one; the window's may
+    // not (the page's canvas has none).
+    if (windowW_ > 0) {
+        const bool need = !windowAlpha_ && readsFrameAlpha(list);
+        if (need != needsAlpha_) needsAlpha_ = need, fitFrameTarget(frame_.w, frame_.h);
+    }
     if (!list.canvasPasses.empty()) {
         uploadVertices(list);
         runCanvasPasses(list);
@@ -522,12 +572,11 @@ void GlRenderer::renderFrame(const DrawList& list) {
     if (!shownScene_.update(list, frameContext())) {
         // The same picture: drawn only if the overlay turns out to differ.
         skipped_ = true;
-        skippedList_.vertices.assign(list.vertices.begin(), list.vertices.end());
-        skippedList_.commands.assign(list.commands.begin(), list.commands.end());
-        skippedList_.scenes.assign(list.scenes.begin(), list.scenes.end());
+        copyScenes(list, lastList_);
         return;
     }
     drawScenes(list);
+    if (direct_) copyScenes(list, lastList_);
     shownScene_.setContext(frameContext());
     overlayOnFrame_ = false;
     static const DrawList kNoOverlay;
@@ -660,6 +709,7 @@ void GlRenderer::drawScenes(const DrawList& list) {
         composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
     });
     frameChanged_ = true;
+    backHolds_ = direct_;
     drawing_ = false;
     // Offscreen runs never swap: waiting here keeps a software GL from queueing frame after
     // frame (and their buffers) while the game runs ahead of the clock.
@@ -674,18 +724,19 @@ void GlRenderer::drawOverlay(const DrawList& list) {
     uploadVertices(list);
     bindTarget(frame_);
     drawCommands(list, 0, static_cast<uint32_t>(list.commands.size()), frame_);
+    if (direct_ && &list != &lastOverlay_) copyScenes(list, lastOverlay_);
     overlayOnFrame_ = true;
     frameChanged_ = true;
 }
 
 void GlRenderer::renderOverlay(const DrawList& list) {
-    if (!ok_ || !frame_.fbo) return;
+    if (!ok_ || !haveFrame()) return;
     overlaySeen_ = true;
     const bool newOverlay = shownOverlay_.update(list);
     if (skipped_) {
         if (!newOverlay) return;  // the same scenes under the same overlay: all still there
         // The overlay changed over unchanged scenes: the scenes again, then the new overlay.
-        drawScenes(skippedList_);
+        drawScenes(lastList_);
         skipped_ = false;
         overlayOnFrame_ = false;
     }
@@ -694,16 +745,33 @@ void GlRenderer::renderOverlay(const DrawList& list) {
 
 void GlRenderer::settleOverlay() {
     if (!skipped_ || overlaySeen_ || !overlayOnFrame_) return;
-    drawScenes(skippedList_);
+    drawScenes(lastList_);
     skipped_ = false;
     overlayOnFrame_ = false;
     static const DrawList kNoOverlay;
     shownOverlay_.update(kNoOverlay);
 }
 
+void GlRenderer::redrawShown() {
+    const bool overlay = overlayOnFrame_;
+    drawScenes(lastList_);
+    overlayOnFrame_ = false;
+    if (overlay) drawOverlay(lastOverlay_);
+}
+
 void GlRenderer::present(int drawableWidth, int drawableHeight) {
-    if (!ok_ || !frame_.fbo) return;
+    if (!ok_ || !haveFrame()) return;
     settleOverlay();
+    if (direct_) {
+        // The frame is in the back buffer already, unless a swap took it (the window uncovered,
+        // say): then it is drawn again. A drawable that is no longer the frame's size gets the
+        // copy from the next frame on (the platform tells the new size before drawing).
+        if (!backHolds_) redrawShown();
+        backHolds_ = false;  // the swap that follows leaves the back buffer undefined
+        frameChanged_ = false;
+        skipped_ = false;
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);
     if (scissorOn_) glDisable(GL_SCISSOR_TEST);
@@ -727,15 +795,19 @@ void GlRenderer::present(int drawableWidth, int drawableHeight) {
 // --- read-back -------------------------------------------------------------------------------
 
 bool GlRenderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (!ok_ || !frame_.fbo) return false;
+    if (!ok_ || !haveFrame()) return false;
     settleOverlay();
+    // Drawn straight into the window and swapped since: the frame is drawn again to be read (and
+    // so is shown again by the next swap, the same picture).
+    if (direct_ && !backHolds_) redrawShown();
     width = frame_.w;
     height = frame_.h;
     rgba.resize(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     flipRows(rgba, width, height);
-    // What the window shows is opaque, whatever blending did to the alpha channel.
+    // What the window shows is opaque, whatever blending did to the alpha channel (and the
+    // window's framebuffer may have none).
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
 }

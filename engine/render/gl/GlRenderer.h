@@ -1,9 +1,11 @@
 // The OpenGL ES 2 renderer: executes the engine's draw lists (scene passes, transitions, canvas
 // passes) with the subset of GLES 2 that WebGL 1 also has, so desktop and browser share it.
 //
-// A frame is drawn into an offscreen frame texture of the game's frame size; the platform then
-// presents it scaled to its window, and screenshots read it back, so the window and headless
-// pictures are the same. Textures are premultiplied RGBA8 throughout.
+// A frame is drawn straight into the window's framebuffer when the window is the frame's size
+// (the usual case, and the page's canvas); otherwise (offscreen runs, a window of another size)
+// into a frame texture of the game's frame size, which the platform presents scaled to its
+// window. Screenshots read back whichever holds the frame, so the window and headless pictures
+// are the same. Textures are premultiplied RGBA8 throughout.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,11 @@ public:
     void setFrameSize(int width, int height);
     void setDesignSize(Size design) { design_ = design; }
     int frameWidth() const { return frame_.w; }
+    // The size of the framebuffer the frame is shown in (the window's drawable, the page's
+    // canvas); 0 x 0, the default, for none (offscreen). While it is the frame's size, frames are
+    // drawn straight into it: no frame texture and no copy.
+    void setWindowSize(int width, int height);
+    bool drawsToWindow() const { return direct_; }
     // Whether textures keep their pixels in memory once uploaded (off by default: GL holds the
     // copy that is drawn). Keep them where the GL context can be lost (WebGL) and re-uploaded.
     void setKeepPixels(bool keep) { keepPixels_ = keep; }
@@ -54,10 +61,12 @@ public:
     // list, pictures, canvases, overlay and sizes) is not drawn again: renderFrame and
     // renderOverlay then make no GL call, and frameChanged() stays false.
     void renderOverlay(const DrawList& list) override;
-    // Copies the last frame to the default framebuffer of the given size (the window).
+    // Makes the last frame ready in the default framebuffer of the given size (the window), for
+    // the swap that must follow: copied from the frame texture, or, drawn straight into the
+    // window, drawn again if the buffer has been swapped since.
     void present(int drawableWidth, int drawableHeight);
-    // Whether the frame texture has been drawn since the last present(): a window whose picture
-    // is still on screen need not present (nor swap) again.
+    // Whether the frame has been drawn since the last present(): a window whose picture is still
+    // on screen need not present (nor swap) again.
     bool frameChanged() const { return frameChanged_; }
     // How the last frame drawn was planned (hidden and opaque commands).
     const FramePlan& lastPlan() const { return plan_; }
@@ -87,6 +96,12 @@ private:
     void settleOverlay();
     void setBlending(bool on);
     uint64_t frameContext() const;
+    bool haveFrame() const { return frame_.w > 0; }
+    // The frame texture, or none while the window is the frame's size.
+    void fitFrameTarget(int width, int height);
+    // Drawn straight into the window, the frame on screen is drawn again from its lists (a
+    // swapped back buffer holds nothing to read or show).
+    void redrawShown();
     void runCanvasPasses(const DrawList& list);
     // Draws a transition's outgoing and incoming scene textures onto the frame.
     void composeTransition(const ScenePass& pass, bool haveOut, bool haveIn);
@@ -135,9 +150,16 @@ private:
     FramePlan plan_;
     FrameSignature shownScene_, shownOverlay_;
     // This frame's list when its drawing was skipped, copied (a caller's list need not outlive
-    // renderFrame): drawn after all if the overlay turns out to differ.
+    // renderFrame): drawn after all if the overlay turns out to differ. Drawing straight into
+    // the window, every frame's list and overlay are kept, to draw the frame on screen again.
     bool skipped_ = false;
-    DrawList skippedList_;
+    DrawList lastList_;
+    DrawList lastOverlay_;
+    int windowW_ = 0, windowH_ = 0;
+    bool windowAlpha_ = false;     // the window's framebuffer has an alpha channel
+    bool needsAlpha_ = false;      // this frame's blending reads the frame's alpha
+    bool direct_ = false;          // the frame is drawn into the window's framebuffer
+    bool backHolds_ = false;       // ... and its back buffer holds the frame (not swapped since)
     bool overlayOnFrame_ = false;  // the frame texture holds an overlay over its scenes
     bool overlaySeen_ = false;     // renderOverlay ran since the last renderFrame
     bool frameChanged_ = false;
