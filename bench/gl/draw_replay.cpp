@@ -134,7 +134,7 @@ public:
         n.planned.push_back(cost.total() / screen);
         // DRAW_REPLAY_DUMP=SCENE prints the commands of that scene's 300th drawn frame.
         if (const char* want = std::getenv("DRAW_REPLAY_DUMP");
-            want && s && s->getName() == want &&
+            want && !d.isInTransition() && s && s->getName() == want &&
             n.drawn == (std::getenv("DRAW_REPLAY_FRAME")
                             ? std::strtoull(std::getenv("DRAW_REPLAY_FRAME"), nullptr, 10)
                             : 300))
@@ -158,8 +158,29 @@ public:
             p.modes = {plan.modes[i]};
             p.boxes = {plan.boxes[i]};
             p.cut = {plan.cut[i]};
+            p.pieceFirst = {0};
+            p.pieceCount = {plan.pieceCount[i]};
+            p.pieces.assign(plan.pieces.begin() + plan.pieceFirst[i],
+                            plan.pieces.begin() + plan.pieceFirst[i] + plan.pieceCount[i]);
             const double planned = eng::frameCost(one, p, area_).total() / screen;
             const eng::Texture* t = c.texture;
+            // Where it lands, in pixels (x right, y up).
+            float bx0 = 1e9f, by0 = 1e9f, bx1 = -1e9f, by1 = -1e9f;
+            for (uint32_t v = 0; v < c.vertexCount && c.firstVertex + v < list.vertices.size(); ++v) {
+                const eng::Vertex& vx = list.vertices[c.firstVertex + v];
+                const float x = vx.x * float(area_.width) / area_.unitsW,
+                            y = vx.y * float(area_.height) / area_.unitsH;
+                bx0 = std::min(bx0, x), by0 = std::min(by0, y), bx1 = std::max(bx1, x),
+                by1 = std::max(by1, y);
+            }
+            std::printf("  %3zu at %.0f,%.0f-%.0f,%.0f alpha %d rects %dx%d+%d+%d %dx%d+%d+%d pieces %u%s\n",
+                        i, bx0, by0, bx1, by1, c.vertexCount ? int(list.vertices[c.firstVertex].color.a) : 0,
+                        t ? t->opaqueRects[0][2] : 0, t ? t->opaqueRects[0][3] : 0,
+                        t ? t->opaqueRects[0][0] : 0, t ? t->opaqueRects[0][1] : 0,
+                        t ? t->opaqueRects[1][2] : 0, t ? t->opaqueRects[1][3] : 0,
+                        t ? t->opaqueRects[1][0] : 0, t ? t->opaqueRects[1][1] : 0,
+                        i < plan.pieceCount.size() ? plan.pieceCount[i] : 0u,
+                        i < plan.cut.size() && plan.cut[i] ? " cut" : "");
             std::printf(
                 "  %3zu %-36s %5dx%-5d store %dx%d+%d+%d opaque %d rows %d-%d mode %d quads %u %.3f -> "
                 "%.3f\n",

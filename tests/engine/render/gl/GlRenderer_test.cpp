@@ -413,6 +413,19 @@ TEST_F(RendererTest, PlannedFramesShowExactlyWhatDrawingEverythingBlendedShows) 
     rect(list, spanned, {20, 20, 600, 1000});
     const Vec2 flipped[4] = {{610, 900}, {350, 900}, {610, 300}, {350, 300}};
     quad(list, spanned, BlendFunc::alphaPremultiplied(), flipped);
+    // A 24 × 32 card with transparent, half-seen 3-texel corners: opaque throughout a wide and a
+    // tall rectangle, it hides what lies under its middle and cuts what reaches beyond it.
+    std::vector<Color4B> cardTexels;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const bool corner = (x < 3 || x >= 21) && (y < 3 || y >= 29);
+            cardTexels.push_back(corner ? half : Color4B{uint8_t(x * 10), 200, uint8_t(y * 7), 255});
+        }
+    Texture* card = keep(picture(24, 32, cardTexels));
+    measureOpaqueRects(card->pixels.data(), 24, 32, card->opaqueRects);
+    rect(list, nullptr, {0, 250, 640, 180}, half);               // 10: across the card, cut
+    rect(list, nullptr, {190, 230, 200, 500}, {0, 90, 0, 200});  // 11: under its middle, hidden
+    rect(list, card, {123.3f, 201.7f, 351.1f, 577.9f});
     scenePass(list, 0);
 
     render(list);
@@ -425,6 +438,8 @@ TEST_F(RendererTest, PlannedFramesShowExactlyWhatDrawingEverythingBlendedShows) 
     EXPECT_TRUE(plan.cut[4]);
     EXPECT_GT(plan.pieceCount[8], 1u);
     EXPECT_GT(plan.pieceCount[9], 1u);
+    EXPECT_GT(plan.pieceCount[10], 1u);
+    EXPECT_EQ(plan.modes[11], DrawMode::Hidden);
 
     gl_->setPlanning(false);
     rect(list, nullptr, {0, 0, 1, 1}, o);  // a new list, so the frame is drawn again
