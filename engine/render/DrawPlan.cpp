@@ -229,7 +229,7 @@ void splitByRows(const DrawList& list, const DrawCommand& c, const Mapper& m, co
         tl.x == tr.x || tl.u == tr.u)
         return;
     const int rows = int(b.y1 - b.y0);
-    const int count = std::clamp(rows / 24, 1, 24);
+    const int count = std::clamp(rows / 12, 1, 32);
     if (count < 2) return;
     const float w = float(tex->width), h = float(tex->height);
     plan.pieceFirst[index] = uint32_t(plan.pieces.size());
@@ -276,7 +276,7 @@ PixelBox innerPixels(const Box& o) {
 // Takes the covers' pixels off `pieces` (boxes sharing no pixel), each cover only where that
 // removes enough to pay for the extra pieces, so that the draw beneath shades only what can show.
 void subtractCovers(std::vector<PixelBox>& pieces, const std::vector<Box>& covers) {
-    constexpr size_t kMaxPieces = 32;
+    constexpr size_t kMaxPieces = 48;
     constexpr long long kWorthIt = 512;  // pixels a cover must take off
     std::vector<PixelBox> next;
     for (const Box& o : covers) {
