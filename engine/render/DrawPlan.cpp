@@ -229,7 +229,7 @@ void splitByRows(const DrawList& list, const DrawCommand& c, const Mapper& m, co
         tl.x == tr.x || tl.u == tr.u)
         return;
     const int rows = int(b.y1 - b.y0);
-    const int count = std::clamp(rows / 12, 1, 32);
+    const int count = std::clamp(rows / 24, 1, 24);
     if (count < 2) return;
     const float w = float(tex->width), h = float(tex->height);
     plan.pieceFirst[index] = uint32_t(plan.pieces.size());
@@ -276,8 +276,10 @@ PixelBox innerPixels(const Box& o) {
 // Takes the covers' pixels off `pieces` (boxes sharing no pixel), each cover only where that
 // removes enough to pay for the extra pieces, so that the draw beneath shades only what can show.
 void subtractCovers(std::vector<PixelBox>& pieces, const std::vector<Box>& covers) {
-    constexpr size_t kMaxPieces = 48;
-    constexpr long long kWorthIt = 512;  // pixels a cover must take off
+    // Each piece is a draw call of its own: in a software rasteriser a cut costs more than the
+    // pixels it saves unless it takes off a good part of a screen (measured on Mesa's).
+    constexpr size_t kMaxPieces = 8;
+    constexpr long long kWorthIt = 16384;  // pixels a cover must take off
     std::vector<PixelBox> next;
     for (const Box& o : covers) {
         const PixelBox k = innerPixels(o);

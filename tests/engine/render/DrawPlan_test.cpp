@@ -290,7 +290,7 @@ TEST(DrawPlan, ACardHidesWhatLiesUnderItsOpaqueRectanglesAndCutsWhatReachesBeyon
         {"under the wide rectangle, past the tall one", {120, 400, 360, 100}, plain, DrawMode::Hidden, false},
         {"under the tall one, past the wide one", {200, 320, 200, 560}, plain, DrawMode::Hidden, false},
         {"in a corner, where the card is transparent", {100, 300, 40, 40}, plain, DrawMode::Blended, false},
-        {"reaching out of the card", {0, 400, 640, 200}, plain, DrawMode::Blended, true},
+        {"reaching out of the card", {0, 400, 640, 300}, plain, DrawMode::Blended, true},
         {"under a faded card",
          {150, 400, 300, 400},
          [&](DrawList& l) {

@@ -423,7 +423,7 @@ TEST_F(RendererTest, PlannedFramesShowExactlyWhatDrawingEverythingBlendedShows) 
         }
     Texture* card = keep(picture(24, 32, cardTexels));
     measureOpaqueRects(card->pixels.data(), 24, 32, card->opaqueRects);
-    rect(list, nullptr, {0, 250, 640, 180}, half);               // 10: across the card, cut
+    rect(list, nullptr, {0, 250, 640, 400}, half);               // 10: across the card, cut
     rect(list, nullptr, {190, 230, 200, 500}, {0, 90, 0, 200});  // 11: under its middle, hidden
     rect(list, card, {123.3f, 201.7f, 351.1f, 577.9f});
     scenePass(list, 0);
