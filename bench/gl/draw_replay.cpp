@@ -40,6 +40,7 @@ namespace {
 
 struct SceneCount {
     uint64_t frames = 0, changed = 0, unchanged = 0, drawnUnchanged = 0, missed = 0, drawn = 0;
+    uint64_t copied = 0;  // drawn frames with a picture drawn from its copy at its drawn size
     double allBlended = 0.0, blended = 0.0, opaque = 0.0;  // sums over drawn frames, per screen pixel
     std::vector<double> planned;                           // per drawn frame
 };
@@ -123,6 +124,8 @@ public:
         if (changed && !drawn) ++n.missed;
         if (!drawn) return;
         ++n.drawn;
+        n.copied += gl_.drawnCopies() > 0;
+        copyBytes_ = std::max(copyBytes_, gl_.drawnCopyBytes());
         const double screen = double(area_.width) * area_.height;
         eng::FramePlan plan;
         plan.modes.assign(list.commands.size(), eng::DrawMode::Blended);
@@ -134,7 +137,7 @@ public:
         n.planned.push_back(cost.total() / screen);
         // DRAW_REPLAY_DUMP=SCENE prints the commands of that scene's 300th drawn frame.
         if (const char* want = std::getenv("DRAW_REPLAY_DUMP");
-            want && s && s->getName() == want &&
+            want && !d.isInTransition() && s && s->getName() == want &&
             n.drawn == (std::getenv("DRAW_REPLAY_FRAME")
                             ? std::strtoull(std::getenv("DRAW_REPLAY_FRAME"), nullptr, 10)
                             : 300))
@@ -158,8 +161,29 @@ public:
             p.modes = {plan.modes[i]};
             p.boxes = {plan.boxes[i]};
             p.cut = {plan.cut[i]};
+            p.pieceFirst = {0};
+            p.pieceCount = {plan.pieceCount[i]};
+            p.pieces.assign(plan.pieces.begin() + plan.pieceFirst[i],
+                            plan.pieces.begin() + plan.pieceFirst[i] + plan.pieceCount[i]);
             const double planned = eng::frameCost(one, p, area_).total() / screen;
             const eng::Texture* t = c.texture;
+            // Where it lands, in pixels (x right, y up).
+            float bx0 = 1e9f, by0 = 1e9f, bx1 = -1e9f, by1 = -1e9f;
+            for (uint32_t v = 0; v < c.vertexCount && c.firstVertex + v < list.vertices.size(); ++v) {
+                const eng::Vertex& vx = list.vertices[c.firstVertex + v];
+                const float x = vx.x * float(area_.width) / area_.unitsW,
+                            y = vx.y * float(area_.height) / area_.unitsH;
+                bx0 = std::min(bx0, x), by0 = std::min(by0, y), bx1 = std::max(bx1, x),
+                by1 = std::max(by1, y);
+            }
+            std::printf("  %3zu at %.0f,%.0f-%.0f,%.0f alpha %d rects %dx%d+%d+%d %dx%d+%d+%d pieces %u%s\n",
+                        i, bx0, by0, bx1, by1, c.vertexCount ? int(list.vertices[c.firstVertex].color.a) : 0,
+                        t ? t->opaqueRects[0][2] : 0, t ? t->opaqueRects[0][3] : 0,
+                        t ? t->opaqueRects[0][0] : 0, t ? t->opaqueRects[0][1] : 0,
+                        t ? t->opaqueRects[1][2] : 0, t ? t->opaqueRects[1][3] : 0,
+                        t ? t->opaqueRects[1][0] : 0, t ? t->opaqueRects[1][1] : 0,
+                        i < plan.pieceCount.size() ? plan.pieceCount[i] : 0u,
+                        i < plan.cut.size() && plan.cut[i] ? " cut" : "");
             std::printf(
                 "  %3zu %-36s %5dx%-5d store %dx%d+%d+%d opaque %d rows %d-%d mode %d quads %u %.3f -> "
                 "%.3f\n",
@@ -171,6 +195,7 @@ public:
     }
 
     const std::map<std::string, SceneCount>& scenes() const { return scenes_; }
+    size_t copyBytes() const { return copyBytes_; }
 
 private:
     eng::GlRenderer& gl_;
@@ -179,6 +204,7 @@ private:
     std::string last_;
     bool havePicture_ = false;
     bool canvasDrawn_ = false;
+    size_t copyBytes_ = 0;  // the most the copies at drawn size took at once
 };
 
 class ReplayTarget final : public PlayTarget {
@@ -227,6 +253,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     std::map<std::string, SceneCount> scenes;
+    size_t copyBytes = 0;
     {
         eng::GlRenderer gl;
         if (!gl.ok()) {
@@ -235,24 +262,29 @@ int main(int argc, char** argv) {
         }
         gl.setFrameSize(w, h);
         gl.setDesignSize({640.f, 1136.f});
+        // DRAW_REPLAY_COPIES=0: pictures always sampled as listed (to compare the process's CPU).
+        if (const char* copies = std::getenv("DRAW_REPLAY_COPIES"); copies && std::strcmp(copies, "0") == 0)
+            gl.setDrawnSizeCopies(false);
         ReplayTarget target(gl, eng::FrameArea{w, h, 640.f, 1136.f});
         status = play(target, settings).value_or(1);
         scenes = target.counter().scenes();
+        copyBytes = target.counter().copyBytes();
     }
     std::filesystem::remove_all(dataDir);
 
-    std::printf("%-22s %7s %7s %9s %9s %6s | %11s %8s %7s %7s %9s\n", "scene", "frames", "changed",
+    std::printf("%-22s %7s %7s %9s %9s %6s | %11s %8s %7s %7s %9s %7s\n", "scene", "frames", "changed",
                 "unchanged", "drawn unch", "missed", "all blended", "blended", "opaque", "planned",
-                "per frame");
+                "per frame", "copied");
     SceneCount all;
     for (const auto& [name, n] : scenes) {
         const double drawn = n.drawn ? double(n.drawn) : 1.0;
-        std::printf("%-22s %7llu %7llu %9llu %9llu %6llu | %11.2f %8.2f %7.2f %7.2f %9.2f\n", name.c_str(),
-                    (unsigned long long)n.frames, (unsigned long long)n.changed,
+        std::printf("%-22s %7llu %7llu %9llu %9llu %6llu | %11.2f %8.2f %7.2f %7.2f %9.2f %6.0f%%\n",
+                    name.c_str(), (unsigned long long)n.frames, (unsigned long long)n.changed,
                     (unsigned long long)n.unchanged, (unsigned long long)n.drawnUnchanged,
                     (unsigned long long)n.missed, n.allBlended / drawn, n.blended / drawn, n.opaque / drawn,
                     (n.blended + n.opaque) / drawn,
-                    (n.blended + n.opaque) / double(std::max<uint64_t>(1, n.frames)));
+                    (n.blended + n.opaque) / double(std::max<uint64_t>(1, n.frames)),
+                    100.0 * double(n.copied) / drawn);
         all.frames += n.frames, all.changed += n.changed, all.unchanged += n.unchanged;
         all.drawnUnchanged += n.drawnUnchanged, all.missed += n.missed;
     }
@@ -261,6 +293,7 @@ int main(int argc, char** argv) {
         (unsigned long long)all.frames, (unsigned long long)all.unchanged,
         100.0 * double(all.unchanged - all.drawnUnchanged) / double(std::max<uint64_t>(1, all.frames)),
         (unsigned long long)all.drawnUnchanged, (unsigned long long)all.missed);
+    std::printf("copies at drawn size: at most %.1f MB at once\n", double(copyBytes) / (1 << 20));
     auto play = scenes.find("Makeup_Dressup_View");
     if (status != 0 || play == scenes.end() || play->second.planned.empty()) {
         std::fprintf(stderr, "draw_replay: the run did not reach the play scene (status %d)\n", status);

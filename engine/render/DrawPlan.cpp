@@ -69,31 +69,48 @@ Box boundsOf(const DrawList& list, const DrawCommand& c, const Mapper& m) {
     return b.intersect(m.clipOf(c));
 }
 
-// The part of one quad of the command (six vertices from addQuad: bl, br, tl, tl, br, tr) that
-// covers whatever is beneath, or an empty box.
-Box coverOfQuad(const Vertex* q, const Texture* tex, const Mapper& m) {
+// The parts of one quad of the command (six vertices from addQuad: bl, br, tl, tl, br, tr) that
+// cover whatever is beneath: all of it for an opaque picture, else its band of fully opaque rows
+// and its opaque rectangles. Returns how many boxes it put in `out` (at most 3).
+int coversOfQuad(const Vertex* q, const Texture* tex, const Mapper& m, Box out[3]) {
     const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
     const auto samePos = [](const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y; };
-    if (!samePos(q[2], q[3]) || !samePos(q[1], q[4])) return {};
-    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return {};  // turned
+    if (!samePos(q[2], q[3]) || !samePos(q[1], q[4])) return 0;
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return 0;  // turned
     for (int i = 0; i < 6; ++i)
-        if (q[i].color.a != 255) return {};
-    float y0 = std::min(bl.y, tl.y), y1 = std::max(bl.y, tl.y);
-    if (tex && !tex->opaque) {
-        // Only the band of fully opaque rows, one texel in from its edges (linear filtering
-        // mixes in the row beyond).
-        const int r0 = tex->opaqueRows[0] + 1, r1 = tex->opaqueRows[1] - 1;
-        if (tex->height <= 0 || r1 <= r0 || bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v ||
-            tl.v == bl.v)
-            return {};
-        const float h = float(tex->height);
-        const auto yAt = [&](float v) { return tl.y + (v - tl.v) * (bl.y - tl.y) / (bl.v - tl.v); };
-        const float a = yAt(float(r0) / h), b = yAt(float(r1) / h);
-        y0 = std::max(y0, std::min(a, b));
-        y1 = std::min(y1, std::max(a, b));
+        if (q[i].color.a != 255) return 0;
+    const auto inPixels = [&](float x0, float y0, float x1, float y1) {
+        return Box{std::min(x0, x1) * m.sx + kEdge, std::min(y0, y1) * m.sy + kEdge,
+                   std::max(x0, x1) * m.sx - kEdge, std::max(y0, y1) * m.sy - kEdge};
+    };
+    if (!tex || tex->opaque) {
+        out[0] = inPixels(bl.x, bl.y, br.x, tl.y);
+        return 1;
     }
-    return Box{std::min(bl.x, br.x) * m.sx + kEdge, y0 * m.sy + kEdge, std::max(bl.x, br.x) * m.sx - kEdge,
-               y1 * m.sy - kEdge};
+    if (tex->width <= 0 || tex->height <= 0 || bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v ||
+        tl.v == bl.v || tl.u == tr.u)
+        return 0;
+    const float w = float(tex->width), h = float(tex->height);
+    const auto xAt = [&](float u) { return tl.x + (u - tl.u) * (tr.x - tl.x) / (tr.u - tl.u); };
+    const auto yAt = [&](float v) { return tl.y + (v - tl.v) * (bl.y - tl.y) / (bl.v - tl.v); };
+    // Picture columns [c0, c1) and rows [r0, r1), one texel in from their edges (linear filtering
+    // mixes in the texel beyond), clipped to the quad.
+    const auto part = [&](int c0, int r0, int c1, int r1, Box& b) {
+        ++c0, ++r0, --c1, --r1;
+        if (c1 <= c0 || r1 <= r0) return false;
+        const float qx0 = std::min(bl.x, br.x), qx1 = std::max(bl.x, br.x);
+        const float qy0 = std::min(bl.y, tl.y), qy1 = std::max(bl.y, tl.y);
+        const float xa = xAt(float(c0) / w), xb = xAt(float(c1) / w);
+        const float ya = yAt(float(r0) / h), yb = yAt(float(r1) / h);
+        b = inPixels(std::max(qx0, std::min(xa, xb)), std::max(qy0, std::min(ya, yb)),
+                     std::min(qx1, std::max(xa, xb)), std::min(qy1, std::max(ya, yb)));
+        return !b.empty();
+    };
+    int n = 0;
+    if (part(-1, tex->opaqueRows[0], tex->width + 1, tex->opaqueRows[1], out[n])) ++n;
+    for (const int* k : tex->opaqueRects)
+        if (k[2] > 0 && part(k[0], k[1], k[0] + k[2], k[1] + k[3], out[n])) ++n;
+    return n;
 }
 
 // Whether a fully transparent (premultiplied) pixel leaves the destination as it was.
@@ -244,7 +261,68 @@ void splitByRows(const DrawList& list, const DrawCommand& c, const Mapper& m, co
 }
 
 bool coversAnything(const DrawCommand& c) {
-    return keepsNothingBeneath(c.blend) && (!c.texture || c.texture->opaque || c.texture->opaqueRows[1] > 0);
+    const Texture* t = c.texture;
+    return keepsNothingBeneath(c.blend) &&
+           (!t || t->opaque || t->opaqueRows[1] > 0 || t->opaqueRects[0][2] > 0 || t->opaqueRects[1][2] > 0);
+}
+
+// The whole pixels inside a cover (its edges at the screen's stretch out beyond it).
+PixelBox innerPixels(const Box& o) {
+    constexpr float kFar = 1 << 24;
+    return PixelBox{int(std::ceil(std::max(o.x0, -kFar))), int(std::ceil(std::max(o.y0, -kFar))),
+                    int(std::floor(std::min(o.x1, kFar))), int(std::floor(std::min(o.y1, kFar)))};
+}
+
+// Takes the covers' pixels off `pieces` (boxes sharing no pixel), each cover only where that
+// removes enough to pay for the extra pieces, so that the draw beneath shades only what can show.
+void subtractCovers(std::vector<PixelBox>& pieces, const std::vector<Box>& covers) {
+    // Each piece is a draw call of its own: in a software rasteriser a cut costs more than the
+    // pixels it saves unless it takes off a good part of a screen (measured on Mesa's).
+    constexpr size_t kMaxPieces = 8;
+    constexpr long long kWorthIt = 16384;  // pixels a cover must take off
+    std::vector<PixelBox> next;
+    for (const Box& o : covers) {
+        const PixelBox k = innerPixels(o);
+        if (k.empty()) continue;
+        long long removed = 0;
+        next.clear();
+        for (const PixelBox& p : pieces) {
+            const PixelBox in{std::max(p.x0, k.x0), std::max(p.y0, k.y0), std::min(p.x1, k.x1),
+                              std::min(p.y1, k.y1)};
+            if (in.empty()) {
+                next.push_back(p);
+                continue;
+            }
+            removed += 1LL * (in.x1 - in.x0) * (in.y1 - in.y0);
+            // Below, above, then left and right of it within its rows.
+            for (const PixelBox& r :
+                 {PixelBox{p.x0, p.y0, p.x1, in.y0}, PixelBox{p.x0, in.y1, p.x1, p.y1},
+                  PixelBox{p.x0, in.y0, in.x0, in.y1}, PixelBox{in.x1, in.y0, p.x1, in.y1}})
+                if (!r.empty()) next.push_back(r);
+        }
+        if (removed >= kWorthIt && next.size() <= kMaxPieces) pieces.swap(next);
+    }
+}
+
+// Draws command `index` in the pieces of its box that no cover above hides.
+void cutByCovers(const Box& b, const std::vector<Box>& covers, FramePlan& plan, uint32_t index) {
+    std::vector<PixelBox> pieces;
+    if (plan.pieceCount[index] > 0) {
+        const auto first = plan.pieces.begin() + plan.pieceFirst[index];
+        pieces.assign(first, first + plan.pieceCount[index]);
+    } else {
+        pieces.push_back(PixelBox{int(std::floor(b.x0)), int(std::floor(b.y0)), int(std::ceil(b.x1)),
+                                  int(std::ceil(b.y1))});
+    }
+    const size_t before = pieces.size();
+    const PixelBox whole = pieces.front();
+    subtractCovers(pieces, covers);
+    if (pieces.size() == before && (before > 1 || pieces.front() == whole)) return;  // nothing came off
+    if (plan.pieceCount[index] > 0) plan.pieces.resize(plan.pieceFirst[index]);      // its own, the last ones
+    plan.pieceFirst[index] = uint32_t(plan.pieces.size());
+    plan.pieces.insert(plan.pieces.end(), pieces.begin(), pieces.end());
+    plan.pieceCount[index] = uint32_t(pieces.size());
+    if (pieces.empty()) plan.modes[index] = DrawMode::Hidden;
 }
 
 // Plans commands drawn in order into one target (given as index ranges into the list).
@@ -295,26 +373,33 @@ void planTarget(const DrawList& list, const std::vector<std::pair<uint32_t, uint
                             Box{std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1), std::ceil(b.y1)}, plan,
                             i);
             if (plan.modes[i] == DrawMode::Hidden) continue;
+            cutByCovers(b, covers, plan, i);
+            if (plan.modes[i] == DrawMode::Hidden) continue;
             if (drawsOpaque(list, c)) plan.modes[i] = DrawMode::Opaque;
             if (!coversAnything(c)) continue;
             const Box clip = m.clipOf(c);
             for (uint32_t q = 0; q + 6 <= c.vertexCount; q += 6) {
-                Box o = coverOfQuad(&list.vertices[c.firstVertex + q], c.texture, m).intersect(clip);
-                if (o.empty()) continue;
-                // An edge on the screen's edge covers everything beyond it too.
-                if (o.x0 <= m.screen.x0 + kEdge) o.x0 = std::numeric_limits<float>::lowest();
-                if (o.y0 <= m.screen.y0 + kEdge) o.y0 = std::numeric_limits<float>::lowest();
-                if (o.x1 >= m.screen.x1 - kEdge) o.x1 = std::numeric_limits<float>::max();
-                if (o.y1 >= m.screen.y1 - kEdge) o.y1 = std::numeric_limits<float>::max();
-                if (covers.size() < kMaxCovers) {
-                    covers.push_back(o);
-                } else {
-                    // Keep the largest: a full-screen background counts more than a button.
-                    auto smallest =
-                        std::min_element(covers.begin(), covers.end(), [&](const Box& a, const Box& b2) {
-                            return a.intersect(m.screen).area() < b2.intersect(m.screen).area();
-                        });
-                    if (smallest->intersect(m.screen).area() < o.intersect(m.screen).area()) *smallest = o;
+                Box quadCovers[3];
+                const int n = coversOfQuad(&list.vertices[c.firstVertex + q], c.texture, m, quadCovers);
+                for (int k = 0; k < n; ++k) {
+                    Box o = quadCovers[k].intersect(clip);
+                    if (o.empty()) continue;
+                    // An edge on the screen's edge covers everything beyond it too.
+                    if (o.x0 <= m.screen.x0 + kEdge) o.x0 = std::numeric_limits<float>::lowest();
+                    if (o.y0 <= m.screen.y0 + kEdge) o.y0 = std::numeric_limits<float>::lowest();
+                    if (o.x1 >= m.screen.x1 - kEdge) o.x1 = std::numeric_limits<float>::max();
+                    if (o.y1 >= m.screen.y1 - kEdge) o.y1 = std::numeric_limits<float>::max();
+                    if (covers.size() < kMaxCovers) {
+                        covers.push_back(o);
+                    } else {
+                        // Keep the largest: a full-screen background counts more than a button.
+                        auto smallest =
+                            std::min_element(covers.begin(), covers.end(), [&](const Box& a, const Box& b2) {
+                                return a.intersect(m.screen).area() < b2.intersect(m.screen).area();
+                            });
+                        if (smallest->intersect(m.screen).area() < o.intersect(m.screen).area())
+                            *smallest = o;
+                    }
                 }
             }
         }

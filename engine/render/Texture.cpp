@@ -78,6 +78,52 @@ void measureOpacity(const uint8_t* px, int w, int h, bool& opaque, int opaqueRow
     opaque = w > 0 && h > 0 && opaqueRows[0] == 0 && opaqueRows[1] == h;
 }
 
+namespace {
+
+// Calls `found(x, y, w, h)` for every rectangle of full-alpha pixels that cannot grow (and some
+// that can), row by row over a histogram of the full-alpha run ending at each pixel.
+template <class Found>
+void forEachOpaqueRect(const uint8_t* px, int w, int h, Found&& found) {
+    std::vector<int> run(size_t(w) + 1, 0), stack;
+    stack.reserve(size_t(w) + 1);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = px + size_t(y) * size_t(w) * 4;
+        for (int x = 0; x < w; ++x) run[size_t(x)] = row[x * 4 + 3] == 255 ? run[size_t(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int hx = run[size_t(x)];  // run[w] stays 0: empties the stack
+            while (!stack.empty() && run[size_t(stack.back())] >= hx) {
+                const int top = run[size_t(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (top > 0) found(left, y - top + 1, x - left, top);
+            }
+            stack.push_back(x);
+        }
+    }
+}
+
+}  // namespace
+
+void measureOpaqueRects(const uint8_t* px, int w, int h, int rects[2][4]) {
+    for (int k = 0; k < 2; ++k) std::fill(rects[k], rects[k] + 4, 0);
+    if (w < 16 || h < 16) return;
+    long long best = 0;
+    forEachOpaqueRect(px, w, h, [&](int x, int y, int rw, int rh) {
+        if (const long long a = 1LL * rw * rh; a > best)
+            best = a, rects[0][0] = x, rects[0][1] = y, rects[0][2] = rw, rects[0][3] = rh;
+    });
+    if (best == 0) return;
+    const int* a = rects[0];
+    long long gain = best / 8;  // less than that beyond the first is not worth a second
+    forEachOpaqueRect(px, w, h, [&](int x, int y, int rw, int rh) {
+        const long long ox = std::max(0, std::min(x + rw, a[0] + a[2]) - std::max(x, a[0]));
+        const long long oy = std::max(0, std::min(y + rh, a[1] + a[3]) - std::max(y, a[1]));
+        if (const long long g = 1LL * rw * rh - ox * oy; g > gain)
+            gain = g, rects[1][0] = x, rects[1][1] = y, rects[1][2] = rw, rects[1][3] = rh;
+    });
+}
+
 std::vector<uint16_t> measureRowSpans(const uint8_t* px, int w, int h) {
     std::vector<uint16_t> spans(size_t(h) * 2, 0);
     for (int y = 0; y < h; ++y) {
@@ -324,6 +370,10 @@ bool streamRows(PngRead& r, Stream& s) {
         if (int(y) >= s.shape.opaqueRows[0] && int(y) < s.shape.opaqueRows[1])
             for (size_t x = 0; x < width; ++x)
                 if (row[x * 4 + 3] != 255) png_error(png, "no longer opaque");
+        for (const int* k : s.shape.opaqueRects)
+            if (k[2] > 0 && int(y) >= k[1] && int(y) < k[1] + k[3])
+                for (int x = k[0]; x < k[0] + k[2]; ++x)
+                    if (row[size_t(x) * 4 + 3] != 255) png_error(png, "no longer opaque");
         if (s.shape.oneColour) {
             if (y == 0) std::memcpy(s.first, row, 4);
             for (size_t i = 0; i < rowBytes; i += 4)
@@ -426,6 +476,8 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
         tex.height = known->second.height;
         tex.opaque = known->second.opaque;
         tex.opaqueRows[0] = known->second.opaqueRows[0], tex.opaqueRows[1] = known->second.opaqueRows[1];
+        std::copy(&known->second.opaqueRects[0][0], &known->second.opaqueRects[0][0] + 8,
+                  &tex.opaqueRects[0][0]);
         tex.rowSpans = known->second.rowSpans;
         std::string changed;
         if (streamPng(bytes, known->second, tex, *renderer_, changed)) return true;
@@ -451,7 +503,7 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
             size = size_t(w) * size_t(m.kept[1] - m.kept[0]) * 4;
             shape = PictureShape{w,     h,        {m.box[0], m.box[1], m.box[2], m.box[3]},
                                  false, m.opaque, {m.opaqueRows[0], m.opaqueRows[1]},
-                                 {}};
+                                 {},    {}};
         }
         std::free(m.pixels);
     }
@@ -465,14 +517,16 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
         }
         size = size_t(w) * size_t(h) * 4;
         premultiply(data, size);
-        shape = PictureShape{w, h, {0, 0, w, h}, false, false, {0, 0}, {}};
+        shape = PictureShape{w, h, {0, 0, w, h}, false, false, {0, 0}, {}, {}};
         measureOpacity(data, w, h, shape.opaque, shape.opaqueRows);
+        if (!shape.opaque) measureOpaqueRects(data, w, h, shape.opaqueRects);
     }
     std::vector<unsigned char>().swap(bytes);  // the file's bytes are done with
     tex.width = w;
     tex.height = h;
     tex.opaque = shape.opaque;
     tex.opaqueRows[0] = shape.opaqueRows[0], tex.opaqueRows[1] = shape.opaqueRows[1];
+    std::copy(&shape.opaqueRects[0][0], &shape.opaqueRects[0][0] + 8, &tex.opaqueRects[0][0]);
     tex.rowSpans.clear();
 #if defined(ROUGELINE_HAVE_LIBPNG)
     if (measured && wantsRowSpans(w, h, shape.opaque)) tex.rowSpans = std::move(m.rowSpans);
@@ -540,6 +594,8 @@ Texture* TextureCache::get(const std::string& file) {
         tex->rowSpans = known->second.rowSpans;
         tex->opaque = known->second.opaque;
         tex->opaqueRows[0] = known->second.opaqueRows[0], tex->opaqueRows[1] = known->second.opaqueRows[1];
+        std::copy(&known->second.opaqueRects[0][0], &known->second.opaqueRects[0][0] + 8,
+                  &tex->opaqueRects[0][0]);
         return tex;
     }
     std::optional<std::vector<unsigned char>> bytes;
@@ -607,6 +663,7 @@ void TextureCache::restore(Texture& tex) {
     tex.pixels.clear();
     tex.opaque = false;
     tex.opaqueRows[0] = tex.opaqueRows[1] = 0;
+    std::fill(&tex.opaqueRects[0][0], &tex.opaqueRects[0][0] + 8, 0);
     tex.rowSpans.clear();
     tex.banded = false;
     tex.storeX = tex.storeY = 0, tex.storeW = tex.storeH = 1;

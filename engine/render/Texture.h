@@ -33,12 +33,18 @@ struct PictureShape {
     bool opaque = false;
     int opaqueRows[2] = {0, 0};
     std::vector<uint16_t> rowSpans;  // see Texture::rowSpans
+    int opaqueRects[2][4] = {};      // see Texture::opaqueRects
 };
 
 // Which of a picture's pixels cover what lies beneath: `opaque` when every pixel has full
 // alpha; otherwise rows [opaqueRows[0], opaqueRows[1]) (top row first) are the longest run of
 // rows whose pixels all have it (empty when none). For premultiplied RGBA8, top row first.
 void measureOpacity(const uint8_t* px, int w, int h, bool& opaque, int opaqueRows[2]);
+// The rectangles (x, y, w, h; top-left origin, w == 0: none) of a premultiplied RGBA8 picture
+// whose pixels all have full alpha: the largest, then the one that adds the most beyond it (a
+// card with rounded corners is covered by a wide and a tall one). Pictures under 16 pixels a side
+// get none.
+void measureOpaqueRects(const uint8_t* px, int w, int h, int rects[2][4]);
 // For each row of a premultiplied RGBA8 picture, the columns [first, end) between its first and
 // last pixel with some alpha (first == end: none), two values a row.
 std::vector<uint16_t> measureRowSpans(const uint8_t* px, int w, int h);
@@ -72,6 +78,10 @@ public:
     // opaque throughout.
     bool opaque = false;
     int opaqueRows[2] = {0, 0};
+    // For a picture that is not opaque throughout: up to two rectangles of it (x, y, w, h;
+    // top-left origin, w == 0: none) whose every pixel has full alpha, so that a card or a panel
+    // hides what lies under its middle (see measureOpaqueRects).
+    int opaqueRects[2][4] = {};
     // A canvas (render target): the box (x, y, w, h; top-left origin, in its pixels) outside
     // which it is known to be transparent, kept by the canvas as it draws; w < 0: anywhere.
     int drawnBox[4] = {0, 0, -1, -1};

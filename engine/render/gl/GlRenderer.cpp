@@ -169,6 +169,7 @@ GlRenderer::~GlRenderer() {
     releaseTarget(frame_);
     releaseTarget(sceneOut_);
     releaseTarget(sceneIn_);
+    for (DrawnCopy& d : copies_) releaseTarget(d.copy);
     for (const auto& [name, version] : versions_) glDeleteTextures(1, &name);
     if (white_) glDeleteTextures(1, &white_);
     if (listVbo_) glDeleteBuffers(1, &listVbo_);
@@ -245,6 +246,13 @@ void GlRenderer::textureRows(Texture& tex, int y, int rows, const uint8_t* pixel
 
 void GlRenderer::textureDestroyed(Texture& tex) {
     if (shownScene_.shows(tex.serial)) shownScene_.invalidate();
+    for (auto it = copies_.begin(); it != copies_.end();)
+        if (it->serial == tex.serial) {
+            releaseTarget(it->copy);
+            it = copies_.erase(it);
+        } else {
+            ++it;
+        }
     // A kept list never draws a picture that is gone.
     for (DrawList* kept : {&lastList_, &lastOverlay_})
         for (DrawCommand& c : kept->commands)
@@ -441,6 +449,15 @@ void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t cou
         if (c.vertexCount == 0 || c.firstVertex + c.vertexCount > list.vertices.size()) continue;
         const DrawMode mode = plan && i < plan->modes.size() ? plan->modes[i] : DrawMode::Blended;
         if (mode == DrawMode::Hidden) continue;
+        if (plan && drawFromCopy(list, i, t, *plan)) continue;
+        for (DrawnCopy& d : copies_)
+            if (c.texture && d.serial == c.texture->serial) {
+                // Drawn as listed too: it is needed as it is (and was asked back, if let go).
+                d.drawnDirectly = true;
+                if (c.texture->evicted && std::find(restoredSerials_.begin(), restoredSerials_.end(),
+                                                    d.serial) == restoredSerials_.end())
+                    restoredSerials_.push_back(d.serial);
+            }
         const GLuint tex = textureFor(c.texture);
         if (!tex) {
             // An empty picture draws nothing; one that could not be asked back is tried again
@@ -472,6 +489,205 @@ void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t cou
             setScissor(c, t);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), static_cast<GLsizei>(c.vertexCount));
     }
+}
+
+// --- copies at the drawn size ----------------------------------------------------------------
+
+namespace {
+
+// Pictures at least this large, drawn at most at this scale, get a copy at their drawn size;
+// the copies together take no more than kCopyBudget.
+constexpr size_t kCopyMinTexels = size_t(512) * 512;
+constexpr float kCopyMaxScale = 0.8f;
+constexpr size_t kCopyBudget = size_t(24) << 20;
+constexpr size_t kMaxCopies = 48;
+constexpr int kCopyMaxSide = 1024;
+
+size_t bytesOf(const PixelBox& b) {
+    return size_t(b.x1 - b.x0) * size_t(b.y1 - b.y0) * 4;
+}
+
+}  // namespace
+
+void GlRenderer::setDrawnSizeCopies(bool on) {
+    drawnCopies_ = on;
+    if (on) return;
+    for (DrawnCopy& d : copies_) releaseTarget(d.copy);
+    copies_.clear();
+}
+
+size_t GlRenderer::drawnCopyBytes() const {
+    size_t bytes = 0;
+    for (const DrawnCopy& d : copies_)
+        if (d.copy.fbo) bytes += bytesOf(d.box);
+    return bytes;
+}
+
+size_t GlRenderer::drawnCopies() const {
+    return size_t(
+        std::count_if(copies_.begin(), copies_.end(), [](const DrawnCopy& d) { return d.copy.fbo != 0; }));
+}
+
+bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target& t, const FramePlan& plan) {
+    const DrawCommand& c = list.commands[index];
+    const DrawMode mode = plan.modes[index];
+    auto* tex = const_cast<Texture*>(c.texture);
+    // Opaque draws only: the copy holds the very values the frame would (both RGBA8, written
+    // unblended). A blended draw from a copy would blend the rounded fragment, and the frame
+    // then differs by up to two levels.
+    if (!drawnCopies_ || !planning_ || !tex || tex->renderTarget || tex->banded || c.vertexCount != 6 ||
+        t.flipY || t.unitsW <= 0.f || t.unitsH <= 0.f ||
+        size_t(tex->width) * size_t(tex->height) < kCopyMinTexels || mode != DrawMode::Opaque)
+        return false;
+    const Vertex* q = &list.vertices[c.firstVertex];
+    const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
+    const auto same = [](const Vertex& a, const Vertex& b) {
+        return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
+    };
+    // Upright, and the picture laid along its axes: then the copy is the quad's own pixels.
+    if (!same(q[2], q[3]) || !same(q[1], q[4]) || bl.x != tl.x || br.x != tr.x || bl.y != br.y ||
+        tl.y != tr.y || bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v)
+        return false;
+    const float sx = float(t.w) / t.unitsW, sy = float(t.h) / t.unitsH;
+    const float pw = std::abs(br.x - bl.x) * sx, ph = std::abs(tl.y - bl.y) * sy;
+    const float tw = std::abs(br.u - bl.u) * float(tex->width),
+                th = std::abs(tl.v - bl.v) * float(tex->height);
+    if (!(pw > 0.f && ph > 0.f && pw <= tw * kCopyMaxScale && ph <= th * kCopyMaxScale)) return false;
+    PixelBox box{int(std::floor(std::min(bl.x, br.x) * sx)), int(std::floor(std::min(bl.y, tl.y) * sy)),
+                 int(std::ceil(std::max(bl.x, br.x) * sx)), int(std::ceil(std::max(bl.y, tl.y) * sy))};
+    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, t.w), std::min(box.y1, t.h)};
+    // Wider or taller than kCopyMaxSide, a half-precision coordinate could miss the texel.
+    if (box.empty() || box.x1 - box.x0 > kCopyMaxSide || box.y1 - box.y0 > kCopyMaxSide) return false;
+
+    // One copy per place a picture is drawn (two models share their parts' pictures); a copy not
+    // yet drawn from this frame is taken over by a quad that moved.
+    const auto keyedAs = [&](const DrawnCopy& d) {
+        return d.serial == tex->serial && d.version == tex->version &&
+               std::memcmp(d.quad, q, sizeof d.quad) == 0 && d.targetW == t.w && d.targetH == t.h &&
+               d.unitsW == t.unitsW && d.unitsH == t.unitsH;
+    };
+    auto it = std::find_if(copies_.begin(), copies_.end(), keyedAs);
+    if (it == copies_.end())
+        it = std::find_if(copies_.begin(), copies_.end(),
+                          [&](const DrawnCopy& d) { return d.serial == tex->serial && d.seen != frames_; });
+    if (it == copies_.end()) {
+        if (copies_.size() >= kMaxCopies) return false;
+        it = copies_.insert(copies_.end(), DrawnCopy{});
+        it->serial = tex->serial;
+    }
+    DrawnCopy& d = *it;
+    d.source = tex;
+    if (!keyedAs(d)) {
+        // Moved, resized or new pixels: the copy no longer shows it.
+        releaseTarget(d.copy);
+        d.version = tex->version;
+        std::memcpy(d.quad, q, sizeof d.quad);
+        d.targetW = t.w, d.targetH = t.h, d.unitsW = t.unitsW, d.unitsH = t.unitsH;
+        d.box = box;
+        d.keyed = frames_;
+    }
+    d.seen = frames_;
+    if (!d.copy.fbo) {
+        // Only a quad still since the frame before is worth a copy.
+        if (d.keyed == frames_ || drawnCopyBytes() + bytesOf(box) > kCopyBudget) {
+            d.drawnDirectly = true;
+            return false;
+        }
+        if (!makeCopy(list, c, t, box, d.copy)) {
+            releaseTarget(d.copy);
+            d.drawnDirectly = true;
+            return false;
+        }
+    }
+    // The copy one texel a pixel, blended over: where the quad covered a pixel the copy is
+    // opaque (it replaces the pixel as the picture would), elsewhere transparent (it is kept).
+    if (d.copy.texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, d.copy.texture);
+        boundTexture_ = d.copy.texture;
+    }
+    setBlending(true);
+    applyBlend(BlendFunc::alphaPremultiplied());
+    setUvTransform(nullptr);
+    const float x0 = float(box.x0) / sx, x1 = float(box.x1) / sx, y0 = float(box.y0) / sy,
+                y1 = float(box.y1) / sy;
+    const Color4B w = Color4B::white();
+    const Vertex verts[6] = {{x0, y0, 0, 0, w}, {x1, y0, 1, 0, w}, {x0, y1, 0, 1, w},
+                             {x0, y1, 0, 1, w}, {x1, y0, 1, 0, w}, {x1, y1, 1, 1, w}};
+    useBuffer(quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof verts, verts, GL_STREAM_DRAW);
+    const uint32_t pieces = index < plan.pieceCount.size() ? plan.pieceCount[index] : 0;
+    if (pieces > 0) {
+        for (uint32_t k = 0; k < pieces; ++k) {
+            setScissorBox(plan.pieces[plan.pieceFirst[index] + k]);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+        }
+        return true;
+    }
+    if (index < plan.cut.size() && plan.cut[index])
+        setScissorBox(plan.boxes[index]);
+    else
+        setScissor(c, t);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    return true;
+}
+
+bool GlRenderer::makeCopy(const DrawList& list, const DrawCommand& c, const Target& t, const PixelBox& box,
+                          Target& copy) {
+    const GLuint source = textureFor(c.texture);
+    if (!source) return false;
+    const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
+    if (!ensureTarget(copy, bw, bh)) return false;
+    glBindTexture(GL_TEXTURE_2D, copy.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The quad as the target would rasterise it, with the target's own transform and viewport
+    // size, the viewport moved by whole pixels so that the box lands on the copy.
+    glBindFramebuffer(GL_FRAMEBUFFER, copy.fbo);
+    glViewport(-box.x0, -box.y0, t.w, t.h);
+    glUniform4f(uXform_, 2.f / t.unitsW, 2.f / t.unitsH, -1.f, -1.f);
+    if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+    scissorOn_ = false;
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindTexture(GL_TEXTURE_2D, source);
+    boundTexture_ = source;
+    setBlending(false);
+    setUvTransform(c.texture);
+    useBuffer(listVbo_);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), 6);
+    bindTarget(t);
+    return true;
+}
+
+void GlRenderer::settleCopies() {
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (it->seen == frames_) {
+            ++it;
+            continue;
+        }
+        releaseTarget(it->copy);
+        it = copies_.erase(it);
+    }
+    for (const DrawnCopy& c : copies_) {
+        Texture* tex = c.source;
+        const bool onlyCopies = std::none_of(copies_.begin(), copies_.end(), [&](const DrawnCopy& d) {
+            return d.serial == c.serial && (d.drawnDirectly || !d.copy.fbo);
+        });
+        const bool restored =
+            std::find(restoredSerials_.begin(), restoredSerials_.end(), c.serial) != restoredSerials_.end();
+        // Drawn only through its copies: the picture's own GL copy can go, and comes back from
+        // its file (the texture cache's restore) when a quad moves. Once back, it stays.
+        if (onlyCopies && !restored && tex && tex->handle && !tex->evicted && !tex->name.empty() &&
+            pictureSource_ && !keepPixels_ && tex->pixels.empty()) {
+            auto name = static_cast<GLuint>(tex->handle);
+            versions_.erase(name);
+            if (boundTexture_ == name) boundTexture_ = ~0u;
+            glDeleteTextures(1, &name);
+            tex->handle = 0;
+            tex->evicted = true;
+        }
+    }
+    for (DrawnCopy& d : copies_) d.drawnDirectly = false;
 }
 
 void GlRenderer::setUvTransform(const Texture* tex) {
@@ -672,6 +888,7 @@ void GlRenderer::fitBands(const DrawList& list) {
 
 void GlRenderer::drawScenes(const DrawList& list) {
     drawing_ = true;
+    ++frames_;
     fitBands(list);
     uploadVertices(list);
     const FrameArea area{frame_.w, frame_.h, frame_.unitsW, frame_.unitsH};
@@ -708,6 +925,7 @@ void GlRenderer::drawScenes(const DrawList& list) {
         }
         composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
     });
+    settleCopies();
     frameChanged_ = true;
     backHolds_ = direct_;
     drawing_ = false;

@@ -72,6 +72,15 @@ public:
     const FramePlan& lastPlan() const { return plan_; }
     // Off: every command is drawn blended as listed (the same picture, more work; for checks).
     void setPlanning(bool on) { planning_ = on; }
+    // A large opaque picture drawn minified and opaque by an upright quad that stays where it is
+    // (a full-screen background on a small screen) is drawn once into a copy of its drawn pixel
+    // size, with the same sampling, and then from the copy, one texel a pixel; while the copy
+    // serves, the picture's own copy is let go (it comes back from its file when the quad moves,
+    // and then stays). Planned frames only.
+    void setDrawnSizeCopies(bool on);
+    // The bytes the copies take now, and how many of them serve.
+    size_t drawnCopyBytes() const;
+    size_t drawnCopies() const;
 
 private:
     // Where drawing goes: a framebuffer of `w` × `h` pixels showing `unitsW` × `unitsH` units.
@@ -120,6 +129,14 @@ private:
     void releasePixels(Texture& tex) const;
     void setScissor(const DrawCommand& c, const Target& t);
     void setScissorBox(const PixelBox& box);
+    // Draws command `index` (planned Opaque) from its picture's copy at its drawn size when it
+    // has one that fits; false when it is to be drawn as listed.
+    bool drawFromCopy(const DrawList& list, uint32_t index, const Target& t, const FramePlan& plan);
+    // Renders the copy of `c`'s picture as `c` draws it into `t`, over target pixels `box`.
+    bool makeCopy(const DrawList& list, const DrawCommand& c, const Target& t, const PixelBox& box,
+                  Target& copy);
+    // After a frame: copies not drawn in it go; pictures drawn only through their copies are let go.
+    void settleCopies();
 
     bool ok_ = false;
     bool keepPixels_ = false;
@@ -163,6 +180,26 @@ private:
     bool overlayOnFrame_ = false;  // the frame texture holds an overlay over its scenes
     bool overlaySeen_ = false;     // renderOverlay ran since the last renderFrame
     bool frameChanged_ = false;
+    // A picture's copy at its drawn size: what it was made from (the picture by serial and
+    // version, the quad's vertices, the target's size) and the target pixels it covers.
+    struct DrawnCopy {
+        uint64_t serial = 0, version = 0;
+        Vertex quad[6] = {};
+        int targetW = 0, targetH = 0;
+        float unitsW = 0.f, unitsH = 0.f;
+        PixelBox box;
+        Target copy;         // empty until the quad has been seen still for a frame
+        uint64_t seen = 0;   // the last frame that drew the quad as keyed
+        uint64_t keyed = 0;  // the frame the key was taken
+        Texture* source = nullptr;
+        bool drawnDirectly = false;  // the picture was also drawn as listed this frame
+    };
+    std::vector<DrawnCopy> copies_;
+    // Pictures asked back after being let go for their copies: they stay (no reading a file
+    // again and again for a picture that keeps moving).
+    std::vector<uint64_t> restoredSerials_;
+    bool drawnCopies_ = true;
+    uint64_t frames_ = 0;
     uint64_t canvasDraws_ = 0;   // canvas drawing: a canvas the frame shows may look different
     uint64_t frameTargets_ = 0;  // frame texture made anew: its picture is gone
 };

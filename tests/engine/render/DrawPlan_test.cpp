@@ -269,6 +269,93 @@ TEST(DrawPlan, AnOpaqueCoverSpanningADrawTakesItsStripOff) {
     EXPECT_EQ(plan.boxes[0], (PixelBox{0, 141, 320, 568}));
 }
 
+TEST(DrawPlan, ACardHidesWhatLiesUnderItsOpaqueRectanglesAndCutsWhatReachesBeyond) {
+    // A 40 × 60 card, transparent in 5-texel corners: opaque throughout a wide and a tall
+    // rectangle. Drawn over design x 100..500, y 300..900 (pixels 50..250, 150..450).
+    auto card = pictureOf(40, 60, false);
+    const int wide[4] = {0, 5, 40, 50}, tall[4] = {5, 0, 30, 60};
+    std::copy(wide, wide + 4, card->opaqueRects[0]);
+    std::copy(tall, tall + 4, card->opaqueRects[1]);
+    const Rect at{100, 300, 400, 600};
+    struct Case {
+        const char* what;
+        Rect under;                                // a blended draw beneath the card
+        std::function<void(DrawList&)> cardDrawn;  // how the card goes over it
+        DrawMode mode;
+        bool cut;  // drawn in pieces that leave the card's middle out
+    };
+    const auto plain = [&](DrawList& l) { addRect(l, card.get(), at); };
+    const Case cases[] = {
+        {"wholly under the middle", {150, 400, 300, 400}, plain, DrawMode::Hidden, false},
+        {"under the wide rectangle, past the tall one", {120, 400, 360, 100}, plain, DrawMode::Hidden, false},
+        {"under the tall one, past the wide one", {200, 320, 200, 560}, plain, DrawMode::Hidden, false},
+        {"in a corner, where the card is transparent", {100, 300, 40, 40}, plain, DrawMode::Blended, false},
+        {"reaching out of the card", {0, 400, 640, 300}, plain, DrawMode::Blended, true},
+        {"under a faded card",
+         {150, 400, 300, 400},
+         [&](DrawList& l) {
+             addRect(l, card.get(), at, {255, 255, 255, 230});
+         },
+         DrawMode::Blended,
+         false},
+        {"under a card added over it",
+         {150, 400, 300, 400},
+         [&](DrawList& l) { addRect(l, card.get(), at, Color4B::white(), BlendFunc::additive()); },
+         DrawMode::Blended,
+         false},
+        {"under a turned card",
+         {150, 400, 300, 400},
+         [&](DrawList& l) {
+             const Vec2 c[4] = {{110, 300}, {500, 310}, {100, 900}, {490, 910}};
+             l.closeBatch();
+             l.addQuad(card.get(), kOver, c, 0, 0, 1, 1, Color4B::white(), nullptr);
+         },
+         DrawMode::Blended,
+         false},
+        {"under a card showing only its left half (its corners at the quad's right)",
+         {360, 400, 130, 400},
+         [&](DrawList& l) {
+             const Vec2 c[4] = {{100, 300}, {500, 300}, {100, 900}, {500, 900}};
+             l.closeBatch();
+             l.addQuad(card.get(), kOver, c, 0, 0, 0.5f, 1, Color4B::white(), nullptr);
+         },
+         DrawMode::Hidden,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list;
+        addRect(list, nullptr, c.under, {0, 0, 255, 128});
+        c.cardDrawn(list);
+        onePass(list);
+        const FramePlan plan = planOf(list);
+        EXPECT_EQ(plan.modes[0], c.mode);
+        EXPECT_EQ(plan.pieceCount[0] > 0, c.cut);
+        if (!c.cut) continue;
+        // The pieces share no pixel, hold every pixel of the draw the card does not hide, and
+        // none it does (its middle: pixels 53..247 × 153..447 of the tall and wide rectangles).
+        const int x0 = int(c.under.getMinX() / 2), x1 = int(c.under.getMaxX() / 2);
+        const int y0 = int(c.under.getMinY() / 2), y1 = int(c.under.getMaxY() / 2);
+        int twice = 0, missed = 0, hidden = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                int n = 0;
+                for (uint32_t k = 0; k < plan.pieceCount[0]; ++k) {
+                    const PixelBox& p = plan.pieces[plan.pieceFirst[0] + k];
+                    n += x >= p.x0 && x < p.x1 && y >= p.y0 && y < p.y1;
+                }
+                const bool middle = (x >= 53 && x < 247 && y >= 153 && y < 447);
+                const bool underCard = x >= 50 && x < 250 && y >= 150 && y < 450;
+                twice += n > 1;
+                missed += n == 0 && !underCard;
+                hidden += n > 0 && middle && x >= 60 && x < 240 && y >= 160 && y < 440;
+            }
+        EXPECT_EQ(twice, 0);
+        EXPECT_EQ(missed, 0);
+        EXPECT_EQ(hidden, 0) << "the card's middle is drawn beneath it";
+    }
+}
+
 TEST(DrawPlan, CountsTheShadedPixelsOfEachDraw) {
     auto opaque = pictureOf(4, 4, true);
     DrawList list;

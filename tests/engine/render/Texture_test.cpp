@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -552,6 +553,95 @@ TEST(TextureOpacity, RowSpansRunFromTheFirstToTheLastPixelThatShows) {
     for (const auto& row : rows)
         for (uint8_t a : row) px.insert(px.end(), {0, 0, 0, a});
     EXPECT_EQ(measureRowSpans(px.data(), 5, 5), (std::vector<uint16_t>{0, 0, 1, 2, 1, 4, 0, 5, 4, 5}));
+}
+
+TEST(TextureOpacity, OpaqueRectanglesAreTheLargestAndTheOneAddingMostBeyondIt) {
+    // A w × h picture, opaque except where `clear` says.
+    struct Case {
+        const char* what;
+        int w, h;
+        std::function<bool(int, int)> clear;
+        int first[4], second[4];
+    };
+    const Case cases[] = {
+        {"a tall card with rounded corners: a wide and a tall rectangle",
+         20,
+         30,
+         [](int x, int y) { return (x < 3 || x >= 17) && (y < 3 || y >= 27); },
+         {0, 3, 20, 24},
+         {3, 0, 14, 30}},
+        {"a frame round a window: its widest side first, then the side adding most",
+         20,
+         20,
+         [](int x, int y) { return x >= 4 && x < 16 && y >= 8 && y < 16; },
+         {0, 0, 20, 8},
+         {0, 16, 20, 4}},
+        {"a notch in one side: what a second would add is under an eighth of the first",
+         40,
+         16,
+         [](int x, int y) { return x == 20 && y == 0; },
+         {0, 1, 40, 15},
+         {0, 0, 0, 0}},
+        {"transparent throughout", 16, 16, [](int, int) { return true; }, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"too small to bother", 15, 40, [](int x, int) { return x == 0; }, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> px;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const uint8_t a = c.clear(x, y) ? 200 : 255;
+                px.insert(px.end(), {a, a, a, a});
+            }
+        int rects[2][4];
+        std::fill(&rects[0][0], &rects[0][0] + 8, -1);
+        measureOpaqueRects(px.data(), c.w, c.h, rects);
+        EXPECT_EQ(std::vector<int>(rects[0], rects[0] + 4), std::vector<int>(c.first, c.first + 4));
+        EXPECT_EQ(std::vector<int>(rects[1], rects[1] + 4), std::vector<int>(c.second, c.second + 4));
+    }
+}
+
+TEST(TextureOpacity, APicturesOpaqueRectanglesAreKeptForItsNextLoadAndMeasuredAgainWhenItChanged) {
+    // A 32 × 32 card with transparent 4-pixel corners; then the same card with a veil over one
+    // pixel of its top edge, outside its fully opaque rows but inside its tall rectangle.
+    const auto writeCard = [](const std::string& path, bool veiled) {
+        std::vector<uint8_t> px;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool corner = (x < 4 || x >= 28) && (y < 4 || y >= 28);
+                px.insert(px.end(), {200, 100, 50,
+                                     uint8_t(corner                        ? 0
+                                             : veiled && x == 16 && y == 1 ? 128
+                                                                           : 255)});
+            }
+        ASSERT_TRUE(stbi_write_png(path.c_str(), 32, 32, 4, px.data(), 32 * 4));
+    };
+    const auto rectsOf = [](const Texture* t) {
+        return std::vector<int>(&t->opaqueRects[0][0], &t->opaqueRects[0][0] + 8);
+    };
+    const std::vector<int> card{0, 4, 32, 24, 4, 0, 24, 32};
+    BandHarness bh;
+    test::Harness& h = bh.h;
+    writeCard(h.assetDir() + "/card.png", false);
+    loadAndRelease(h, "card.png");
+    Ref<Sprite> again = Sprite::create("card.png");
+    ASSERT_NE(again->getTexture(), nullptr);
+    EXPECT_TRUE(again->getTexture()->evicted);
+    EXPECT_EQ(rectsOf(again->getTexture()), card) << "known before it is read";
+    again = shownOnce(h, "card.png");
+    EXPECT_EQ(rectsOf(again->getTexture()), card);
+    EXPECT_EQ(bh.renderer.whole, 1) << "read again in bands";
+
+    // Changed behind the cache's back: it must no longer be taken to hide its middle.
+    writeCard(h.assetDir() + "/card.png", true);
+    again = nullptr;
+    loadAndRelease(h, "card.png");
+    again = shownOnce(h, "card.png");
+    EXPECT_EQ(bh.renderer.whole, 2) << "loaded whole again";
+    const Texture* t = again->getTexture();
+    for (const int* k : t->opaqueRects)
+        EXPECT_FALSE(k[2] > 0 && k[0] <= 16 && 16 < k[0] + k[2] && k[1] <= 1 && 1 < k[1] + k[3])
+            << "a rectangle holds the veiled pixel";
 }
 
 TEST(TextureCache, ATallPictureIsReadAndHeldOnlyForTheRowsAsked) {

@@ -413,6 +413,19 @@ TEST_F(RendererTest, PlannedFramesShowExactlyWhatDrawingEverythingBlendedShows) 
     rect(list, spanned, {20, 20, 600, 1000});
     const Vec2 flipped[4] = {{610, 900}, {350, 900}, {610, 300}, {350, 300}};
     quad(list, spanned, BlendFunc::alphaPremultiplied(), flipped);
+    // A 24 × 32 card with transparent, half-seen 3-texel corners: opaque throughout a wide and a
+    // tall rectangle, it hides what lies under its middle and cuts what reaches beyond it.
+    std::vector<Color4B> cardTexels;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const bool corner = (x < 3 || x >= 21) && (y < 3 || y >= 29);
+            cardTexels.push_back(corner ? half : Color4B{uint8_t(x * 10), 200, uint8_t(y * 7), 255});
+        }
+    Texture* card = keep(picture(24, 32, cardTexels));
+    measureOpaqueRects(card->pixels.data(), 24, 32, card->opaqueRects);
+    rect(list, nullptr, {0, 250, 640, 400}, half);               // 10: across the card, cut
+    rect(list, nullptr, {190, 230, 200, 500}, {0, 90, 0, 200});  // 11: under its middle, hidden
+    rect(list, card, {123.3f, 201.7f, 351.1f, 577.9f});
     scenePass(list, 0);
 
     render(list);
@@ -425,6 +438,8 @@ TEST_F(RendererTest, PlannedFramesShowExactlyWhatDrawingEverythingBlendedShows) 
     EXPECT_TRUE(plan.cut[4]);
     EXPECT_GT(plan.pieceCount[8], 1u);
     EXPECT_GT(plan.pieceCount[9], 1u);
+    EXPECT_GT(plan.pieceCount[10], 1u);
+    EXPECT_EQ(plan.modes[11], DrawMode::Hidden);
 
     gl_->setPlanning(false);
     rect(list, nullptr, {0, 0, 1, 1}, o);  // a new list, so the frame is drawn again
@@ -596,4 +611,115 @@ TEST_F(RendererTest, ATallPictureIsHeldOnlyForTheRowsItShowsAndDrawsAsIfWhole) {
         EXPECT_LT(pic->storedHeight(), kPh * 3 / 4);  // never the whole picture
     }
     gl_->setPictureSource(nullptr);
+}
+
+TEST_F(RendererTest, ALargePictureDrawnSmallAndStillComesFromACopyAtItsDrawnSize) {
+    // 1024 × 768 and opaque, with detail at every texel, so that where each pixel samples shows.
+    std::vector<Color4B> texels;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            texels.push_back({uint8_t((x * 7) ^ (y * 3)), uint8_t((x + y) * 5), uint8_t(x * y), 255});
+    Texture* art = keep(picture(1024, 768, texels));
+    art->opaque = true, art->opaqueRows[0] = 0, art->opaqueRows[1] = 768;
+    art->name = "art.png";
+    // Gives the picture back as it was, as the texture cache would from its file.
+    struct Source : PictureSource {
+        GlRenderer* gl = nullptr;
+        std::vector<uint8_t> pixels;
+        int asked = 0;
+        void restore(Texture& tex) override {
+            ++asked;
+            tex.evicted = false;
+            tex.pixels = pixels;
+            gl->textureCreated(tex);
+        }
+    } source;
+    source.gl = gl_.get();
+    source.pixels = art->pixels;
+    gl_->setPictureSource(&source);
+    int salt = 0;
+    const auto frameWith = [&](Rect at, bool planned) {
+        DrawList list;
+        rect(list, art, at);
+        rect(list, nullptr, {100, 100, 200, 200}, {0, 0, 90, 128});   // blended over it
+        rect(list, nullptr, {0, 0, float(++salt), 1}, {0, 0, 0, 0});  // a new list: drawn again
+        scenePass(list, 0);
+        gl_->setPlanning(planned);
+        render(list);
+        return frame_;
+    };
+    const auto worst = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+        return most;
+    };
+    // Design 13.7 .. 513.9 × 101.3 .. 477.2: pixels 6 .. 257 × 50 .. 239, a quarter of the picture's size.
+    const Rect still{13.7f, 101.3f, 500.2f, 375.9f};
+    const std::vector<uint8_t> sampled = frameWith(still, false);
+    const std::vector<uint8_t> first = frameWith(still, true);
+    EXPECT_EQ(gl_->drawnCopies(), 0u) << "first seen: drawn as listed";
+    EXPECT_LE(worst(first, sampled), 1);
+    const std::vector<uint8_t> copied = frameWith(still, true);
+    EXPECT_EQ(gl_->drawnCopies(), 1u);
+    EXPECT_EQ(gl_->drawnCopyBytes(), size_t(251) * 189 * 4);
+    EXPECT_LE(worst(copied, sampled), 1) << "the copy shows what sampling the picture shows";
+    EXPECT_TRUE(art->evicted) << "its own copy is let go while the copy serves";
+    EXPECT_EQ(source.asked, 0);
+
+    // A fifth of a pixel to the right: the copy no longer shows it.
+    const Rect moved{14.1f, 101.3f, 500.2f, 375.9f};
+    const std::vector<uint8_t> movedOnce = frameWith(moved, true);
+    EXPECT_EQ(source.asked, 1) << "the picture is asked back";
+    EXPECT_EQ(gl_->drawnCopies(), 0u);
+    const std::vector<uint8_t> movedStill = frameWith(moved, true);
+    EXPECT_EQ(gl_->drawnCopies(), 1u);
+    EXPECT_FALSE(art->evicted) << "asked back once, it stays";
+    const std::vector<uint8_t> movedSampled = frameWith(moved, false);
+    EXPECT_EQ(gl_->drawnCopies(), 0u) << "not drawn from in a frame: gone";
+    EXPECT_GT(worst(movedSampled, sampled), 1) << "the move shows";
+    EXPECT_LE(worst(movedOnce, movedSampled), 1);
+    EXPECT_LE(worst(movedStill, movedSampled), 1);
+    gl_->setPictureSource(nullptr);
+}
+
+TEST_F(RendererTest, AnOpaquePictureDrawnSmallInTwoPlacesGetsACopyForEachAndABlendedOneNone) {
+    // 600 × 900 pictures changing at every texel: one opaque, drawn in two places; one whose
+    // alpha changes too, blended (drawing a rounded fragment blended would change the pixels).
+    std::vector<Color4B> solidTexels, partTexels;
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const uint8_t a = uint8_t((x * 13 + y * 7) % 256);
+            solidTexels.push_back({uint8_t((x * 7) ^ (y * 3)), uint8_t((x + y) * 5), uint8_t(x * y), 255});
+            partTexels.push_back(
+                {uint8_t(a * ((x ^ y) & 255) / 255), uint8_t(a * (y % 200) / 255), uint8_t(a / 2), a});
+        }
+    Texture* solid = keep(picture(600, 900, solidTexels));
+    solid->opaque = true, solid->opaqueRows[0] = 0, solid->opaqueRows[1] = 900;
+    Texture* part = keep(picture(600, 900, partTexels));
+    Texture* bg = keep(picture(2, 2, {kRed, kGreen, kBlue, kWhite}));
+    bg->opaque = true, bg->opaqueRows[0] = 0, bg->opaqueRows[1] = 2;
+    int salt = 0;
+    const auto frame = [&](bool planned) {
+        DrawList list;
+        rect(list, bg, {0, 0, 640, 1136});
+        rect(list, solid, {20.3f, 100.6f, 280.2f, 420.1f});
+        rect(list, solid, {330.7f, 500.2f, 280.2f, 420.1f}, {200, 150, 255, 255});  // tinted
+        rect(list, part, {150.2f, 300.9f, 280.2f, 420.1f});
+        rect(list, nullptr, {0, 0, float(++salt), 1}, {0, 0, 0, 0});
+        scenePass(list, 0);
+        gl_->setPlanning(planned);
+        render(list);
+        return frame_;
+    };
+    const std::vector<uint8_t> sampled = frame(false);
+    frame(true);
+    const std::vector<uint8_t> copied = frame(true);
+    EXPECT_EQ(gl_->drawnCopies(), 2u);
+    EXPECT_EQ(gl_->lastPlan().modes[3], DrawMode::Blended);
+    int most = 0;
+    for (size_t i = 0; i < copied.size(); ++i)
+        most = std::max(most, std::abs(int(copied[i]) - int(sampled[i])));
+    EXPECT_LE(most, 1);
+    EXPECT_FALSE(solid->evicted) << "with nowhere to ask it back from, it is kept";
 }
