@@ -644,7 +644,9 @@ void GlRenderer::drawScenes(const DrawList& list) {
         drawCommands(list, pass.firstCommand, pass.commandCount, frame_, &plan_);
     };
     // A transition: its outgoing and incoming passes go into their own textures first.
+    bool transition = false;
     forEachPassGroup(list.scenes, plain, [&](const ScenePass* out, const ScenePass* in) {
+        transition = true;
         for (auto [scene, target] : {std::pair{out, &sceneOut_}, std::pair{in, &sceneIn_}}) {
             if (!scene) continue;
             ensureTarget(*target, frame_.w, frame_.h);
@@ -659,6 +661,11 @@ void GlRenderer::drawScenes(const DrawList& list) {
         }
         composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
     });
+    // Two screens' worth, drawn only while a transition runs: not held between transitions.
+    if (!transition) {
+        releaseTarget(sceneOut_);
+        releaseTarget(sceneIn_);
+    }
     frameChanged_ = true;
     drawing_ = false;
     // Offscreen runs never swap: waiting here keeps a software GL from queueing frame after

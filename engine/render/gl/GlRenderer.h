@@ -63,6 +63,9 @@ public:
     const FramePlan& lastPlan() const { return plan_; }
     // Off: every command is drawn blended as listed (the same picture, more work; for checks).
     void setPlanning(bool on) { planning_ = on; }
+    // Whether the two textures a transition draws its scenes into are held (only from a
+    // transition's first frame to the first frame drawn after it).
+    bool holdsTransitionTargets() const { return sceneOut_.fbo || sceneIn_.fbo; }
 
 private:
     // Where drawing goes: a framebuffer of `w` × `h` pixels showing `unitsW` × `unitsH` units.
