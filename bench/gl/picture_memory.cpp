@@ -5,9 +5,13 @@
 //   - `held`: the texture bytes alive at the end of a frame (median and largest);
 //   - `drawn`: the bytes of the textures that frame's list samples (median and largest);
 //   - `idle`: the bytes held by textures no frame of the last second drew (median and largest),
-//     what a scene keeps without showing it.
+//     what a scene keeps without showing it;
+//   - `rss`: the process's resident memory (sampled every 30th frame; the program's malloc
+//     setting is used), for what the textures do not explain.
 // The renderer's own frame and transition targets are not counted (a few screens' worth).
-// The last line is the largest `held` of the whole run.
+// The last line is the largest `held` of the whole run. PICTURE_MEMORY_DUMP=SCENE lists the
+// textures that scene holds at its largest frame; PICTURE_MEMORY_TRACE=1 prints held and
+// resident memory every 600 frames.
 //
 //   picture_memory [--seconds S] [--size WxH] [--seed N]
 #include <algorithm>
@@ -20,6 +24,9 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "bench/support/BenchMain.h"
 #include "drivers/InputScript.h"
@@ -36,6 +43,7 @@ constexpr double kMb = 1024.0 * 1024.0;
 
 struct SceneBytes {
     std::vector<double> held, drawn, idle;  // per frame, MB
+    std::vector<double> rss;                // the process's resident memory, MB, every 30th frame
 };
 
 size_t storedBytes(const eng::Texture& tex) {
@@ -45,6 +53,15 @@ size_t storedBytes(const eng::Texture& tex) {
 
 double largest(const std::vector<double>& v) {
     return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
+double residentMb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0.0;
+    long pages = 0, resident = 0;
+    const int got = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return got == 2 ? double(resident) * 4096.0 / kMb : 0.0;
 }
 
 class CountingRenderer : public eng::Renderer {
@@ -104,6 +121,10 @@ public:
             want && name == want && double(held) / kMb > largest(n.held))
             dump(name, drawn);
         n.held.push_back(double(held) / kMb);
+        if (frame_ % 30 == 0) n.rss.push_back(residentMb());
+        if (std::getenv("PICTURE_MEMORY_TRACE") && frame_ % 600 == 0)
+            std::printf("frame %llu %s held %.1f rss %.1f\n", (unsigned long long)frame_, name.c_str(),
+                        double(held) / kMb, residentMb());
         n.drawn.push_back(double(drawnBytes) / kMb);
         n.idle.push_back(double(idle) / kMb);
         peak_ = std::max(peak_, double(held) / kMb);
@@ -159,6 +180,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // As the program does (game/main/main.cpp), so that resident memory is measured alike.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
     std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "170", "--seed", "7"};
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     char dataDir[] = "/tmp/picture_memory_XXXXXX";
@@ -200,12 +225,13 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(dataDir);
 
-    std::printf("%-22s %7s | %17s | %17s | %17s\n", "scene", "frames", "held: median max",
-                "drawn: median max", "idle: median max");
+    std::printf("%-22s %7s | %17s | %17s | %17s | %17s\n", "scene", "frames", "held: median max",
+                "drawn: median max", "idle: median max", "rss: median max");
     for (const auto& [name, n] : scenes)
-        std::printf("%-22s %7zu | %8.1f %8.1f | %8.1f %8.1f | %8.1f %8.1f\n", name.c_str(), n.held.size(),
-                    bench::median(n.held), largest(n.held), bench::median(n.drawn), largest(n.drawn),
-                    bench::median(n.idle), largest(n.idle));
+        std::printf("%-22s %7zu | %8.1f %8.1f | %8.1f %8.1f | %8.1f %8.1f | %8.1f %8.1f\n", name.c_str(),
+                    n.held.size(), bench::median(n.held), largest(n.held), bench::median(n.drawn),
+                    largest(n.drawn), bench::median(n.idle), largest(n.idle),
+                    n.rss.empty() ? 0.0 : bench::median(n.rss), largest(n.rss));
     if (status != 0 || scenes.empty()) {
         std::fprintf(stderr, "picture_memory: the run did not finish (status %d)\n", status);
         return 1;
