@@ -145,6 +145,13 @@ GlRenderer::GlRenderer() {
     glEnable(GL_BLEND);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Mesa's software rasterisers bin each framebuffer's drawing into a scene of its own, and
+    // start another scene while the last one is still being rasterised. A scene left idle keeps
+    // the textures and bins of what it drew until it is picked again, which after a transition
+    // or a canvas pass may be never: pictures let go of long ago stay in memory. Waiting for the
+    // drawing to finish before switching framebuffers keeps them on the scenes used every frame.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    finishAtSwitch_ = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
     ok_ = glGetError() == GL_NO_ERROR;
     if (!ok_) log("renderer: GL set-up failed");
 }
@@ -314,6 +321,7 @@ GlRenderer::Target GlRenderer::canvasTarget(const Texture& ctex) {
 }
 
 void GlRenderer::bindTarget(const Target& t) {
+    if (finishAtSwitch_ && bound_.fbo != t.fbo) glFinish();
     bound_ = t;
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, t.w, t.h);

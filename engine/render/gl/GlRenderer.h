@@ -38,6 +38,10 @@ public:
     // Whether each frame waits for its drawing to finish: for offscreen runs, where no swap
     // paces the GL and a software GL would otherwise queue frames and their buffers.
     void setFinishFrames(bool finish) { finishFrames_ = finish; }
+    // Whether drawing is finished before another framebuffer is bound (on by itself on Mesa's
+    // software rasterisers, where it is what lets the pictures let go of be freed).
+    void setFinishAtTargetSwitch(bool finish) { finishAtSwitch_ = finish; }
+    bool finishesAtTargetSwitch() const { return finishAtSwitch_; }
     int frameHeight() const { return frame_.h; }
 
     void textureCreated(Texture& tex) override;
@@ -112,6 +116,7 @@ private:
     bool ok_ = false;
     bool keepPixels_ = false;
     bool finishFrames_ = false;
+    bool finishAtSwitch_ = false;
     unsigned program_ = 0;
     int uXform_ = -1, uTex_ = -1, uUvXform_ = -1;
     float uvXform_[4] = {1.f, 1.f, 0.f, 0.f};  // last value given to uUvXform
