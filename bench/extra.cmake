@@ -37,3 +37,11 @@ if(TARGET engine_sdl)
   target_link_libraries(window_quad PRIVATE PkgConfig::SDL2 PkgConfig::WINDOW_QUAD_GLES)
   rougeline_warnings(window_quad)
 endif()
+# The texture bytes autoplay games hold, scene by scene (the GLES 2 renderer on an offscreen
+# context).
+if(TARGET engine_gl AND TARGET engine_sdl AND TARGET rougeline_program)
+  add_executable(picture_memory ${CMAKE_CURRENT_SOURCE_DIR}/gl/picture_memory.cpp)
+  target_link_libraries(picture_memory PRIVATE benchmark::benchmark rougeline_program engine_sdl)
+  target_include_directories(picture_memory PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/game)
+  rougeline_warnings(picture_memory)
+endif()

@@ -97,8 +97,10 @@ JavaResult HostJavaGate::invoke(const JavaMethod& m, std::span<const JavaArg> ar
     std::function<void(const JavaCall&)> observer;
     {
         std::lock_guard<std::mutex> lock(mu_);
-        calls_.push_back(call);
-        if (calls_.size() > kCallLogLimit) calls_.pop_front();
+        if (recording_) {
+            calls_.push_back(call);
+            if (calls_.size() > kCallLogLimit) calls_.pop_front();
+        }
         observer = observer_;
     }
     if (observer) observer(call);
@@ -246,6 +248,17 @@ std::vector<JavaCall> HostJavaGate::callsTo(std::string_view method) const {
         if (c.method == method) out.push_back(c);
     }
     return out;
+}
+
+void HostJavaGate::setRecording(bool on) {
+    std::lock_guard<std::mutex> lock(mu_);
+    recording_ = on;
+    if (!on) std::deque<JavaCall>().swap(calls_);
+}
+
+bool HostJavaGate::isRecording() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return recording_;
 }
 
 void HostJavaGate::clearCalls() {

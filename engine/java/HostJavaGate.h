@@ -89,6 +89,10 @@ public:
     std::vector<JavaCall> calls() const;
     std::vector<JavaCall> callsTo(std::string_view method) const;
     void clearCalls();
+    // Whether answered calls are kept in the log (on at construction). Switching it off drops
+    // the log; the observer hears every call either way.
+    void setRecording(bool on);
+    bool isRecording() const;
     // Called on the calling thread after each answered call (for --trace).
     void setCallObserver(std::function<void(const JavaCall&)> observer);
 
@@ -114,7 +118,8 @@ private:
     mutable std::mutex mu_;
     std::condition_variable workCv_, idleCv_;
     double time_ = 0.0;
-    std::deque<JavaCall> calls_;  // the last kCallLogLimit calls
+    std::deque<JavaCall> calls_;  // the last kCallLogLimit calls, while recording
+    bool recording_ = true;
     std::function<void(const JavaCall&)> observer_;
     // "class.method signature" → handler (shared so a call can run it outside the lock).
     std::map<std::string, std::shared_ptr<const Handler>, std::less<>> handlers_;

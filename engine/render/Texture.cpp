@@ -649,6 +649,25 @@ size_t TextureCache::evictUndrawn(const DrawList& shown) {
     return evicted;
 }
 
+size_t TextureCache::evictIdle(const DrawList& shown) {
+    ++frames_;
+    // The list was built this frame, so every picture it names is alive.
+    for (const DrawCommand& c : shown.commands)
+        if (c.texture) c.texture->lastDrawn = frames_;
+    if (frames_ % kIdleCheckFrames != 0) return 0;
+    if (!renderer_ || renderer_->keepsPixels() || !renderer_->restoresPictures()) return 0;
+    size_t evicted = 0;
+    for (auto& [file, tex] : byName_) {
+        if (tex->evicted || tex->handle == 0 || frames_ - tex->lastDrawn <= kIdleFrames ||
+            !shapes_.count(file))
+            continue;
+        renderer_->textureDestroyed(*tex);
+        tex->evicted = true;
+        ++evicted;
+    }
+    return evicted;
+}
+
 void TextureCache::restore(Texture& tex) {
     if (!tex.evicted) return;
     tex.evicted = false;

@@ -72,6 +72,9 @@ public:
     bool evicted = false;
     // TextureCache::trimUnheld's count when something besides the cache last held it.
     uint64_t lastHeld = 0;
+    // TextureCache::evictIdle's count of frames when a frame's list last named it (bookkeeping
+    // the cache stamps through the list's const pointers).
+    mutable uint64_t lastDrawn = 0;
     // Known from the decoded pixels (false until then): every pixel has full alpha, so the
     // picture can be drawn without blending and hides whatever it covers. opaqueRows is the
     // longest band of rows (top row first, [first, end)) that does, for a picture that is not
@@ -133,6 +136,15 @@ public:
     // next scene's are not held at once. Returns how many went. Nothing goes for a renderer
     // that keeps the pixels.
     size_t evictUndrawn(const DrawList& shown);
+    // Takes away the renderer's copy of every picture (held or not) that no frame has drawn for
+    // kIdleFrames frames and can be read again as it was stored, like evictUndrawn: what a
+    // scene keeps for later (the other phase's panels, a popup shown once, buttons scrolled out
+    // of view) comes back from its file when it shows again. The director runs it with every
+    // frame's list; it looks for idle pictures once every kIdleCheckFrames. Returns how many
+    // went.
+    static constexpr uint64_t kIdleFrames = 180;  // three seconds at 60 frames a second
+    static constexpr uint64_t kIdleCheckFrames = 30;
+    size_t evictIdle(const DrawList& shown);
     // Releases pictures nothing but the cache holds, those let go of longest ago first, until
     // they take no more than kUnheldBytes; run by the director every frame. Returns how many
     // went.
@@ -164,6 +176,7 @@ private:
     const Files* files_;
     Renderer* renderer_ = nullptr;
     uint64_t trims_ = 0;
+    uint64_t frames_ = 0;  // evictIdle's count
 };
 
 }  // namespace eng

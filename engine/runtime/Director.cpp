@@ -262,7 +262,10 @@ void Director::mainLoop(float dt) {
     reportEnd();
     releaseLeftPictures();
     e.textures.trimUnheld();
-    if (!ended_) buildDrawList();
+    if (!ended_) {
+        buildDrawList();
+        e.textures.evictIdle(drawList_);
+    }
 }
 
 void Director::buildDrawList() {

@@ -183,6 +183,12 @@ std::optional<int> play(PlayTarget& target, const PlaySettings& settings) {
             sink = 0;
         }
         installHostJava(settings.java);
+        // Nor the Java side's call log (a few megabytes at its limit); back on once the run ends,
+        // for whoever shares the process.
+        struct JavaLogOff {
+            JavaLogOff() { eng::hostJavaGate().setRecording(false); }
+            ~JavaLogOff() { eng::hostJavaGate().setRecording(true); }
+        } javaLogOff;
         if (settings.options.trace) installTrace(settings.options.traceWhat, engine);
         engine.director.onEnd = [trace = settings.trace] {
             if (trace) std::printf("end at %.2f\n", eng::director().getTotalTime());

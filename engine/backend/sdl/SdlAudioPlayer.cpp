@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/backend/sdl/LeakReports.h"
 #include "engine/core/Log.h"
@@ -28,7 +30,8 @@ SdlAudioPlayer::~SdlAudioPlayer() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
-    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+    for (auto& [name, d] : chunks_)
+        if (d.chunk) Mix_FreeChunk(d.chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -68,15 +71,50 @@ void SdlAudioPlayer::reportOnce(const std::string& file, const char* why) {
 }
 
 Mix_Chunk* SdlAudioPlayer::chunk(const std::string& file) {
-    if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
+    if (auto it = chunks_.find(file); it != chunks_.end()) {
+        it->second.lastPlayed = ++plays_;
+        return it->second.chunk;
+    }
     const std::string path = resolve(file);
     Mix_Chunk* c = nullptr;
     if (path.empty())
         reportOnce(file, "file missing");
     else if (!(c = Mix_LoadWAV(path.c_str())))
         reportOnce(file, Mix_GetError());
-    chunks_[file] = c;  // a failure is remembered too, so it is not retried every play
+    chunks_[file] = Decoded{c, ++plays_};  // a failure is remembered too, so it is not retried every play
+    if (c) {
+        decodedBytes_ += c->alen;
+        trimDecoded(c);
+    }
     return c;
+}
+
+bool SdlAudioPlayer::isSounding(const Mix_Chunk* c) const {
+    for (size_t ch = 0; ch < channelOwner_.size(); ++ch)
+        if (Mix_Playing(int(ch)) && Mix_GetChunk(int(ch)) == c) return true;
+    return false;
+}
+
+void SdlAudioPlayer::trimDecoded(const Mix_Chunk* keep) {
+    if (decodedBytes_ <= kDecodedBytes) return;
+    std::vector<std::pair<uint64_t, std::string>> byAge;
+    for (const auto& [file, d] : chunks_)
+        if (d.chunk && d.chunk != keep) byAge.emplace_back(d.lastPlayed, file);
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [played, file] : byAge) {
+        if (decodedBytes_ <= kDecodedBytes) break;
+        auto it = chunks_.find(file);
+        if (isSounding(it->second.chunk)) continue;
+        decodedBytes_ -= it->second.chunk->alen;
+        Mix_FreeChunk(it->second.chunk);
+        chunks_.erase(it);
+    }
+}
+
+size_t SdlAudioPlayer::decodedEffects() const {
+    size_t n = 0;
+    for (const auto& [file, d] : chunks_) n += d.chunk != nullptr;
+    return n;
 }
 
 void SdlAudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {

@@ -161,6 +161,13 @@ GlRenderer::GlRenderer() {
     glEnable(GL_BLEND);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Mesa's software rasterisers bin each framebuffer's drawing into a scene of its own, and
+    // start another scene while the last one is still being rasterised. A scene left idle keeps
+    // the textures and bins of what it drew until it is picked again, which after a transition
+    // or a canvas pass may be never: pictures let go of long ago stay in memory. Waiting for the
+    // drawing to finish before switching framebuffers keeps them on the scenes used every frame.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    finishAtSwitch_ = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
     ok_ = glGetError() == GL_NO_ERROR;
     if (!ok_) log("renderer: GL set-up failed");
 }
@@ -366,6 +373,7 @@ GlRenderer::Target GlRenderer::canvasTarget(const Texture& ctex) {
 }
 
 void GlRenderer::bindTarget(const Target& t) {
+    if (finishAtSwitch_ && bound_.fbo != t.fbo) glFinish();
     bound_ = t;
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, t.w, t.h);
@@ -910,7 +918,9 @@ void GlRenderer::drawScenes(const DrawList& list) {
         drawCommands(list, pass.firstCommand, pass.commandCount, frame_, &plan_);
     };
     // A transition: its outgoing and incoming passes go into their own textures first.
+    bool transition = false;
     forEachPassGroup(list.scenes, plain, [&](const ScenePass* out, const ScenePass* in) {
+        transition = true;
         for (auto [scene, target] : {std::pair{out, &sceneOut_}, std::pair{in, &sceneIn_}}) {
             if (!scene) continue;
             ensureTarget(*target, frame_.w, frame_.h);
@@ -926,6 +936,11 @@ void GlRenderer::drawScenes(const DrawList& list) {
         composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
     });
     settleCopies();
+    // Two screens' worth, drawn only while a transition runs: not held between transitions.
+    if (!transition) {
+        releaseTarget(sceneOut_);
+        releaseTarget(sceneIn_);
+    }
     frameChanged_ = true;
     backHolds_ = direct_;
     drawing_ = false;

@@ -45,6 +45,10 @@ public:
     // Whether each frame waits for its drawing to finish: for offscreen runs, where no swap
     // paces the GL and a software GL would otherwise queue frames and their buffers.
     void setFinishFrames(bool finish) { finishFrames_ = finish; }
+    // Whether drawing is finished before another framebuffer is bound (on by itself on Mesa's
+    // software rasterisers, where it is what lets the pictures let go of be freed).
+    void setFinishAtTargetSwitch(bool finish) { finishAtSwitch_ = finish; }
+    bool finishesAtTargetSwitch() const { return finishAtSwitch_; }
     int frameHeight() const { return frame_.h; }
 
     void textureCreated(Texture& tex) override;
@@ -81,6 +85,9 @@ public:
     // The bytes the copies take now, and how many of them serve.
     size_t drawnCopyBytes() const;
     size_t drawnCopies() const;
+    // Whether the two textures a transition draws its scenes into are held (only from a
+    // transition's first frame to the first frame drawn after it).
+    bool holdsTransitionTargets() const { return sceneOut_.fbo || sceneIn_.fbo; }
 
 private:
     // Where drawing goes: a framebuffer of `w` × `h` pixels showing `unitsW` × `unitsH` units.
@@ -141,6 +148,7 @@ private:
     bool ok_ = false;
     bool keepPixels_ = false;
     bool finishFrames_ = false;
+    bool finishAtSwitch_ = false;
     unsigned program_ = 0;
     int uXform_ = -1, uTex_ = -1, uUvXform_ = -1;
     float uvXform_[4] = {1.f, 1.f, 0.f, 0.f};  // last value given to uUvXform

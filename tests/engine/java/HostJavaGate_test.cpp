@@ -74,6 +74,22 @@ TEST_F(HostJavaGateTest, DefinedMethodsAnswerAndUndefinedOnesAreUnresolved) {
     EXPECT_EQ(gate.callBoolean({kOther, "ping", "()Z"}), true);
 }
 
+TEST_F(HostJavaGateTest, WithTheLogOffCallsAreAnsweredAndObservedButNotKept) {
+    std::vector<std::string> observed;
+    gate.setCallObserver([&](const eng::JavaCall& c) { observed.push_back(c.method); });
+    gate.callVoid({kClass, "count", "()V"});
+    gate.setRecording(false);
+    EXPECT_TRUE(gate.calls().empty()) << "switching the log off drops it";
+    EXPECT_TRUE(gate.callVoid({kClass, "twice", "(I)V"}, 1));
+    EXPECT_EQ(counted, 3);
+    EXPECT_TRUE(gate.calls().empty());
+    gate.setRecording(true);
+    gate.callVoid({kClass, "count", "()V"});
+    ASSERT_EQ(gate.calls().size(), 1u);
+    EXPECT_EQ(gate.calls()[0].method, "count");
+    EXPECT_EQ(observed, (std::vector<std::string>{"count", "twice", "count"}));
+}
+
 TEST_F(HostJavaGateTest, AnUnresolvableMethodIsSkippedUntilMadeResolvableAgain) {
     gate.setResolvable(kClass, "count", false);
     EXPECT_FALSE(gate.callVoid({kClass, "count", "()V"}));

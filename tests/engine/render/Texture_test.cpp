@@ -452,6 +452,40 @@ TEST(TextureCache, ASceneOnItsWayOutHandsBackWhatItDoesNotShowAndItComesBackWhen
     EXPECT_EQ(h.engine().textures.contains("shown.png"), false);  // A has left
 }
 
+TEST(TextureCache, APictureNotDrawnForAWhileLosesItsCopyAndComesBackWhenShownAgain) {
+    BandHarness bh;
+    BandRenderer& renderer = bh.renderer;
+    test::Harness& h = bh.h;
+    writePng(h.assetDir() + "/always.png", 40, 300, 10, 20, 6, 200, {200, 100, 50, 128});
+    writePng(h.assetDir() + "/panel.png", 40, 300, 4, 40, 20, 100, {10, 20, 30, 255});
+    Ref<Scene> scene = showing("S", {"always.png", "panel.png"});
+    Node* panel = scene->getChildren().back().get();
+    h.runScene(scene);
+    h.frames(1);
+    const std::vector<uint8_t> panelFirst = renderer.byName.at("panel.png");
+    Texture* always = h.engine().textures.get("always.png");
+    Texture* hidden = h.engine().textures.get("panel.png");
+    renderer.restored.clear();
+    panel->setVisible(false);
+    // Hidden for up to the idle length: it keeps its copy.
+    h.frames(int(TextureCache::kIdleFrames));
+    EXPECT_FALSE(hidden->evicted);
+    h.frames(int(TextureCache::kIdleCheckFrames));
+    EXPECT_TRUE(hidden->evicted);
+    EXPECT_EQ(renderer.byName.count("panel.png"), 0u);
+    EXPECT_TRUE(h.engine().textures.contains("panel.png")) << "the scene still holds it";
+    EXPECT_FALSE(always->evicted) << "drawn every frame";
+    // Shown again: read back from its file as it was stored, before it is drawn.
+    panel->setVisible(true);
+    h.frames(1);
+    EXPECT_EQ(renderer.restored, std::vector<std::string>{"panel.png"});
+    EXPECT_FALSE(hidden->evicted);
+    EXPECT_EQ(renderer.byName.at("panel.png"), panelFirst);
+    h.frames(int(TextureCache::kIdleFrames + TextureCache::kIdleCheckFrames));
+    EXPECT_FALSE(hidden->evicted);
+    EXPECT_FALSE(always->evicted);
+}
+
 TEST(TextureCache, PicturesLetGoOfWithinASceneStayUpToABudgetAndTheLongestUnheldGoFirst) {
     Fixture f;
     f.h.writePicture("held.png", 1024, 1024);  // 4 MB, shown all along: never counts

@@ -87,6 +87,28 @@ TEST_F(AudioTest, ManyEffectsAtOnceAreAllPlayed) {
     for (unsigned id : ids) EXPECT_TRUE(player_->isEffectPlaying(id)) << id;
 }
 
+TEST_F(AudioTest, DecodedEffectsStayWithinTheirBudgetExceptWhileSounding) {
+    writeWav(dir_ / "third.wav", 5.0);
+    const unsigned a = player_->playEffect("long.wav");
+    ASSERT_GT(player_->decodedBytes(), SdlAudioPlayer::kDecodedBytes / 2) << "each effect takes over half";
+    const unsigned b = player_->playEffect("other.wav");
+    // Over the budget, but both are sounding: neither is cut off.
+    EXPECT_EQ(player_->decodedEffects(), 2u);
+    EXPECT_TRUE(player_->isEffectPlaying(a));
+    EXPECT_TRUE(player_->isEffectPlaying(b));
+    player_->stopEffect(a);
+    const unsigned c = player_->playEffect("third.wav");
+    // The silent one played longest ago goes; the one still sounding stays.
+    EXPECT_TRUE(player_->isEffectPlaying(b));
+    EXPECT_TRUE(player_->isEffectPlaying(c));
+    EXPECT_EQ(player_->decodedEffects(), 2u);
+    player_->stopAllEffects();
+    const unsigned again = player_->playEffect("long.wav");
+    EXPECT_TRUE(player_->isEffectPlaying(again)) << "a freed effect is decoded again when played";
+    EXPECT_EQ(player_->decodedEffects(), 1u);
+    EXPECT_LE(player_->decodedBytes(), SdlAudioPlayer::kDecodedBytes);
+}
+
 TEST_F(AudioTest, MusicLoopsUntilStopped) {
     player_->playBackgroundMusic("long.wav", true);
     EXPECT_TRUE(player_->isBackgroundMusicPlaying());

@@ -246,6 +246,29 @@ TEST_F(RendererTest, TransitionsLookLikeTheirNames) {
     }
 }
 
+TEST_F(RendererTest, TheTransitionTexturesAreHeldOnlyWhileATransitionRuns) {
+    auto transitionAt = [](float progress) {
+        DrawList list;
+        fullScene(list, kRed, TransitionKind::Fade, false, progress);
+        fullScene(list, kBlue, TransitionKind::Fade, true, progress);
+        return list;
+    };
+    EXPECT_FALSE(gl_->holdsTransitionTargets());
+    render(transitionAt(0.25f));
+    EXPECT_TRUE(gl_->holdsTransitionTargets());
+    render(transitionAt(0.5f));
+    EXPECT_TRUE(gl_->holdsTransitionTargets()) << "kept from frame to frame of one transition";
+    DrawList plain;
+    fullScene(plain, kGreen);
+    render(plain);
+    EXPECT_FALSE(gl_->holdsTransitionTargets());
+    EXPECT_TRUE(near(at(320, 568), G));
+    // The next transition makes them again and draws as the first did.
+    render(transitionAt(0.75f));
+    EXPECT_TRUE(gl_->holdsTransitionTargets());
+    EXPECT_TRUE(near(at(320, 568), {0, 0, 128, 255}, 6));
+}
+
 TEST_F(RendererTest, FadeUsesTheTransitionColour) {
     DrawList list;
     fullScene(list, kRed, TransitionKind::Fade, false, 0.5f);
