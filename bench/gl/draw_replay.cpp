@@ -20,19 +20,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/support/BenchMain.h"
-#include "drivers/InputScript.h"
+#include "bench/support/Replay.h"
 #include "engine/render/DrawPlan.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "harness/desktop/OffscreenGl.h"
 #include "main/Options.h"
 #include "main/Play.h"
 
@@ -207,70 +205,26 @@ private:
     size_t copyBytes_ = 0;  // the most the copies at drawn size took at once
 };
 
-class ReplayTarget final : public PlayTarget {
-public:
-    ReplayTarget(eng::GlRenderer& gl, eng::FrameArea area) : counter_(gl, area) {}
-    bool open(const PlaySettings& settings, const eng::SurfaceAttributes&) override {
-        platform_ = std::make_unique<ScriptedPlatform>(settings.frame, settings.script);
-        return true;
-    }
-    eng::Platform& platform() override { return *platform_; }
-    eng::Renderer* renderer() override { return &counter_; }
-    PlayHooks attach(eng::Engine&) override { return {}; }
-    bool quietAfterStart() const override { return true; }
-    const CountingRenderer& counter() const { return counter_; }
-
-private:
-    CountingRenderer counter_;
-    std::unique_ptr<ScriptedPlatform> platform_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "170", "--seed", "7"};
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    char dataDir[] = "/tmp/draw_replay_XXXXXX";
-    if (!mkdtemp(dataDir)) return 1;
-    args.emplace_back("--data");
-    args.emplace_back(dataDir);
-    ParseResult parsed = parseOptions(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "draw_replay: %s\n", parsed.error.c_str());
-        return 2;
-    }
-    PlaySettings settings;
-    std::string error;
-    if (!playSettingsFrom(parsed.options, settings, error)) {
-        std::fprintf(stderr, "draw_replay: %s\n", error.c_str());
-        return 1;
-    }
-    const int w = int(settings.frame.width), h = int(settings.frame.height);
-    desktop_test::GlContext context(w, h);
-    if (!context.ok()) {
-        std::fprintf(stderr, "draw_replay: no offscreen OpenGL ES context\n");
-        return 1;
-    }
-    int status = 0;
     std::map<std::string, SceneCount> scenes;
+    bool ran = false;  // false: the run could not be set up (said on stderr)
     size_t copyBytes = 0;
-    {
-        eng::GlRenderer gl;
-        if (!gl.ok()) {
-            std::fprintf(stderr, "draw_replay: the GLES 2 renderer could not be set up\n");
-            return 1;
-        }
-        gl.setFrameSize(w, h);
-        gl.setDesignSize({640.f, 1136.f});
-        // DRAW_REPLAY_COPIES=0: pictures always sampled as listed (to compare the process's CPU).
-        if (const char* copies = std::getenv("DRAW_REPLAY_COPIES"); copies && std::strcmp(copies, "0") == 0)
-            gl.setDrawnSizeCopies(false);
-        ReplayTarget target(gl, eng::FrameArea{w, h, 640.f, 1136.f});
-        status = play(target, settings).value_or(1);
-        scenes = target.counter().scenes();
-        copyBytes = target.counter().copyBytes();
-    }
-    std::filesystem::remove_all(dataDir);
+    const int status = bench::replay(
+        "draw_replay", argc, argv, [&](eng::GlRenderer& gl, const PlaySettings& settings, int w, int h) {
+            // DRAW_REPLAY_COPIES=0: pictures always sampled as listed (to compare the process's CPU).
+            if (const char* copies = std::getenv("DRAW_REPLAY_COPIES");
+                copies && std::strcmp(copies, "0") == 0)
+                gl.setDrawnSizeCopies(false);
+            bench::ReplayTarget<CountingRenderer> target(gl, eng::FrameArea{w, h, 640.f, 1136.f});
+            ran = true;
+            const int result = play(target, settings).value_or(1);
+            scenes = target.counter().scenes();
+            copyBytes = target.counter().copyBytes();
+            return result;
+        });
+    if (!ran) return status;
 
     std::printf("%-22s %7s %7s %9s %9s %6s | %11s %8s %7s %7s %9s %7s\n", "scene", "frames", "changed",
                 "unchanged", "drawn unch", "missed", "all blended", "blended", "opaque", "planned",

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,11 +28,10 @@
 #endif
 
 #include "bench/support/BenchMain.h"
-#include "drivers/InputScript.h"
+#include "bench/support/Replay.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "harness/desktop/OffscreenGl.h"
 #include "main/Options.h"
 #include "main/Play.h"
 
@@ -159,24 +157,6 @@ private:
     double peak_ = 0.0;
 };
 
-class ReplayTarget final : public PlayTarget {
-public:
-    explicit ReplayTarget(eng::GlRenderer& gl) : counter_(gl) {}
-    bool open(const PlaySettings& settings, const eng::SurfaceAttributes&) override {
-        platform_ = std::make_unique<ScriptedPlatform>(settings.frame, settings.script);
-        return true;
-    }
-    eng::Platform& platform() override { return *platform_; }
-    eng::Renderer* renderer() override { return &counter_; }
-    PlayHooks attach(eng::Engine&) override { return {}; }
-    bool quietAfterStart() const override { return true; }
-    const CountingRenderer& counter() const { return counter_; }
-
-private:
-    CountingRenderer counter_;
-    std::unique_ptr<ScriptedPlatform> platform_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,46 +164,19 @@ int main(int argc, char** argv) {
     // As the program does (game/main/main.cpp), so that resident memory is measured alike.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
-    std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "170", "--seed", "7"};
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    char dataDir[] = "/tmp/picture_memory_XXXXXX";
-    if (!mkdtemp(dataDir)) return 1;
-    args.emplace_back("--data");
-    args.emplace_back(dataDir);
-    ParseResult parsed = parseOptions(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "picture_memory: %s\n", parsed.error.c_str());
-        return 2;
-    }
-    PlaySettings settings;
-    std::string error;
-    if (!playSettingsFrom(parsed.options, settings, error)) {
-        std::fprintf(stderr, "picture_memory: %s\n", error.c_str());
-        return 1;
-    }
-    const int w = int(settings.frame.width), h = int(settings.frame.height);
-    desktop_test::GlContext context(w, h);
-    if (!context.ok()) {
-        std::fprintf(stderr, "picture_memory: no offscreen OpenGL ES context\n");
-        return 1;
-    }
-    int status = 0;
     std::map<std::string, SceneBytes> scenes;
+    bool ran = false;  // false: the run could not be set up (said on stderr)
     double peak = 0.0;
-    {
-        eng::GlRenderer gl;
-        if (!gl.ok()) {
-            std::fprintf(stderr, "picture_memory: the GLES 2 renderer could not be set up\n");
-            return 1;
-        }
-        gl.setFrameSize(w, h);
-        gl.setDesignSize({640.f, 1136.f});
-        ReplayTarget target(gl);
-        status = play(target, settings).value_or(1);
-        scenes = target.counter().scenes();
-        peak = target.counter().peak();
-    }
-    std::filesystem::remove_all(dataDir);
+    const int status = bench::replay("picture_memory", argc, argv,
+                                     [&](eng::GlRenderer& gl, const PlaySettings& settings, int, int) {
+                                         bench::ReplayTarget<CountingRenderer> target(gl);
+                                         ran = true;
+                                         const int result = play(target, settings).value_or(1);
+                                         scenes = target.counter().scenes();
+                                         peak = target.counter().peak();
+                                         return result;
+                                     });
+    if (!ran) return status;
 
     std::printf("%-22s %7s | %17s | %17s | %17s | %17s\n", "scene", "frames", "held: median max",
                 "drawn: median max", "idle: median max", "rss: median max");
