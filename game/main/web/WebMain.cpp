@@ -23,6 +23,7 @@
 #include "engine/backend/web/WebPlatform.h"
 #include "engine/backend/web/WebRunner.h"
 #include "engine/core/Log.h"
+#include "engine/java/HostJavaGate.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/FrameLoop.h"
@@ -272,6 +273,8 @@ int main(int argc, char** argv) {
     engine.audio.setRecording(false);
     engine.director.setView(true);
     installHostJava(settings.java);
+    // Nor does anything read the Java side's call log (a few megabytes at its limit).
+    eng::hostJavaGate().setRecording(false);
     page.platform.onOnline = [](bool online) { hostJava().setOnline(online); };
 
     engine.director.onSceneChanged = [](eng::Scene* scene) {
