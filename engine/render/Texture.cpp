@@ -463,6 +463,13 @@ size_t bytesHeld(const Texture& t) {
     return t.pixels.size();
 }
 
+// What a picture's measure says covers what lies beneath it, taken over by the texture.
+void takeOpacity(Texture& tex, const PictureShape& shape) {
+    tex.opaque = shape.opaque;
+    std::copy_n(shape.opaqueRows, 2, tex.opaqueRows);
+    std::copy_n(&shape.opaqueRects[0][0], 8, &tex.opaqueRects[0][0]);
+}
+
 }  // namespace
 
 bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::string& why) {
@@ -474,10 +481,7 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
     if (auto known = shapes_.find(tex.name); trim && renderer_->fillsByRows() && known != shapes_.end()) {
         tex.width = known->second.width;
         tex.height = known->second.height;
-        tex.opaque = known->second.opaque;
-        tex.opaqueRows[0] = known->second.opaqueRows[0], tex.opaqueRows[1] = known->second.opaqueRows[1];
-        std::copy(&known->second.opaqueRects[0][0], &known->second.opaqueRects[0][0] + 8,
-                  &tex.opaqueRects[0][0]);
+        takeOpacity(tex, known->second);
         tex.rowSpans = known->second.rowSpans;
         std::string changed;
         if (streamPng(bytes, known->second, tex, *renderer_, changed)) return true;
@@ -524,9 +528,7 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
     std::vector<unsigned char>().swap(bytes);  // the file's bytes are done with
     tex.width = w;
     tex.height = h;
-    tex.opaque = shape.opaque;
-    tex.opaqueRows[0] = shape.opaqueRows[0], tex.opaqueRows[1] = shape.opaqueRows[1];
-    std::copy(&shape.opaqueRects[0][0], &shape.opaqueRects[0][0] + 8, &tex.opaqueRects[0][0]);
+    takeOpacity(tex, shape);
     tex.rowSpans.clear();
 #if defined(ROUGELINE_HAVE_LIBPNG)
     if (measured && wantsRowSpans(w, h, shape.opaque)) tex.rowSpans = std::move(m.rowSpans);
@@ -592,10 +594,7 @@ Texture* TextureCache::get(const std::string& file) {
     if (auto known = shapes_.find(file); deferred && known != shapes_.end()) {
         Texture* tex = addUnread(file, known->second.width, known->second.height);
         tex->rowSpans = known->second.rowSpans;
-        tex->opaque = known->second.opaque;
-        tex->opaqueRows[0] = known->second.opaqueRows[0], tex->opaqueRows[1] = known->second.opaqueRows[1];
-        std::copy(&known->second.opaqueRects[0][0], &known->second.opaqueRects[0][0] + 8,
-                  &tex->opaqueRects[0][0]);
+        takeOpacity(*tex, known->second);
         return tex;
     }
     std::optional<std::vector<unsigned char>> bytes;
@@ -680,9 +679,7 @@ void TextureCache::restore(Texture& tex) {
         why.empty() ? "the renderer made no texture" : why.c_str());
     static const uint8_t clear[4] = {0, 0, 0, 0};
     tex.pixels.clear();
-    tex.opaque = false;
-    tex.opaqueRows[0] = tex.opaqueRows[1] = 0;
-    std::fill(&tex.opaqueRects[0][0], &tex.opaqueRects[0][0] + 8, 0);
+    takeOpacity(tex, PictureShape{});
     tex.rowSpans.clear();
     tex.banded = false;
     tex.storeX = tex.storeY = 0, tex.storeW = tex.storeH = 1;
