@@ -106,6 +106,7 @@ public:
             if (p.target) drawn.insert(p.target);
         size_t held = 0, drawnBytes = 0, idle = 0;
         for (const auto& [tex, b] : bytes_) {
+            if (!tex->handle) continue;  // let go of by the renderer itself (a band moved, a scene frozen)
             held += b;
             if (drawn.count(tex)) {
                 drawnBytes += b;

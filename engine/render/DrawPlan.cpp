@@ -211,8 +211,9 @@ bool cutBox(const DrawList& list, const DrawCommand& c, const Mapper& m, Box& ou
     return true;
 }
 
-// Splits a single-quad command whose picture knows its row spans into pieces: bands of whole
-// pixel rows of `b`, each only as wide as the picture rows it can sample show anything.
+// Splits a single-quad command whose picture knows its row spans into pieces: runs of whole pixel
+// rows of `b`, each only as wide as the picture rows it can sample show anything, rows that show
+// nothing left out (the gaps between a picture's strokes or lines).
 void splitByRows(const DrawList& list, const DrawCommand& c, const Mapper& m, const Box& b, FramePlan& plan,
                  uint32_t index) {
     const Texture* tex = c.texture;
@@ -228,13 +229,24 @@ void splitByRows(const DrawList& list, const DrawCommand& c, const Mapper& m, co
         tl.y != tr.y || bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v || tl.y == bl.y ||
         tl.x == tr.x || tl.u == tr.u)
         return;
+    // Each piece is a draw call of its own, which costs a software rasteriser about as much as
+    // this many shaded pixels (measured on Mesa's): rows are split off only where that saves more.
+    constexpr long long kPiecePixels = 4096;
+    constexpr size_t kMaxPieces = 24;
     const int rows = int(b.y1 - b.y0);
-    const int count = std::clamp(rows / 24, 1, 24);
-    if (count < 2) return;
+    if (rows < 2) return;
+    // Rows are looked at in bands of a few, so that a tall draw costs the plan little.
+    const int step = std::max(1, rows / 512);
     const float w = float(tex->width), h = float(tex->height);
-    plan.pieceFirst[index] = uint32_t(plan.pieces.size());
-    for (int k = 0; k < count; ++k) {
-        const int ya = int(b.y0) + rows * k / count, yb = int(b.y0) + rows * (k + 1) / count;
+    struct Run {
+        PixelBox box;
+        long long shown;  // the pixels of its bands' own spans
+        long long area() const { return 1LL * (box.x1 - box.x0) * (box.y1 - box.y0); }
+    };
+    std::vector<Run> runs;
+    bool open = false;
+    for (int ya = int(b.y0); ya < int(b.y1); ya += step) {
+        const int yb = std::min(int(b.y1), ya + step);
         // Picture rows the pixel centres of these rows can sample, one more each side.
         float va = tl.v + ((float(ya) + 0.5f) / m.sy - tl.y) * (bl.v - tl.v) / (bl.y - tl.y);
         float vb = tl.v + ((float(yb) - 0.5f) / m.sy - tl.y) * (bl.v - tl.v) / (bl.y - tl.y);
@@ -246,18 +258,57 @@ void splitByRows(const DrawList& list, const DrawCommand& c, const Mapper& m, co
             const int a = tex->rowSpans[size_t(r) * 2], e = tex->rowSpans[size_t(r) * 2 + 1];
             if (a < e) x0 = std::min(x0, a), x1 = std::max(x1, e);
         }
-        if (x0 >= x1) continue;  // nothing shows in these rows
-        // A texel of margin: linear filtering reaches one beyond.
-        const float ua = float(x0 - 1) / w, ub = float(x1 + 1) / w;
-        float pa = (tl.x + (ua - tl.u) / (tr.u - tl.u) * (tr.x - tl.x)) * m.sx;
-        float pb = (tl.x + (ub - tl.u) / (tr.u - tl.u) * (tr.x - tl.x)) * m.sx;
-        if (pa > pb) std::swap(pa, pb);
-        const PixelBox piece{std::max(int(b.x0), int(std::floor(pa))), ya,
-                             std::min(int(b.x1), int(std::ceil(pb))), yb};
-        if (!piece.empty()) plan.pieces.push_back(piece);
+        PixelBox band{};
+        if (x0 < x1) {
+            // A texel of margin: linear filtering reaches one beyond.
+            const float ua = float(x0 - 1) / w, ub = float(x1 + 1) / w;
+            float pa = (tl.x + (ua - tl.u) / (tr.u - tl.u) * (tr.x - tl.x)) * m.sx;
+            float pb = (tl.x + (ub - tl.u) / (tr.u - tl.u) * (tr.x - tl.x)) * m.sx;
+            if (pa > pb) std::swap(pa, pb);
+            band = PixelBox{std::max(int(b.x0), int(std::floor(pa))), ya,
+                            std::min(int(b.x1), int(std::ceil(pb))), yb};
+        }
+        if (band.empty()) {
+            open = false;  // nothing shows in these rows
+            continue;
+        }
+        const long long bandArea = 1LL * (band.x1 - band.x0) * (band.y1 - band.y0);
+        if (open) {
+            Run& r = runs.back();
+            const PixelBox joined{std::min(r.box.x0, band.x0), r.box.y0, std::max(r.box.x1, band.x1), yb};
+            const long long waste =
+                1LL * (joined.x1 - joined.x0) * (joined.y1 - joined.y0) - r.shown - bandArea;
+            if (waste <= kPiecePixels) {
+                r.box = joined, r.shown += bandArea;
+                continue;
+            }
+        }
+        runs.push_back({band, bandArea});
+        open = true;
     }
-    plan.pieceCount[index] = uint32_t(plan.pieces.size()) - plan.pieceFirst[index];
-    if (plan.pieceCount[index] == 0) plan.modes[index] = DrawMode::Hidden;
+    // Neighbours join where the pixels between and beside them cost less than another draw, and
+    // until there are few enough.
+    const auto joined = [](const Run& a, const Run& z) {
+        return Run{PixelBox{std::min(a.box.x0, z.box.x0), a.box.y0, std::max(a.box.x1, z.box.x1), z.box.y1},
+                   a.shown + z.shown};
+    };
+    while (runs.size() > 1) {
+        size_t best = 0;
+        long long bestExtra = std::numeric_limits<long long>::max();
+        for (size_t k = 0; k + 1 < runs.size(); ++k) {
+            const long long extra = joined(runs[k], runs[k + 1]).area() - runs[k].area() - runs[k + 1].area();
+            if (extra < bestExtra) bestExtra = extra, best = k;
+        }
+        if (bestExtra > kPiecePixels && runs.size() <= kMaxPieces) break;
+        runs[best] = joined(runs[best], runs[best + 1]);
+        runs.erase(runs.begin() + std::ptrdiff_t(best) + 1);
+    }
+    const PixelBox whole{int(b.x0), int(b.y0), int(b.x1), int(b.y1)};
+    if (runs.size() == 1 && runs[0].box == whole) return;  // no piece smaller than the draw
+    plan.pieceFirst[index] = uint32_t(plan.pieces.size());
+    for (const Run& r : runs) plan.pieces.push_back(r.box);
+    plan.pieceCount[index] = uint32_t(runs.size());
+    if (runs.empty()) plan.modes[index] = DrawMode::Hidden;
 }
 
 bool coversAnything(const DrawCommand& c) {
@@ -496,7 +547,14 @@ void planFrame(const DrawList& list, const FrameArea& area, FramePlan& plan) {
     walkPasses(
         list, [&](const ScenePass& p) { frame.emplace_back(p.firstCommand, p.commandCount); },
         [&](const ScenePass& p) {
-            planTarget(list, {{p.firstCommand, p.commandCount}}, m, plan);
+            if (transitionShows(p)) {
+                planTarget(list, {{p.firstCommand, p.commandCount}}, m, plan);
+                return;
+            }
+            // Not composed at this progress: not drawn.
+            for (uint32_t i = p.firstCommand; i < p.firstCommand + p.commandCount && i < plan.modes.size();
+                 ++i)
+                plan.modes[i] = DrawMode::Hidden;
         },
         [&](const ScenePass&) {
             // Every composition starts with a full-frame copy: what the frame held is gone.
@@ -554,6 +612,90 @@ FrameCost frameCost(const DrawList& list, const FramePlan& plan, const FrameArea
             cost.blended += screen;
     });
     return cost;
+}
+
+bool beforeTransitionMiddle(float progress) {
+    return std::clamp(progress, 0.f, 1.f) < 0.5f;
+}
+
+bool transitionShows(const ScenePass& pass) {
+    switch (pass.transition) {
+        case TransitionKind::Fade:
+        case TransitionKind::ZoomFlip:
+        case TransitionKind::RotoZoom:
+            return beforeTransitionMiddle(pass.progress) != pass.incoming;
+        default:
+            return true;
+    }
+}
+
+std::pair<uint32_t, uint32_t> FrameSignature::passCommands(const DrawList& list, const ScenePass& pass,
+                                                           std::vector<Command>& out) {
+    const uint32_t end =
+        std::min<uint32_t>(pass.firstCommand + pass.commandCount, uint32_t(list.commands.size()));
+    uint32_t v0 = std::numeric_limits<uint32_t>::max(), v1 = 0;
+    for (uint32_t i = pass.firstCommand; i < end; ++i) {
+        const DrawCommand& c = list.commands[i];
+        if (c.vertexCount == 0) continue;
+        v0 = std::min(v0, c.firstVertex), v1 = std::max(v1, c.firstVertex + c.vertexCount);
+    }
+    v1 = std::min<uint32_t>(v1, uint32_t(list.vertices.size()));
+    if (v0 >= v1) v0 = v1 = 0;
+    out.clear();
+    for (uint32_t i = pass.firstCommand; i < end; ++i) {
+        const DrawCommand& c = list.commands[i];
+        Command k;
+        k.serial = c.texture ? c.texture->serial : 0;
+        k.version = c.texture ? c.texture->version : 0;
+        k.blend = c.blend;
+        k.firstVertex = c.vertexCount ? c.firstVertex - v0 : 0;
+        k.vertexCount = c.vertexCount;
+        k.clip = c.clip;
+        if (c.clip) k.clipRect = c.clipRect;
+        out.push_back(k);
+    }
+    return {v0, v1};
+}
+
+bool FrameSignature::updatePass(const DrawList& list, const ScenePass& pass) {
+    const auto [v0, v1] = passCommands(list, pass, scratch_);
+    const Vertex* first = list.vertices.data() + v0;
+    // A canvas drawn this frame may be what the pass shows.
+    const bool same =
+        valid_ && list.canvasPasses.empty() && scenes_.empty() && scratch_ == commands_ &&
+        vertices_.size() == v1 - v0 &&
+        (vertices_.empty() || std::memcmp(first, vertices_.data(), vertices_.size() * sizeof(Vertex)) == 0);
+    if (same) return false;
+    commands_.swap(scratch_);
+    vertices_.assign(first, first + (v1 - v0));
+    scenes_.clear();
+    context_ = 0;
+    valid_ = true;
+    return true;
+}
+
+bool FrameSignature::heldPass(const DrawList& list, const ScenePass& pass) const {
+    if (!valid_ || scenes_.size() != 1 || !list.canvasPasses.empty()) return false;
+    std::vector<Command> mine;
+    const auto [v0, v1] = passCommands(list, pass, mine);
+    const uint32_t first = scenes_[0].firstCommand;
+    if (size_t(first) + scenes_[0].commandCount > commands_.size() || scenes_[0].commandCount != mine.size())
+        return false;
+    // The last frame's commands, their first vertices counted from its pass's first as well.
+    uint32_t h0 = std::numeric_limits<uint32_t>::max(), h1 = 0;
+    for (uint32_t i = first; i < first + scenes_[0].commandCount; ++i)
+        if (commands_[i].vertexCount)
+            h0 = std::min(h0, commands_[i].firstVertex),
+            h1 = std::max(h1, commands_[i].firstVertex + commands_[i].vertexCount);
+    if (h0 >= h1) h0 = h1 = 0;
+    if (h1 > vertices_.size() || h1 - h0 != v1 - v0) return false;
+    for (size_t i = 0; i < mine.size(); ++i) {
+        Command k = commands_[first + i];
+        k.firstVertex = k.vertexCount ? k.firstVertex - h0 : 0;
+        if (!(k == mine[i])) return false;
+    }
+    return v1 == v0 ||
+           std::memcmp(list.vertices.data() + v0, vertices_.data() + h0, (v1 - v0) * sizeof(Vertex)) == 0;
 }
 
 bool FrameSignature::shows(uint64_t serial) const {

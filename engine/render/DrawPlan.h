@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -81,8 +82,19 @@ public:
     void setContext(uint64_t context) { context_ = context; }
     // Whether the last frame taken draws the picture with this serial.
     bool shows(uint64_t serial) const;
+    // Like update(), for what one scene pass draws into a target of its own (a transition's):
+    // its commands and vertices, not where the list holds them nor the transition's progress.
+    bool updatePass(const DrawList& list, const ScenePass& pass);
+    // Whether the last frame taken by update() was this pass alone: the same commands and
+    // vertices, as its only scene pass and with no canvas drawn.
+    bool heldPass(const DrawList& list, const ScenePass& pass) const;
 
 private:
+    struct Command;
+    // `pass`'s commands, with their first vertices counted from the pass's first, into `out`;
+    // returns the pass's vertices [v0, v1).
+    static std::pair<uint32_t, uint32_t> passCommands(const DrawList& list, const ScenePass& pass,
+                                                      std::vector<Command>& out);
     struct Command {
         uint64_t serial = 0, version = 0;
         BlendFunc blend;
@@ -98,6 +110,13 @@ private:
     bool valid_ = false;
     std::vector<Command> scratch_;
 };
+
+// Whether a transition shows its pass's scene at the pass's progress: those that swap the scenes
+// halfway (fade through a colour, zoom-flip, roto-zoom) show the outgoing one only before the
+// middle and the incoming one only from it; the tile fades show both throughout.
+bool transitionShows(const ScenePass& pass);
+// Whether a transition that swaps its scenes halfway still shows the outgoing one.
+bool beforeTransitionMiddle(float progress);
 
 // Walks a frame's scene passes in the order they are drawn: `plain(pass)` for a pass of its own,
 // `transition(out, in)` for a transition's outgoing and incoming passes (either may be null). The

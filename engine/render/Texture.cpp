@@ -667,6 +667,12 @@ size_t TextureCache::evictIdle(const DrawList& shown) {
     return evicted;
 }
 
+bool TextureCache::canRestore(const Texture& tex) const {
+    if (tex.name.empty() || tex.renderTarget) return false;
+    const auto it = byName_.find(tex.name);
+    return it != byName_.end() && it->second.get() == &tex && shapes_.count(tex.name);
+}
+
 void TextureCache::restore(Texture& tex) {
     if (!tex.evicted) return;
     tex.evicted = false;

@@ -22,6 +22,9 @@ public:
     // Afterwards `tex` is no longer evicted and has its renderer copy again, or, when the
     // picture cannot be read again, a single transparent texel.
     virtual void restore(Texture& tex) = 0;
+    // Whether restore() gives `tex` back exactly as it is stored now (a picture read from a
+    // file), so that the renderer may let its copy go while nothing draws it.
+    virtual bool canRestore(const Texture& /*tex*/) const { return false; }
 };
 
 // What the first load of a picture file found: its size and the part of it the renderer stores
@@ -151,6 +154,7 @@ public:
     static constexpr size_t kUnheldBytes = size_t(4) << 20;
     size_t trimUnheld();
     void restore(Texture& tex) override;
+    bool canRestore(const Texture& tex) const override;
     size_t size() const { return byName_.size(); }
     bool contains(const std::string& file) const;
     // A texture owned by the cache but not named by a file (labels, canvases).

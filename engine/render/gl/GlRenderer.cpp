@@ -793,6 +793,12 @@ void GlRenderer::renderFrame(const DrawList& list) {
         uploadVertices(list);
         runCanvasPasses(list);
     }
+    // A transition's first frame: whether its outgoing scene is what the last frame showed.
+    outStill_ = false;
+    if (planning_ && !sceneOut_.fbo)
+        for (const ScenePass& pass : list.scenes)
+            if (pass.transition != TransitionKind::None && !pass.incoming)
+                outStill_ = shownScene_.heldPass(list, pass);
     if (!shownScene_.update(list, frameContext())) {
         // The same picture: drawn only if the overlay turns out to differ.
         skipped_ = true;
@@ -852,7 +858,9 @@ void GlRenderer::fitBands(const DrawList& list) {
         int r0, r1;
     };
     std::vector<Need> needs;
-    for (const ScenePass& pass : list.scenes) {
+    for (size_t k = 0; k < list.scenes.size(); ++k) {
+        const ScenePass& pass = list.scenes[k];
+        if (k < passDrawn_.size() && !passDrawn_[k]) continue;  // its target holds it already
         const uint32_t end =
             std::min<uint32_t>(pass.firstCommand + pass.commandCount, uint32_t(list.commands.size()));
         for (uint32_t i = pass.firstCommand; i < end; ++i) {
@@ -877,12 +885,7 @@ void GlRenderer::fitBands(const DrawList& list) {
             const int lo = std::max(n.r0, tex.visibleRows[0]), hi = std::min(n.r1, tex.visibleRows[1]);
             if (lo >= hi || (lo >= tex.storeY && hi <= tex.storeY + tex.storeH)) continue;
             // The band moves: the old one goes first, so that two are never held.
-            auto name = static_cast<GLuint>(tex.handle);
-            versions_.erase(name);
-            if (boundTexture_ == name) boundTexture_ = ~0u;
-            glDeleteTextures(1, &name);
-            tex.handle = 0;
-            tex.evicted = true;
+            letGo(tex);
         }
         if (!tex.evicted) continue;
         // Rows to spare each way, so that a scroll reads the file again only now and then.
@@ -894,9 +897,95 @@ void GlRenderer::fitBands(const DrawList& list) {
     }
 }
 
+void GlRenderer::letGo(Texture& tex) {
+    for (auto it = copies_.begin(); it != copies_.end();)
+        if (it->serial == tex.serial) {
+            releaseTarget(it->copy);
+            it = copies_.erase(it);
+        } else {
+            ++it;
+        }
+    auto name = static_cast<GLuint>(tex.handle);
+    versions_.erase(name);
+    if (boundTexture_ == name) boundTexture_ = ~0u;
+    glDeleteTextures(1, &name);
+    tex.handle = 0;
+    tex.evicted = true;
+}
+
+void GlRenderer::choosePasses(const DrawList& list) {
+    passDrawn_.assign(list.scenes.size(), true);
+    frozenOut_ = nullptr;
+    bool transition = false;
+    for (size_t k = 0; k < list.scenes.size(); ++k) {
+        const ScenePass& pass = list.scenes[k];
+        if (pass.transition == TransitionKind::None) continue;
+        transition = true;
+        Target& target = pass.incoming ? sceneIn_ : sceneOut_;
+        FrameSignature& held = pass.incoming ? inHeld_ : outHeld_;
+        if (!planning_) {
+            held.invalidate();
+            continue;
+        }
+        if (!transitionShows(pass)) {
+            // Not composed now: drawn again when it is (an outgoing scene never is).
+            passDrawn_[k] = false;
+            held.invalidate();
+            if (!pass.incoming) frozenOut_ = &pass;
+            continue;
+        }
+        const bool changed = held.updatePass(list, pass);
+        const bool kept = target.fbo && target.w == frame_.w && target.h == frame_.h;
+        passDrawn_[k] = changed || !kept;
+        if (pass.incoming) continue;
+        // An outgoing scene that stands still is drawn once; the pictures only it draws may go
+        // then. On the first frame that is a guess: taken when it stood still the frame before,
+        // and for the tile fades, which show it to their end (else both scenes' pictures are
+        // held throughout) and whose outgoing scenes stand still as a rule. One that moves keeps
+        // them from then on, so that none is read more than once again.
+        if (kept && changed) outMoves_ = true;
+        const bool tiles = pass.transition == TransitionKind::FadeUp ||
+                           pass.transition == TransitionKind::FadeTilesTR ||
+                           pass.transition == TransitionKind::FadeTilesBL;
+        if (!outMoves_ && (!passDrawn_[k] || (!kept && (outStill_ || tiles)))) frozenOut_ = &pass;
+    }
+    if (!transition) {
+        outHeld_.invalidate(), inHeld_.invalidate();
+        outMoves_ = false;
+    }
+    outStill_ = false;
+}
+
+void GlRenderer::letGoOfFrozen(const DrawList& list) {
+    if (!frozenOut_ || !pictureSource_ || keepPixels_) return;
+    // The outgoing scene's target holds its drawing (or it shows no more): the pictures only it
+    // draws come back from their files, should it change after all.
+    std::unordered_set<const Texture*> needed;
+    auto need = [&](uint32_t first, uint32_t count) {
+        const uint32_t end = std::min<uint32_t>(first + count, uint32_t(list.commands.size()));
+        for (uint32_t i = first; i < end; ++i) needed.insert(list.commands[i].texture);
+    };
+    for (const ScenePass& pass : list.scenes)
+        if (&pass != frozenOut_) need(pass.firstCommand, pass.commandCount);
+    for (const CanvasPass& pass : list.canvasPasses) {
+        need(pass.firstCommand, pass.commandCount);
+        needed.insert(pass.target);
+    }
+    const uint32_t end = std::min<uint32_t>(frozenOut_->firstCommand + frozenOut_->commandCount,
+                                            uint32_t(list.commands.size()));
+    for (uint32_t i = frozenOut_->firstCommand; i < end; ++i) {
+        auto* tex = const_cast<Texture*>(list.commands[i].texture);
+        if (!tex || tex->evicted || !tex->handle || tex->renderTarget || needed.count(tex) ||
+            !pictureSource_->canRestore(*tex))
+            continue;
+        letGo(*tex);
+    }
+}
+
 void GlRenderer::drawScenes(const DrawList& list) {
     drawing_ = true;
     ++frames_;
+    choosePasses(list);
     fitBands(list);
     uploadVertices(list);
     const FrameArea area{frame_.w, frame_.h, frame_.unitsW, frame_.unitsH};
@@ -922,7 +1011,9 @@ void GlRenderer::drawScenes(const DrawList& list) {
     forEachPassGroup(list.scenes, plain, [&](const ScenePass* out, const ScenePass* in) {
         transition = true;
         for (auto [scene, target] : {std::pair{out, &sceneOut_}, std::pair{in, &sceneIn_}}) {
-            if (!scene) continue;
+            // The outgoing scene's pictures go before the incoming one's are read.
+            if (scene == in) letGoOfFrozen(list);
+            if (!scene || !passDrawn_[size_t(scene - list.scenes.data())]) continue;
             ensureTarget(*target, frame_.w, frame_.h);
             target->unitsW = design_.width;
             target->unitsH = design_.height;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -107,6 +108,14 @@ private:
     void drawScenes(const DrawList& list);
     // Gives each tall picture the frame draws the rows its draws can sample (Texture::banded).
     void fitBands(const DrawList& list);
+    // Which of the frame's scene passes are drawn (passDrawn_): a transition's scene is not
+    // drawn while its composition does not show it, nor again into a target that holds it.
+    void choosePasses(const DrawList& list);
+    // Lets go of the pictures of the outgoing scene of a transition that were drawn only by it,
+    // once its target holds what it shows (frozenOut_).
+    void letGoOfFrozen(const DrawList& list);
+    // Gives a picture's GL copy back (it comes back through the picture source when drawn).
+    void letGo(Texture& tex);
     void drawOverlay(const DrawList& list);
     // A skipped frame whose overlay was drawn last time but not this time: draw it bare.
     void settleOverlay();
@@ -157,6 +166,12 @@ private:
     Size design_{640.f, 1136.f};
     Target frame_;
     Target sceneOut_, sceneIn_;
+    // What each transition target holds, and this frame's choice of passes to draw.
+    FrameSignature outHeld_, inHeld_;
+    std::vector<bool> passDrawn_;
+    const ScenePass* frozenOut_ = nullptr;
+    bool outStill_ = false;                            // the outgoing scene is what the frame before showed
+    bool outMoves_ = false;                            // the outgoing scene changed during this transition
     Target bound_;                                     // the target drawing goes to now
     std::unordered_map<unsigned, uint64_t> versions_;  // GL texture → uploaded Texture::version
     std::vector<Vertex> scratch_;

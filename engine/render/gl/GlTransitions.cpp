@@ -73,7 +73,7 @@ void GlRenderer::composeTransition(const ScenePass& pass, bool haveOut, bool hav
     switch (pass.transition) {
         case TransitionKind::Fade: {
             // First half: the old scene darkens into the colour; second half: the new one emerges.
-            const bool first = p < 0.5f;
+            const bool first = beforeTransitionMiddle(p);
             const unsigned tex = first ? outTex : inTex;
             if (tex)
                 whole(tex, copy, Color4B::white());
@@ -124,7 +124,7 @@ void GlRenderer::composeTransition(const ScenePass& pass, bool haveOut, bool hav
             // The old scene turns away about the vertical axis while it zooms out to half size;
             // the new one turns in from the other side and zooms back to full size.
             black();
-            const bool first = p < 0.5f;
+            const bool first = beforeTransitionMiddle(p);
             const unsigned tex = first ? outTex : inTex;
             if (!tex) break;
             const float q = first ? p * 2.f : (1.f - p) * 2.f;  // 0 = flat, 1 = edge-on
@@ -151,7 +151,7 @@ void GlRenderer::composeTransition(const ScenePass& pass, bool haveOut, bool hav
         case TransitionKind::RotoZoom: {
             // The old scene spins away shrinking to nothing; then the new one spins in growing.
             black();
-            const bool first = p < 0.5f;
+            const bool first = beforeTransitionMiddle(p);
             const unsigned tex = first ? outTex : inTex;
             if (!tex) break;
             const float q = first ? p * 2.f : (1.f - p) * 2.f;  // 0 = full size, 1 = a point

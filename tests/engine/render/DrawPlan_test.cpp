@@ -174,7 +174,7 @@ TEST(DrawPlan, ATransitionsCompositionHidesWhatTheFrameHeldAndEachSceneIsPlanned
     ScenePass out;
     out.firstCommand = first;
     out.commandCount = 2;
-    out.transition = TransitionKind::Fade;
+    out.transition = TransitionKind::FadeUp;  // shows both scenes throughout
     list.scenes.push_back(out);
     addRect(list, nullptr, {10, 10, 100, 100}, {0, 0, 255, 128});
     ScenePass in = out;
@@ -187,6 +187,20 @@ TEST(DrawPlan, ATransitionsCompositionHidesWhatTheFrameHeldAndEachSceneIsPlanned
     EXPECT_EQ(plan.modes[1], DrawMode::Hidden) << "under the outgoing scene's own opaque picture";
     EXPECT_EQ(plan.modes[2], DrawMode::Opaque);
     EXPECT_EQ(plan.modes[3], DrawMode::Blended) << "the incoming scene has its own target";
+
+    // Those that swap the scenes halfway draw only the one they show.
+    for (TransitionKind kind : {TransitionKind::Fade, TransitionKind::ZoomFlip, TransitionKind::RotoZoom})
+        for (float progress : {0.f, 0.49f, 0.5f, 1.f}) {
+            SCOPED_TRACE(std::to_string(int(kind)) + " at " + std::to_string(progress));
+            for (size_t k : {size_t(1), size_t(2)})
+                list.scenes[k].transition = kind, list.scenes[k].progress = progress;
+            const FramePlan swapped = planOf(list);
+            const bool outShows = progress < 0.5f;
+            EXPECT_EQ(swapped.modes[2], outShows ? DrawMode::Opaque : DrawMode::Hidden);
+            EXPECT_EQ(swapped.modes[3], outShows ? DrawMode::Hidden : DrawMode::Blended);
+            EXPECT_EQ(transitionShows(list.scenes[1]), outShows);
+            EXPECT_EQ(transitionShows(list.scenes[2]), !outShows);
+        }
 }
 
 TEST(DrawPlan, APictureTransparentOutsideAKnownPartIsCutToThePixelsItCanChange) {
@@ -445,21 +459,40 @@ TEST(FrameSignature, TellsAFrameThatWouldDrawAnotherPicture) {
 }
 
 TEST(DrawPlan, APictureWithRowSpansIsDrawnInPiecesThatShareNoPixelAndMissNoneThatShows) {
-    // A 32 × 64 picture showing only a diagonal band: row y shows columns y/2 .. y/2 + 4.
-    auto tex = pictureOf(32, 64, false);
-    for (int y = 0; y < 64; ++y)
-        tex->rowSpans.insert(tex->rowSpans.end(), {uint16_t(y / 2), uint16_t(y / 2 + 4)});
-    struct Case {
+    // Which texels show, of a picture that shows little of its box.
+    struct Look {
         const char* what;
-        Rect at;
+        int w, h;
+        bool (*shows)(int x, int y);
+        double atMost;  // of what the whole quad shades
     };
-    const Case cases[] = {{"at its size", {100, 100, 64, 128}},
-                          {"stretched", {0, 0, 640, 1136}},
-                          {"squashed", {50, 300, 400, 100}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    const Look looks[] = {
+        // Row y shows columns y/2 .. y/2 + 32.
+        {"a diagonal band", 256, 512, [](int x, int y) { return x >= y / 2 && x < y / 2 + 32; }, 0.75},
+        // Stripes of 16 rows across the picture, 16 empty rows between them: the empty rows
+        // are left out, not drawn as part of a band.
+        {"stripes", 64, 256, [](int, int y) { return (y / 16) % 2 == 0; }, 0.65},
+    };
+    // Each large enough that a piece left out saves more than another draw costs.
+    const std::pair<const Look*, Rect> cases[] = {{&looks[0], {20, 100, 600, 700}},
+                                                  {&looks[0], {0, 0, 640, 1136}},
+                                                  {&looks[0], {50, 300, 560, 240}},
+                                                  {&looks[1], {20, 100, 600, 700}},
+                                                  {&looks[1], {0, 0, 640, 1136}}};
+    for (const auto& [lookOf, at] : cases) {
+        const Look& look = *lookOf;
+        SCOPED_TRACE(std::string(look.what) + " at " + std::to_string(int(at.size.width)) + "x" +
+                     std::to_string(int(at.size.height)));
+        auto tex = pictureOf(look.w, look.h, false);
+        for (int y = 0; y < look.h; ++y) {
+            int a = look.w, e = 0;
+            for (int x = 0; x < look.w; ++x)
+                if (look.shows(x, y)) a = std::min(a, x), e = std::max(e, x + 1);
+            if (a >= e) a = e = 0;
+            tex->rowSpans.insert(tex->rowSpans.end(), {uint16_t(a), uint16_t(e)});
+        }
         DrawList list;
-        addRect(list, tex.get(), c.at);
+        addRect(list, tex.get(), at);
         onePass(list);
         const FramePlan plan = planOf(list);
         ASSERT_GT(plan.pieceCount[0], 1u);
@@ -478,16 +511,15 @@ TEST(DrawPlan, APictureWithRowSpansIsDrawnInPiecesThatShareNoPixelAndMissNoneTha
                 twice += n > 1;
                 // Where the pixel centre samples the picture (v = 0 at the top), and whether a
                 // texel it filters from shows.
-                const float u = ((x + 0.5f) / sx - c.at.getMinX()) / c.at.size.width;
-                const float v = 1.f - ((y + 0.5f) / sy - c.at.getMinY()) / c.at.size.height;
+                const float u = ((x + 0.5f) / sx - at.getMinX()) / at.size.width;
+                const float v = 1.f - ((y + 0.5f) / sy - at.getMinY()) / at.size.height;
                 if (u < 0 || u > 1 || v < 0 || v > 1) continue;
-                const float tx = u * 32 - 0.5f, ty = v * 64 - 0.5f;
+                const float tx = u * look.w - 0.5f, ty = v * look.h - 0.5f;
                 bool shows = false;
                 for (int ry : {int(std::floor(ty)), int(std::floor(ty)) + 1})
-                    for (int rx : {int(std::floor(tx)), int(std::floor(tx)) + 1}) {
-                        const int cy = std::clamp(ry, 0, 63), cx = std::clamp(rx, 0, 31);
-                        shows = shows || (cx >= cy / 2 && cx < cy / 2 + 4);
-                    }
+                    for (int rx : {int(std::floor(tx)), int(std::floor(tx)) + 1})
+                        shows =
+                            shows || look.shows(std::clamp(rx, 0, look.w - 1), std::clamp(ry, 0, look.h - 1));
                 missed += shows && n == 0;
             }
         EXPECT_EQ(twice, 0);
@@ -495,6 +527,6 @@ TEST(DrawPlan, APictureWithRowSpansIsDrawnInPiecesThatShareNoPixelAndMissNoneTha
         const double drawn = frameCost(list, plan, kArea).total();
         FramePlan whole;
         whole.modes = {DrawMode::Blended};
-        EXPECT_LT(drawn, frameCost(list, whole, kArea).total() * 0.75) << "the pieces shade less";
+        EXPECT_LT(drawn, frameCost(list, whole, kArea).total() * look.atMost) << "the pieces shade less";
     }
 }

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <map>
 
 #include "engine/core/Math.h"
 #include "harness/desktop/GlTestContext.h"
@@ -269,6 +270,101 @@ TEST_F(RendererTest, TheTransitionTexturesAreHeldOnlyWhileATransitionRuns) {
     EXPECT_TRUE(near(at(320, 568), {0, 0, 128, 255}, 6));
 }
 
+TEST_F(RendererTest, ATransitionDrawsAStillOutgoingSceneOnceAndLetsGoOfItsPictures) {
+    // Gives pictures back as they were stored, as the texture cache does from their files.
+    struct Source : PictureSource {
+        GlRenderer* gl = nullptr;
+        std::map<const Texture*, std::vector<uint8_t>> stored;
+        std::map<const Texture*, int> asked;
+        void restore(Texture& tex) override {
+            ++asked[&tex];
+            tex.evicted = false;
+            tex.pixels = stored.at(&tex);
+            gl->textureCreated(tex);
+        }
+        bool canRestore(const Texture& tex) const override { return stored.count(&tex) > 0; }
+    };
+    struct Step {
+        TransitionKind kind;  // None: the outgoing scene alone, before the transition
+        float progress;
+        float outX;  // where the outgoing scene's square is
+    };
+    // A fade-up whose outgoing scene moves as it begins, stands still and moves again; a fade
+    // through black, which swaps its scenes halfway.
+    const std::vector<Step> steps = {{TransitionKind::None, 0.f, 60},     {TransitionKind::FadeUp, 0.1f, 100},
+                                     {TransitionKind::FadeUp, 0.3f, 100}, {TransitionKind::FadeUp, 0.5f, 100},
+                                     {TransitionKind::FadeUp, 0.6f, 140}, {TransitionKind::FadeUp, 0.7f, 140},
+                                     {TransitionKind::FadeUp, 0.8f, 180}, {TransitionKind::None, 0.f, 180},
+                                     {TransitionKind::Fade, 0.2f, 180},   {TransitionKind::Fade, 0.4f, 180},
+                                     {TransitionKind::Fade, 0.6f, 180},   {TransitionKind::Fade, 0.8f, 180}};
+    struct Run {
+        std::vector<std::vector<uint8_t>> frames;
+        std::vector<bool> outHeld, nextHeld;
+        std::vector<int> outAsked, inAsked, nextAsked;
+    };
+    auto play = [&](bool planning) {
+        gl_ = std::make_unique<GlRenderer>();
+        gl_->setDesignSize({640, 1136});
+        gl_->setFrameSize(kW, kH);
+        gl_->setPlanning(planning);
+        Source source;
+        source.gl = gl_.get();
+        gl_->setPictureSource(&source);
+        std::vector<Color4B> texels;
+        for (int i = 0; i < 16; ++i) texels.push_back({uint8_t(i * 16), uint8_t(200 - i * 8), 90, 255});
+        // The outgoing scene's picture, and those of the two incoming scenes.
+        auto outPic = picture(4, 4, texels), inPic = picture(4, 4, texels), nextPic = picture(4, 4, texels);
+        for (auto* pic : {outPic.get(), inPic.get(), nextPic.get()}) source.stored[pic] = pic->pixels;
+        gl_->textureCreated(*outPic);
+        for (auto* pic : {inPic.get(), nextPic.get()}) {
+            pic->pixels.clear();
+            pic->evicted = true;  // not read until drawn, as a new scene's pictures are
+        }
+        Run run;
+        for (const Step& step : steps) {
+            DrawList list;
+            rect(list, outPic.get(), {0, 0, 640, 1136});
+            rect(list, nullptr, {step.outX, 300, 80, 80}, kWhite);
+            scenePass(list, 0, step.kind, false, step.progress);
+            if (step.kind != TransitionKind::None) {
+                const auto first = uint32_t(list.commands.size());
+                rect(list, nullptr, {0, 0, 640, 1136}, kBlue);
+                rect(list, step.kind == TransitionKind::Fade ? nextPic.get() : inPic.get(),
+                     {200, 500, 300, 300});
+                scenePass(list, first, step.kind, true, step.progress);
+            }
+            render(list);
+            run.frames.push_back(frame_);
+            run.outHeld.push_back(outPic->handle != 0);
+            run.nextHeld.push_back(nextPic->handle != 0);
+            run.outAsked.push_back(source.asked[outPic.get()]);
+            run.inAsked.push_back(source.asked[inPic.get()]);
+            run.nextAsked.push_back(source.asked[nextPic.get()]);
+        }
+        for (auto* pic : {outPic.get(), inPic.get(), nextPic.get()}) gl_->textureDestroyed(*pic);
+        gl_->setPictureSource(nullptr);
+        return run;
+    };
+    const Run all = play(false), planned = play(true);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        EXPECT_EQ(planned.frames[i], all.frames[i]) << "the same picture as drawing everything";
+    }
+    // The outgoing scene is drawn on each transition's first frame and its picture goes then (the
+    // fade-up shows it to the end; before the fade through black it stood still); it comes back
+    // (once) when the scene moves, and is not drawn again once the fade has swapped the scenes.
+    EXPECT_EQ(planned.outHeld, (std::vector<bool>{true, false, false, false, true, true, true, true, false,
+                                                  false, false, false}));
+    EXPECT_EQ(planned.outAsked, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(planned.inAsked, (std::vector<int>{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    // The fade through black reads its incoming scene's picture only once it shows it.
+    EXPECT_EQ(planned.nextAsked, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
+    EXPECT_FALSE(planned.nextHeld[9]);
+    // Drawing everything, nothing goes, and every scene is drawn from the first frame on.
+    EXPECT_EQ(all.outAsked, (std::vector<int>(steps.size(), 0)));
+    EXPECT_EQ(all.nextAsked[8], 1);
+}
+
 TEST_F(RendererTest, FadeUsesTheTransitionColour) {
     DrawList list;
     fullScene(list, kRed, TransitionKind::Fade, false, 0.5f);
@@ -434,7 +530,7 @@ TEST_F(RendererTest, PlannedFramesShowExactlyWhatDrawingEverythingBlendedShows) 
     Texture* spanned = keep(picture(40, 64, diamond));
     spanned->rowSpans = measureRowSpans(spanned->pixels.data(), 40, 64);
     rect(list, spanned, {20, 20, 600, 1000});
-    const Vec2 flipped[4] = {{610, 900}, {350, 900}, {610, 300}, {350, 300}};
+    const Vec2 flipped[4] = {{630, 1120}, {10, 1120}, {630, 100}, {10, 100}};
     quad(list, spanned, BlendFunc::alphaPremultiplied(), flipped);
     // A 24 × 32 card with transparent, half-seen 3-texel corners: opaque throughout a wide and a
     // tall rectangle, it hides what lies under its middle and cuts what reaches beyond it.
