@@ -86,8 +86,8 @@ public:
     // The bytes the copies take now, and how many of them serve.
     size_t drawnCopyBytes() const;
     size_t drawnCopies() const;
-    // Whether the two textures a transition draws its scenes into are held (only from a
-    // transition's first frame to the first frame drawn after it).
+    // Whether the textures a transition draws its scenes into are held (each from the first
+    // frame of a transition that draws its scene to the first frame drawn after it).
     bool holdsTransitionTargets() const { return sceneOut_.fbo || sceneIn_.fbo; }
 
 private:
