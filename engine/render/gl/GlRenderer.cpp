@@ -971,6 +971,8 @@ void GlRenderer::letGoOfFrozen(const DrawList& list) {
         need(pass.firstCommand, pass.commandCount);
         needed.insert(pass.target);
     }
+    // Nor what the overlay drawn over the frame showed last (compared, never followed).
+    needed.insert(overlayPictures_.begin(), overlayPictures_.end());
     const uint32_t end = std::min<uint32_t>(frozenOut_->firstCommand + frozenOut_->commandCount,
                                             uint32_t(list.commands.size()));
     for (uint32_t i = frozenOut_->firstCommand; i < end; ++i) {
@@ -1048,6 +1050,8 @@ void GlRenderer::drawOverlay(const DrawList& list) {
     uploadVertices(list);
     bindTarget(frame_);
     drawCommands(list, 0, static_cast<uint32_t>(list.commands.size()), frame_);
+    overlayPictures_.clear();
+    for (const DrawCommand& c : list.commands) overlayPictures_.push_back(c.texture);
     if (direct_ && &list != &lastOverlay_) copyScenes(list, lastOverlay_);
     overlayOnFrame_ = true;
     frameChanged_ = true;

@@ -172,6 +172,7 @@ private:
     const ScenePass* frozenOut_ = nullptr;
     bool outStill_ = false;                            // the outgoing scene is what the frame before showed
     bool outMoves_ = false;                            // the outgoing scene changed during this transition
+    std::vector<const Texture*> overlayPictures_;      // what the last overlay drew
     Target bound_;                                     // the target drawing goes to now
     std::unordered_map<unsigned, uint64_t> versions_;  // GL texture → uploaded Texture::version
     std::vector<Vertex> scratch_;

@@ -365,6 +365,40 @@ TEST_F(RendererTest, ATransitionDrawsAStillOutgoingSceneOnceAndLetsGoOfItsPictur
     EXPECT_EQ(all.nextAsked[8], 1);
 }
 
+TEST_F(RendererTest, AnOutgoingScenesPictureThatTheOverlayAlsoShowsStays) {
+    struct Source : PictureSource {
+        GlRenderer* gl = nullptr;
+        std::vector<uint8_t> stored;
+        int asked = 0;
+        void restore(Texture& tex) override {
+            ++asked;
+            tex.evicted = false;
+            tex.pixels = stored;
+            gl->textureCreated(tex);
+        }
+        bool canRestore(const Texture&) const override { return true; }
+    } source;
+    source.gl = gl_.get();
+    gl_->setPictureSource(&source);
+    Texture* pic = keep(picture(2, 2, {kRed, kGreen, kBlue, kWhite}));
+    source.stored = pic->pixels;
+    gl_->textureCreated(*pic);
+    DrawList overlay;
+    rect(overlay, pic, {20, 20, 100, 100});
+    for (float progress : {0.f, 0.2f, 0.4f, 0.6f}) {
+        DrawList list;
+        rect(list, pic, {0, 0, 640, 1136});
+        scenePass(list, 0, progress > 0.f ? TransitionKind::FadeUp : TransitionKind::None, false, progress);
+        if (progress > 0.f) fullScene(list, kBlue, TransitionKind::FadeUp, true, progress);
+        gl_->renderFrame(list);
+        gl_->renderOverlay(overlay);
+    }
+    // Let go with the outgoing scene, it would be read again for the overlay every frame.
+    EXPECT_EQ(source.asked, 0);
+    EXPECT_NE(pic->handle, 0u);
+    gl_->setPictureSource(nullptr);
+}
+
 TEST_F(RendererTest, FadeUsesTheTransitionColour) {
     DrawList list;
     fullScene(list, kRed, TransitionKind::Fade, false, 0.5f);
