@@ -253,13 +253,6 @@ void GlRenderer::textureRows(Texture& tex, int y, int rows, const uint8_t* pixel
 
 void GlRenderer::textureDestroyed(Texture& tex) {
     if (shownScene_.shows(tex.serial)) shownScene_.invalidate();
-    for (auto it = copies_.begin(); it != copies_.end();)
-        if (it->serial == tex.serial) {
-            releaseTarget(it->copy);
-            it = copies_.erase(it);
-        } else {
-            ++it;
-        }
     // A kept list never draws a picture that is gone.
     for (DrawList* kept : {&lastList_, &lastOverlay_})
         for (DrawCommand& c : kept->commands)
@@ -268,13 +261,25 @@ void GlRenderer::textureDestroyed(Texture& tex) {
         auto fbo = static_cast<GLuint>(tex.handle2);
         glDeleteFramebuffers(1, &fbo);
     }
+    tex.handle2 = 0;
+    releaseGlCopy(tex);
+}
+
+void GlRenderer::releaseGlCopy(Texture& tex) {
+    for (auto it = copies_.begin(); it != copies_.end();)
+        if (it->serial == tex.serial) {
+            releaseTarget(it->copy);
+            it = copies_.erase(it);
+        } else {
+            ++it;
+        }
     if (tex.handle) {
         auto name = static_cast<GLuint>(tex.handle);
         versions_.erase(name);
         if (boundTexture_ == name) boundTexture_ = ~0u;
         glDeleteTextures(1, &name);
     }
-    tex.handle = tex.handle2 = 0;
+    tex.handle = 0;
 }
 
 // The GL texture of `tex`, created or refreshed when its pixels are new. The engine owns the
@@ -898,18 +903,7 @@ void GlRenderer::fitBands(const DrawList& list) {
 }
 
 void GlRenderer::letGo(Texture& tex) {
-    for (auto it = copies_.begin(); it != copies_.end();)
-        if (it->serial == tex.serial) {
-            releaseTarget(it->copy);
-            it = copies_.erase(it);
-        } else {
-            ++it;
-        }
-    auto name = static_cast<GLuint>(tex.handle);
-    versions_.erase(name);
-    if (boundTexture_ == name) boundTexture_ = ~0u;
-    glDeleteTextures(1, &name);
-    tex.handle = 0;
+    releaseGlCopy(tex);
     tex.evicted = true;
 }
 
