@@ -629,6 +629,18 @@ bool transitionShows(const ScenePass& pass) {
     }
 }
 
+FrameSignature::Command FrameSignature::commandOf(const DrawCommand& c, uint32_t firstVertex) {
+    Command k;
+    k.serial = c.texture ? c.texture->serial : 0;
+    k.version = c.texture ? c.texture->version : 0;
+    k.blend = c.blend;
+    k.firstVertex = firstVertex;
+    k.vertexCount = c.vertexCount;
+    k.clip = c.clip;
+    if (c.clip) k.clipRect = c.clipRect;
+    return k;
+}
+
 std::pair<uint32_t, uint32_t> FrameSignature::passCommands(const DrawList& list, const ScenePass& pass,
                                                            std::vector<Command>& out) {
     const uint32_t end =
@@ -644,15 +656,7 @@ std::pair<uint32_t, uint32_t> FrameSignature::passCommands(const DrawList& list,
     out.clear();
     for (uint32_t i = pass.firstCommand; i < end; ++i) {
         const DrawCommand& c = list.commands[i];
-        Command k;
-        k.serial = c.texture ? c.texture->serial : 0;
-        k.version = c.texture ? c.texture->version : 0;
-        k.blend = c.blend;
-        k.firstVertex = c.vertexCount ? c.firstVertex - v0 : 0;
-        k.vertexCount = c.vertexCount;
-        k.clip = c.clip;
-        if (c.clip) k.clipRect = c.clipRect;
-        out.push_back(k);
+        out.push_back(commandOf(c, c.vertexCount ? c.firstVertex - v0 : 0));
     }
     return {v0, v1};
 }
@@ -706,17 +710,7 @@ bool FrameSignature::shows(uint64_t serial) const {
 bool FrameSignature::update(const DrawList& list, uint64_t context) {
     scratch_.clear();
     scratch_.reserve(list.commands.size());
-    for (const DrawCommand& c : list.commands) {
-        Command k;
-        k.serial = c.texture ? c.texture->serial : 0;
-        k.version = c.texture ? c.texture->version : 0;
-        k.blend = c.blend;
-        k.firstVertex = c.firstVertex;
-        k.vertexCount = c.vertexCount;
-        k.clip = c.clip;
-        if (c.clip) k.clipRect = c.clipRect;
-        scratch_.push_back(k);
-    }
+    for (const DrawCommand& c : list.commands) scratch_.push_back(commandOf(c, c.firstVertex));
     const auto sameScene = [](const ScenePass& a, const ScenePass& b) {
         return a.firstCommand == b.firstCommand && a.commandCount == b.commandCount &&
                a.transition == b.transition && a.incoming == b.incoming && a.progress == b.progress &&

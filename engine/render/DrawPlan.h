@@ -91,6 +91,8 @@ public:
 
 private:
     struct Command;
+    // What is recorded of a command (its picture by serial and version), at `firstVertex`.
+    static Command commandOf(const DrawCommand& c, uint32_t firstVertex);
     // `pass`'s commands, with their first vertices counted from the pass's first, into `out`;
     // returns the pass's vertices [v0, v1).
     static std::pair<uint32_t, uint32_t> passCommands(const DrawList& list, const ScenePass& pass,
