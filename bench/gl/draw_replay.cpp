@@ -79,27 +79,14 @@ std::string pictureOf(const eng::DrawList& list) {
     return out;
 }
 
-class CountingRenderer : public eng::Renderer {
+class CountingRenderer : public eng::ForwardingRenderer {
 public:
-    CountingRenderer(eng::GlRenderer& gl, eng::FrameArea area) : gl_(gl), area_(area) {}
-    void textureCreated(eng::Texture& tex) override { gl_.textureCreated(tex); }
-    void textureDestroyed(eng::Texture& tex) override { gl_.textureDestroyed(tex); }
-    bool keepsPixels() const override { return gl_.keepsPixels(); }
-    bool fillsByRows() const override { return gl_.fillsByRows(); }
-    bool restoresPictures() const override { return gl_.restoresPictures(); }
-    void setPictureSource(eng::PictureSource* source) override { gl_.setPictureSource(source); }
-    void textureRows(eng::Texture& tex, int y, int rows, const uint8_t* pixels) override {
-        gl_.textureRows(tex, y, rows, pixels);
-    }
+    CountingRenderer(eng::GlRenderer& gl, eng::FrameArea area)
+        : ForwardingRenderer(gl), gl_(gl), area_(area) {}
     void renderCanvasPasses(const eng::DrawList& list) override {
         if (!list.canvasPasses.empty()) canvasDrawn_ = true;
         gl_.renderCanvasPasses(list);
     }
-    bool readFrame(std::vector<uint8_t>& rgba, int& w, int& h) override { return gl_.readFrame(rgba, w, h); }
-    bool readTexture(const eng::Texture& tex, std::vector<uint8_t>& rgba) override {
-        return gl_.readTexture(tex, rgba);
-    }
-    void renderOverlay(const eng::DrawList& list) override { gl_.renderOverlay(list); }
 
     void renderFrame(const eng::DrawList& list) override {
         const eng::Director& d = eng::Engine::instance()->director;

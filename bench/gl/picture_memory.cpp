@@ -62,9 +62,9 @@ double residentMb() {
     return got == 2 ? double(resident) * 4096.0 / kMb : 0.0;
 }
 
-class CountingRenderer : public eng::Renderer {
+class CountingRenderer : public eng::ForwardingRenderer {
 public:
-    explicit CountingRenderer(eng::GlRenderer& gl) : gl_(gl) {}
+    explicit CountingRenderer(eng::GlRenderer& gl) : ForwardingRenderer(gl), gl_(gl) {}
     void textureCreated(eng::Texture& tex) override {
         gl_.textureCreated(tex);
         if (tex.handle) bytes_[&tex] = storedBytes(tex);
@@ -74,21 +74,10 @@ public:
         bytes_.erase(&tex);
         lastDrawn_.erase(&tex);
     }
-    bool keepsPixels() const override { return gl_.keepsPixels(); }
-    bool fillsByRows() const override { return gl_.fillsByRows(); }
-    bool restoresPictures() const override { return gl_.restoresPictures(); }
-    void setPictureSource(eng::PictureSource* source) override { gl_.setPictureSource(source); }
     void textureRows(eng::Texture& tex, int y, int rows, const uint8_t* pixels) override {
         gl_.textureRows(tex, y, rows, pixels);
         if (tex.handle) bytes_[&tex] = storedBytes(tex);
     }
-    void renderCanvasPasses(const eng::DrawList& list) override { gl_.renderCanvasPasses(list); }
-    bool readFrame(std::vector<uint8_t>& rgba, int& w, int& h) override { return gl_.readFrame(rgba, w, h); }
-    bool readTexture(const eng::Texture& tex, std::vector<uint8_t>& rgba) override {
-        return gl_.readTexture(tex, rgba);
-    }
-    void renderOverlay(const eng::DrawList& list) override { gl_.renderOverlay(list); }
-
     void renderFrame(const eng::DrawList& list) override {
         gl_.renderFrame(list);
         gl_.present(1, 1);

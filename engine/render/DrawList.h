@@ -146,4 +146,31 @@ protected:
     PictureSource* pictureSource_ = nullptr;
 };
 
+// A renderer that hands every call to another: wrappers override only what they add.
+class ForwardingRenderer : public Renderer {
+public:
+    explicit ForwardingRenderer(Renderer& inner) : inner_(inner) {}
+    void textureCreated(Texture& tex) override { inner_.textureCreated(tex); }
+    void textureDestroyed(Texture& tex) override { inner_.textureDestroyed(tex); }
+    bool keepsPixels() const override { return inner_.keepsPixels(); }
+    bool fillsByRows() const override { return inner_.fillsByRows(); }
+    void textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) override {
+        inner_.textureRows(tex, y, rows, pixels);
+    }
+    bool restoresPictures() const override { return inner_.restoresPictures(); }
+    void setPictureSource(PictureSource* source) override { inner_.setPictureSource(source); }
+    void renderCanvasPasses(const DrawList& list) override { inner_.renderCanvasPasses(list); }
+    void renderFrame(const DrawList& list) override { inner_.renderFrame(list); }
+    void renderOverlay(const DrawList& list) override { inner_.renderOverlay(list); }
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override {
+        return inner_.readFrame(rgba, width, height);
+    }
+    bool readTexture(const Texture& tex, std::vector<uint8_t>& rgba) override {
+        return inner_.readTexture(tex, rgba);
+    }
+
+protected:
+    Renderer& inner_;
+};
+
 }  // namespace eng

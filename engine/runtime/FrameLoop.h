@@ -71,36 +71,19 @@ struct FrameHooks {
 
 // A renderer that draws frames only while told to (canvas drawing, textures and read-back
 // always pass through): headless runs draw just the frames they take pictures of.
-class OnDemandRenderer : public Renderer {
+class OnDemandRenderer : public ForwardingRenderer {
 public:
-    explicit OnDemandRenderer(Renderer& inner) : inner_(inner) {}
+    explicit OnDemandRenderer(Renderer& inner) : ForwardingRenderer(inner) {}
     void setDrawing(bool on) { drawing_ = on; }
     bool isDrawing() const { return drawing_; }
-    void textureCreated(Texture& tex) override { inner_.textureCreated(tex); }
-    void textureDestroyed(Texture& tex) override { inner_.textureDestroyed(tex); }
-    bool keepsPixels() const override { return inner_.keepsPixels(); }
-    bool fillsByRows() const override { return inner_.fillsByRows(); }
-    bool restoresPictures() const override { return inner_.restoresPictures(); }
-    void setPictureSource(PictureSource* source) override { inner_.setPictureSource(source); }
-    void textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) override {
-        inner_.textureRows(tex, y, rows, pixels);
-    }
-    void renderCanvasPasses(const DrawList& list) override { inner_.renderCanvasPasses(list); }
     void renderFrame(const DrawList& list) override {
         if (drawing_) inner_.renderFrame(list);
     }
     void renderOverlay(const DrawList& list) override {
         if (drawing_) inner_.renderOverlay(list);
     }
-    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override {
-        return inner_.readFrame(rgba, width, height);
-    }
-    bool readTexture(const Texture& tex, std::vector<uint8_t>& rgba) override {
-        return inner_.readTexture(tex, rgba);
-    }
 
 private:
-    Renderer& inner_;
     bool drawing_ = true;
 };
 
