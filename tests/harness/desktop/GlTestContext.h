@@ -16,6 +16,14 @@
 
 namespace desktop_test {
 
+// A renderer drawing the 640 × 1136 design frame into a frame of w × h pixels (check ok()).
+inline std::unique_ptr<eng::GlRenderer> designRenderer(int w, int h) {
+    auto gl = std::make_unique<eng::GlRenderer>();
+    gl->setDesignSize({640, 1136});
+    gl->setFrameSize(w, h);
+    return gl;
+}
+
 // A picture from rows of colours, top row first (premultiplied by the caller).
 inline std::unique_ptr<eng::Texture> picture(int w, int h, const std::vector<eng::Color4B>& texels,
                                              bool renderTarget = false) {

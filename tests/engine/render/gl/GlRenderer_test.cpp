@@ -18,6 +18,22 @@ constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255,
 constexpr Rgba R{255, 0, 0, 255}, G{0, 255, 0, 255}, B{0, 0, 255, 255}, W{255, 255, 255, 255},
     K{0, 0, 0, 255};
 
+// Gives pictures back as they were stored, as the texture cache does from their files, and
+// counts how often each was asked for.
+struct StoredPictures : PictureSource {
+    GlRenderer* gl = nullptr;
+    std::map<const Texture*, std::vector<uint8_t>> stored;
+    std::map<const Texture*, int> asked;
+    void store(const Texture& tex) { stored[&tex] = tex.pixels; }
+    void restore(Texture& tex) override {
+        ++asked[&tex];
+        tex.evicted = false;
+        tex.pixels = stored.at(&tex);
+        gl->textureCreated(tex);
+    }
+    bool canRestore(const Texture& tex) const override { return stored.count(&tex) > 0; }
+};
+
 // Design frame 640 × 1136 shown in a frame of half that size, so every mapping is exercised.
 class RendererTest : public ::testing::Test {
 protected:
@@ -25,10 +41,8 @@ protected:
     void SetUp() override {
         ctx_ = std::make_unique<GlContext>(kW, kH);
         ASSERT_TRUE(ctx_->ok()) << SDL_GetError();
-        gl_ = std::make_unique<GlRenderer>();
+        gl_ = designRenderer(kW, kH);
         ASSERT_TRUE(gl_->ok());
-        gl_->setDesignSize({640, 1136});
-        gl_->setFrameSize(kW, kH);
     }
     void TearDown() override {
         for (auto& t : textures_) gl_->textureDestroyed(*t);
@@ -271,19 +285,6 @@ TEST_F(RendererTest, TheTransitionTexturesAreHeldOnlyWhileATransitionRuns) {
 }
 
 TEST_F(RendererTest, ATransitionDrawsAStillOutgoingSceneOnceAndLetsGoOfItsPictures) {
-    // Gives pictures back as they were stored, as the texture cache does from their files.
-    struct Source : PictureSource {
-        GlRenderer* gl = nullptr;
-        std::map<const Texture*, std::vector<uint8_t>> stored;
-        std::map<const Texture*, int> asked;
-        void restore(Texture& tex) override {
-            ++asked[&tex];
-            tex.evicted = false;
-            tex.pixels = stored.at(&tex);
-            gl->textureCreated(tex);
-        }
-        bool canRestore(const Texture& tex) const override { return stored.count(&tex) > 0; }
-    };
     struct Step {
         TransitionKind kind;  // None: the outgoing scene alone, before the transition
         float progress;
@@ -303,18 +304,16 @@ TEST_F(RendererTest, ATransitionDrawsAStillOutgoingSceneOnceAndLetsGoOfItsPictur
         std::vector<int> outAsked, inAsked, nextAsked;
     };
     auto play = [&](bool planning) {
-        gl_ = std::make_unique<GlRenderer>();
-        gl_->setDesignSize({640, 1136});
-        gl_->setFrameSize(kW, kH);
+        gl_ = designRenderer(kW, kH);
         gl_->setPlanning(planning);
-        Source source;
+        StoredPictures source;
         source.gl = gl_.get();
         gl_->setPictureSource(&source);
         std::vector<Color4B> texels;
         for (int i = 0; i < 16; ++i) texels.push_back({uint8_t(i * 16), uint8_t(200 - i * 8), 90, 255});
         // The outgoing scene's picture, and those of the two incoming scenes.
         auto outPic = picture(4, 4, texels), inPic = picture(4, 4, texels), nextPic = picture(4, 4, texels);
-        for (auto* pic : {outPic.get(), inPic.get(), nextPic.get()}) source.stored[pic] = pic->pixels;
+        for (auto* pic : {outPic.get(), inPic.get(), nextPic.get()}) source.store(*pic);
         gl_->textureCreated(*outPic);
         for (auto* pic : {inPic.get(), nextPic.get()}) {
             pic->pixels.clear();
@@ -366,22 +365,11 @@ TEST_F(RendererTest, ATransitionDrawsAStillOutgoingSceneOnceAndLetsGoOfItsPictur
 }
 
 TEST_F(RendererTest, AnOutgoingScenesPictureThatTheOverlayAlsoShowsStays) {
-    struct Source : PictureSource {
-        GlRenderer* gl = nullptr;
-        std::vector<uint8_t> stored;
-        int asked = 0;
-        void restore(Texture& tex) override {
-            ++asked;
-            tex.evicted = false;
-            tex.pixels = stored;
-            gl->textureCreated(tex);
-        }
-        bool canRestore(const Texture&) const override { return true; }
-    } source;
+    StoredPictures source;
     source.gl = gl_.get();
     gl_->setPictureSource(&source);
     Texture* pic = keep(picture(2, 2, {kRed, kGreen, kBlue, kWhite}));
-    source.stored = pic->pixels;
+    source.store(*pic);
     gl_->textureCreated(*pic);
     DrawList overlay;
     rect(overlay, pic, {20, 20, 100, 100});
@@ -394,7 +382,7 @@ TEST_F(RendererTest, AnOutgoingScenesPictureThatTheOverlayAlsoShowsStays) {
         gl_->renderOverlay(overlay);
     }
     // Let go with the outgoing scene, it would be read again for the overlay every frame.
-    EXPECT_EQ(source.asked, 0);
+    EXPECT_EQ(source.asked[pic], 0);
     EXPECT_NE(pic->handle, 0u);
     gl_->setPictureSource(nullptr);
 }

@@ -22,10 +22,8 @@ protected:
     void SetUp() override {
         ctx_ = std::make_unique<GlContext>(kW, kH);
         ASSERT_TRUE(ctx_->ok()) << SDL_GetError();
-        gl_ = std::make_unique<GlRenderer>();
+        gl_ = designRenderer(kW, kH);
         ASSERT_TRUE(gl_->ok());
-        gl_->setDesignSize({640, 1136});
-        gl_->setFrameSize(kW, kH);
         // Translucent texels (premultiplied), so blending and filtering both show.
         pic_ = picture(2, 2, {{200, 0, 0, 200}, {0, 120, 0, 120}, {0, 0, 255, 255}, {40, 40, 40, 64}});
     }
