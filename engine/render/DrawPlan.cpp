@@ -457,6 +457,161 @@ void planTarget(const DrawList& list, const std::vector<std::pair<uint32_t, uint
     }
 }
 
+// Whether the command is one upright quad that, within its clip, covers every pixel of the target.
+bool coversTarget(const DrawList& list, const DrawCommand& c, const Mapper& m) {
+    if (c.vertexCount != 6 || !validCommand(list, c)) return false;
+    const Vertex* q = &list.vertices[c.firstVertex];
+    const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
+    const auto samePos = [](const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y; };
+    if (!samePos(q[2], q[3]) || !samePos(q[1], q[4])) return false;
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return false;  // turned
+    const Box b{std::min(bl.x, br.x) * m.sx, std::min(bl.y, tl.y) * m.sy, std::max(bl.x, br.x) * m.sx,
+                std::max(bl.y, tl.y) * m.sy};
+    const Box& s = m.screen;
+    return b.x0 <= s.x0 && b.y0 <= s.y0 && b.x1 >= s.x1 && b.y1 >= s.y1 && m.clipOf(c).contains(s);
+}
+
+// A translucent black over the whole target (a picture of one colour without red, green or
+// blue, or black vertices; one alpha at every vertex; the premultiplied blend): over opaque
+// pixels it only scales them, by `k`, one minus its alpha as the blend rounds it to 8 bits.
+bool darkensOnly(const DrawList& list, const DrawCommand& c, const Mapper& m, float& k) {
+    if (c.blend != BlendFunc::alphaPremultiplied() || !coversTarget(list, c, m)) return false;
+    const Vertex* q = &list.vertices[c.firstVertex];
+    const Color4B col = q[0].color;
+    for (int i = 1; i < 6; ++i)
+        if (q[i].color.r != col.r || q[i].color.g != col.g || q[i].color.b != col.b || q[i].color.a != col.a)
+            return false;
+    bool black = col.r == 0 && col.g == 0 && col.b == 0;
+    int alpha = 255;
+    if (c.texture) {
+        const Texture& t = *c.texture;
+        if (t.renderTarget || !t.oneColour) return false;
+        black = black || (t.colour[0] == 0 && t.colour[1] == 0 && t.colour[2] == 0);
+        alpha = t.colour[3];
+    }
+    if (!black) return false;
+    const long blendAlpha = std::lround(double(alpha) * double(col.a) / 255.0);
+    k = float(255 - blendAlpha) / 255.f;
+    return true;
+}
+
+// The pixels a drawn command can change, as boxes sharing no pixel: its pieces, its cut box, or
+// its bounds within its clip rounded outwards.
+std::vector<PixelBox> drawnBoxes(const DrawList& list, const DrawCommand& c, const Mapper& m,
+                                 const FramePlan& plan, uint32_t i) {
+    if (plan.pieceCount[i] > 0) {
+        const auto first = plan.pieces.begin() + plan.pieceFirst[i];
+        return {first, first + plan.pieceCount[i]};
+    }
+    if (plan.cut[i]) return {plan.boxes[i]};
+    const Box b = boundsOf(list, c, m);
+    if (b.empty()) return {};
+    return {
+        PixelBox{int(std::floor(b.x0)), int(std::floor(b.y0)), int(std::ceil(b.x1)), int(std::ceil(b.y1))}};
+}
+
+PixelBox overlap(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// `p` without the pixels of every box of `off`, as boxes sharing no pixel.
+std::vector<PixelBox> without(const PixelBox& p, const std::vector<PixelBox>& off) {
+    std::vector<PixelBox> left{p}, next;
+    for (const PixelBox& k : off) {
+        next.clear();
+        for (const PixelBox& q : left) {
+            const PixelBox in = overlap(q, k);
+            if (in.empty()) {
+                next.push_back(q);
+                continue;
+            }
+            for (const PixelBox& r :
+                 {PixelBox{q.x0, q.y0, q.x1, in.y0}, PixelBox{q.x0, in.y1, q.x1, q.y1},
+                  PixelBox{q.x0, in.y0, in.x0, in.y1}, PixelBox{in.x1, in.y0, q.x1, in.y1}})
+                if (!r.empty()) next.push_back(r);
+        }
+        left.swap(next);
+    }
+    return left;
+}
+
+// Folds the lowest translucent black drawn over the whole target into what it darkens, where
+// only opaque draws lie beneath it: there those draws are drawn with their colours scaled (one
+// rounding instead of two, within a level), and the black is drawn only over the pixels that
+// something blended touches beneath it, where everything is drawn as listed (the same pixels).
+void foldShades(const DrawList& list, const std::vector<std::pair<uint32_t, uint32_t>>& ranges,
+                const Mapper& m, FramePlan& plan) {
+    // Each piece is a draw call: past these, the cuts cost more than the pixels they save.
+    constexpr size_t kMaxShown = 16, kMaxPieces = 32;
+    constexpr double kMostShown = 0.85;  // of the target: the black itself is drawn over more
+    std::vector<uint32_t> beneath;       // the target's drawn commands, in order
+    for (const auto& [first, count] : ranges)
+        for (uint32_t i = first; i < first + count && i < list.commands.size(); ++i) {
+            const DrawCommand& c = list.commands[i];
+            if (!validCommand(list, c) || plan.modes[i] == DrawMode::Hidden) continue;
+            float k = 1.f;
+            if (!darkensOnly(list, c, m, k)) {
+                beneath.push_back(i);
+                continue;
+            }
+            // Where something blended lies beneath: the black is drawn there.
+            std::vector<PixelBox> shown;
+            for (uint32_t j : beneath) {
+                if (plan.modes[j] == DrawMode::Opaque) continue;
+                for (const PixelBox& b : drawnBoxes(list, list.commands[j], m, plan, j))
+                    for (const PixelBox& r : without(b, shown)) shown.push_back(r);
+            }
+            if (shown.size() > kMaxShown) {
+                PixelBox all = shown.front();
+                for (const PixelBox& r : shown)
+                    all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1),
+                           std::max(all.y1, r.y1)};
+                shown = {all};
+            }
+            const PixelBox screen{0, 0, int(m.screen.x1), int(m.screen.y1)};
+            double area = 0.0;
+            for (PixelBox& r : shown) {
+                r = overlap(r, screen);
+                if (!r.empty()) area += double(r.x1 - r.x0) * double(r.y1 - r.y0);
+            }
+            std::erase_if(shown, [](const PixelBox& r) { return r.empty(); });
+            if (area > kMostShown * double(screen.x1) * double(screen.y1)) return;
+            // The opaque draws beneath: scaled outside those pixels, as listed inside them.
+            struct Split {
+                uint32_t index;
+                std::vector<PixelBox> pieces;
+                std::vector<float> shades;
+            };
+            std::vector<Split> splits;
+            for (uint32_t j : beneath) {
+                if (plan.modes[j] != DrawMode::Opaque) continue;
+                Split sp{j, {}, {}};
+                for (const PixelBox& b : drawnBoxes(list, list.commands[j], m, plan, j)) {
+                    for (const PixelBox& r : without(b, shown))
+                        sp.pieces.push_back(r), sp.shades.push_back(k);
+                    for (const PixelBox& r : shown)
+                        if (const PixelBox in = overlap(b, r); !in.empty())
+                            sp.pieces.push_back(in), sp.shades.push_back(1.f);
+                }
+                if (sp.pieces.size() > kMaxPieces) return;
+                splits.push_back(std::move(sp));
+            }
+            plan.pieceShade.resize(plan.pieces.size(), 1.f);
+            const auto give = [&](uint32_t index, const std::vector<PixelBox>& pieces,
+                                  const std::vector<float>& shades) {
+                plan.pieceFirst[index] = uint32_t(plan.pieces.size());
+                plan.pieceCount[index] = uint32_t(pieces.size());
+                plan.pieces.insert(plan.pieces.end(), pieces.begin(), pieces.end());
+                plan.pieceShade.insert(plan.pieceShade.end(), shades.begin(), shades.end());
+                if (pieces.empty()) plan.modes[index] = DrawMode::Hidden;
+            };
+            for (const Split& sp : splits) give(sp.index, sp.pieces, sp.shades);
+            give(i, shown, std::vector<float>(shown.size(), 1.f));
+            if (shown.empty()) plan.modes[i] = DrawMode::Folded;
+            return;
+        }
+}
+
 // Area of triangle (a, b, c) inside box `k`, in pixels.
 double clippedArea(Vec2 a, Vec2 b, Vec2 c, const Box& k) {
     if (k.empty()) return 0.0;
@@ -542,6 +697,7 @@ void planFrame(const DrawList& list, const FrameArea& area, FramePlan& plan) {
     plan.pieceFirst.assign(list.commands.size(), 0);
     plan.pieceCount.assign(list.commands.size(), 0);
     plan.pieces.clear();
+    plan.pieceShade.clear();
     const Mapper m(area);
     std::vector<std::pair<uint32_t, uint32_t>> frame;
     walkPasses(
@@ -549,6 +705,7 @@ void planFrame(const DrawList& list, const FrameArea& area, FramePlan& plan) {
         [&](const ScenePass& p) {
             if (transitionShows(p)) {
                 planTarget(list, {{p.firstCommand, p.commandCount}}, m, plan);
+                foldShades(list, {{p.firstCommand, p.commandCount}}, m, plan);
                 return;
             }
             // Not composed at this progress: not drawn.
@@ -564,6 +721,7 @@ void planFrame(const DrawList& list, const FrameArea& area, FramePlan& plan) {
             frame.clear();
         });
     planTarget(list, frame, m, plan);
+    foldShades(list, frame, m, plan);
 }
 
 FrameCost frameCost(const DrawList& list, const FramePlan& plan, const FrameArea& area) {
@@ -576,7 +734,7 @@ FrameCost frameCost(const DrawList& list, const FramePlan& plan, const FrameArea
         for (uint32_t i = p.firstCommand; i < end; ++i) {
             const DrawCommand& c = list.commands[i];
             const DrawMode mode = i < plan.modes.size() ? plan.modes[i] : DrawMode::Blended;
-            if (mode == DrawMode::Hidden) {
+            if (mode == DrawMode::Hidden || mode == DrawMode::Folded) {
                 ++cost.hiddenCommands;
                 continue;
             }

@@ -16,6 +16,8 @@ enum class DrawMode : uint8_t {
     Blended,  // as the command says
     Opaque,   // covers every pixel it touches: blending off gives the same result
     Hidden,   // nothing of it can show: not drawn
+    Folded,   // a translucent black over the whole target with only opaque draws beneath it: not
+              // drawn, they are drawn darkened instead (FramePlan::pieceShade)
 };
 
 // A drawing surface: `width` × `height` pixels showing `unitsW` × `unitsH` units.
@@ -46,6 +48,11 @@ struct FramePlan {
     // pixel and together hold every pixel it can change.
     std::vector<uint32_t> pieceFirst, pieceCount;
     std::vector<PixelBox> pieces;
+    // Per piece (missing: 1): the factor its colour (not its alpha) is drawn with. Where only
+    // opaque draws lie under a translucent black over the whole target, the black is folded
+    // into them (see DrawMode::Folded): their pieces there are drawn darkened by one minus its
+    // alpha, and the black is drawn only in pieces over what else lies beneath.
+    std::vector<float> pieceShade;
 };
 
 // Whether the command covers what is beneath it wherever it draws: a blend that keeps nothing

@@ -417,6 +417,8 @@ bool streamPng(const std::vector<unsigned char>& bytes, const PictureShape& shap
     if (!tex.banded) s.held[0] = tex.visibleRows[0], s.held[1] = tex.visibleRows[1];
     bool ok = r.ok() && streamRows(r, s);
     if (ok && shape.oneColour) {
+        tex.oneColour = true;
+        std::copy_n(s.first, 4, tex.colour);
         tex.staging = s.first;
         renderer.textureCreated(tex);
         tex.staging = nullptr;
@@ -468,6 +470,8 @@ void takeOpacity(Texture& tex, const PictureShape& shape) {
     tex.opaque = shape.opaque;
     std::copy_n(shape.opaqueRows, 2, tex.opaqueRows);
     std::copy_n(&shape.opaqueRects[0][0], 8, &tex.opaqueRects[0][0]);
+    tex.oneColour = shape.oneColour;
+    std::copy_n(shape.colour, 4, tex.colour);
 }
 
 }  // namespace
@@ -570,6 +574,10 @@ bool TextureCache::load(Texture& tex, std::vector<unsigned char>& bytes, std::st
             if (measured && shape.oneColour) tex.storeY = 0, tex.storeW = tex.storeH = 1;
         }
     }
+    // A picture stored as one texel is that colour throughout.
+    if (shape.oneColour) std::copy_n(data, 4, shape.colour);
+    tex.oneColour = shape.oneColour;
+    std::copy_n(shape.colour, 4, tex.colour);
     // The renderer uploads straight from the decoder's buffer; a copy is kept only when it is
     // wanted afterwards, so a large picture is never held twice while it loads.
     tex.staging = data;

@@ -37,6 +37,7 @@ struct PictureShape {
     int opaqueRows[2] = {0, 0};
     std::vector<uint16_t> rowSpans;  // see Texture::rowSpans
     int opaqueRects[2][4] = {};      // see Texture::opaqueRects
+    uint8_t colour[4] = {};          // see Texture::colour (oneColour only)
 };
 
 // Which of a picture's pixels cover what lies beneath: `opaque` when every pixel has full
@@ -88,6 +89,10 @@ public:
     // top-left origin, w == 0: none) whose every pixel has full alpha, so that a card or a panel
     // hides what lies under its middle (see measureOpaqueRects).
     int opaqueRects[2][4] = {};
+    // Known from the decoded pixels (false until then): every pixel is `colour` (premultiplied
+    // RGBA8), so a full-screen shade of black can be drawn by darkening what lies beneath it.
+    bool oneColour = false;
+    uint8_t colour[4] = {};
     // A canvas (render target): the box (x, y, w, h; top-left origin, in its pixels) outside
     // which it is known to be transparent, kept by the canvas as it draws; w < 0: anywhere.
     int drawnBox[4] = {0, 0, -1, -1};

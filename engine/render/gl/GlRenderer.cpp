@@ -39,12 +39,13 @@ attribute vec2 aUv;
 attribute vec4 aColor;
 uniform vec4 uXform;
 uniform vec4 uUvXform;
+uniform vec4 uShade;
 varying vec2 vUv;
 varying vec4 vColor;
 void main() {
     gl_Position = vec4(aPos * uXform.xy + uXform.zw, 0.0, 1.0);
     vUv = aUv * uUvXform.xy + uUvXform.zw;
-    vColor = aColor;
+    vColor = aColor * uShade;
 }
 )";
 
@@ -140,6 +141,9 @@ GlRenderer::GlRenderer() {
     uXform_ = glGetUniformLocation(program_, "uXform");
     uUvXform_ = glGetUniformLocation(program_, "uUvXform");
     glUniform4f(uUvXform_, 1.f, 1.f, 0.f, 0.f);
+    uShade_ = glGetUniformLocation(program_, "uShade");
+    glUniform4f(uShade_, 1.f, 1.f, 1.f, 1.f);
+    shade_ = 1.f;
     uTex_ = glGetUniformLocation(program_, "uTex");
     glUniform1i(uTex_, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -461,7 +465,7 @@ void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t cou
         const DrawCommand& c = list.commands[i];
         if (c.vertexCount == 0 || c.firstVertex + c.vertexCount > list.vertices.size()) continue;
         const DrawMode mode = plan && i < plan->modes.size() ? plan->modes[i] : DrawMode::Blended;
-        if (mode == DrawMode::Hidden) continue;
+        if (mode == DrawMode::Hidden || mode == DrawMode::Folded) continue;
         if (plan && drawFromCopy(list, i, t, *plan)) continue;
         for (DrawnCopy& d : copies_)
             if (c.texture && d.serial == c.texture->serial) {
@@ -490,10 +494,12 @@ void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t cou
         if (pieces > 0) {
             // Each piece its own scissor box: they share no pixel, so nothing blends twice.
             for (uint32_t k = 0; k < pieces; ++k) {
+                setPieceShade(*plan, plan->pieceFirst[i] + k);
                 setScissorBox(plan->pieces[plan->pieceFirst[i] + k]);
                 glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex),
                              static_cast<GLsizei>(c.vertexCount));
             }
+            setShade(1.f);
             continue;
         }
         if (plan && i < plan->cut.size() && plan->cut[i])
@@ -631,9 +637,11 @@ bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target
     const uint32_t pieces = index < plan.pieceCount.size() ? plan.pieceCount[index] : 0;
     if (pieces > 0) {
         for (uint32_t k = 0; k < pieces; ++k) {
+            setPieceShade(plan, plan.pieceFirst[index] + k);
             setScissorBox(plan.pieces[plan.pieceFirst[index] + k]);
             glDrawArrays(GL_TRIANGLES, 0, 6);
         }
+        setShade(1.f);
         return true;
     }
     if (index < plan.cut.size() && plan.cut[index])
@@ -715,6 +723,16 @@ void GlRenderer::setUvTransform(const Texture* tex) {
     if (std::equal(u, u + 4, uvXform_)) return;
     std::copy(u, u + 4, uvXform_);
     glUniform4f(uUvXform_, u[0], u[1], u[2], u[3]);
+}
+
+void GlRenderer::setPieceShade(const FramePlan& plan, size_t piece) {
+    setShade(piece < plan.pieceShade.size() ? plan.pieceShade[piece] : 1.f);
+}
+
+void GlRenderer::setShade(float k) {
+    if (k == shade_) return;
+    shade_ = k;
+    glUniform4f(uShade_, k, k, k, 1.f);
 }
 
 void GlRenderer::drawTriangles(const std::vector<Vertex>& verts, GLuint texture, BlendFunc blend) {
@@ -990,6 +1008,7 @@ void GlRenderer::drawScenes(const DrawList& list) {
         plan_.modes.assign(plan_.modes.size(), DrawMode::Blended);
         plan_.cut.assign(plan_.cut.size(), false);
         plan_.pieceCount.assign(plan_.pieceCount.size(), 0);
+        plan_.pieceShade.clear();
     }
 
     bindTarget(frame_);

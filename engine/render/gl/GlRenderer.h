@@ -139,6 +139,9 @@ private:
     unsigned textureFor(const Texture* tex);
     // Maps the whole picture's coordinates onto the part of it that is stored.
     void setUvTransform(const Texture* tex);
+    // The factor the next draws' colours (not their alpha) are scaled by (FramePlan::shade).
+    void setShade(float k);
+    void setPieceShade(const FramePlan& plan, size_t piece);
     unsigned createTexture(int w, int h, const uint8_t* pixels);
     bool ensureTarget(Target& t, int w, int h);
     void releaseTarget(Target& t);
@@ -161,8 +164,9 @@ private:
     bool finishFrames_ = false;
     bool finishAtSwitch_ = false;
     unsigned program_ = 0;
-    int uXform_ = -1, uTex_ = -1, uUvXform_ = -1;
+    int uXform_ = -1, uTex_ = -1, uUvXform_ = -1, uShade_ = -1;
     float uvXform_[4] = {1.f, 1.f, 0.f, 0.f};  // last value given to uUvXform
+    float shade_ = 1.f;                        // last value given to uShade (its colour part)
     unsigned listVbo_ = 0, quadVbo_ = 0;
     unsigned white_ = 0;
     Size design_{640.f, 1136.f};

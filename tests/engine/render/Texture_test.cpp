@@ -326,6 +326,16 @@ TEST(TextureCache, APictureLoadedAgainGoesToTheRendererInBandsAndComesOutTheSame
         BandRenderer& renderer = bh.renderer;
         test::Harness& h = bh.h;
         writePng(h.assetDir() + "/fig.png", c.w, c.h, c.x, c.y, c.fw, c.fh, {200, 100, 50, 128});
+        // A picture of one colour says which (premultiplied), on both loads: a shade of it can be
+        // drawn by darkening what lies beneath.
+        const bool oneColour = c.fw == c.w && c.fh == c.h;
+        const std::vector<uint8_t> colour =
+            oneColour ? std::vector<uint8_t>{100, 50, 25, 128} : std::vector<uint8_t>{0, 0, 0, 0};
+        const auto saysItsColour = [&](const Texture& t) {
+            EXPECT_EQ(t.oneColour, oneColour);
+            EXPECT_EQ(std::vector<uint8_t>(t.colour, t.colour + 4), colour);
+        };
+        saysItsColour(*shownOnce(h, "fig.png")->getTexture());
         loadAndRelease(h, "fig.png");
         ASSERT_EQ(renderer.whole, 1);
         const std::vector<uint8_t> first = renderer.stored;
@@ -338,6 +348,7 @@ TEST(TextureCache, APictureLoadedAgainGoesToTheRendererInBandsAndComesOutTheSame
         EXPECT_EQ(renderer.whole + renderer.bands, 1);
         again = shownOnce(h, "fig.png");
         EXPECT_FALSE(again->getTexture()->evicted);
+        saysItsColour(*again->getTexture());
         EXPECT_EQ(std::vector<int>(renderer.box, renderer.box + 4), firstBox);
         EXPECT_EQ(renderer.stored, first);
         EXPECT_TRUE(again->getTexture()->pixels.empty());

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "engine/core/Math.h"
@@ -592,6 +593,102 @@ TEST_F(RendererTest, PlannedFramesShowExactlyWhatDrawingEverythingBlendedShows) 
                 ADD_FAILURE() << "pixel " << (i / 4) % kW << ", " << (i / 4) / kW << " differs when planned";
         }
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(RendererTest, ABlackShadeOverTheWholeFrameIsDrawnOnlyOverWhatIsBlendedBeneathIt) {
+    // An opaque background (and an opaque card), what the case puts between them and the shade
+    // (a one-colour black picture of alpha 150, faded to 200), a picture above, a second shade.
+    std::vector<Color4B> bgTexels;
+    for (int i = 0; i < 64; ++i)
+        bgTexels.push_back({uint8_t(i * 4), uint8_t(255 - i * 3), uint8_t(i * 7), 255});
+    Texture* bg = keep(picture(8, 8, bgTexels));
+    bg->opaque = true, bg->opaqueRows[1] = 8;
+    Texture* star =
+        keep(picture(2, 2, {{250, 240, 90, 255}, {120, 100, 30, 128}, {60, 50, 10, 64}, {0, 0, 0, 0}}));
+    Texture* shade = keep(picture(1, 1, {{0, 0, 0, 150}}));
+    shade->width = 864, shade->height = 1920;
+    shade->storeW = shade->storeH = 1;
+    shade->oneColour = true;
+    std::copy_n(shade->pixels.data(), 4, shade->colour);
+    const Rect starAt{100, 300, 400, 500};
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&)> between;
+        DrawMode shadeMode;  // Blended with pieces over what is blended, or Folded
+        int worst;           // levels from drawing the shade as listed
+    };
+    const Case cases[] = {
+        {"a picture blended over",
+         [&](DrawList& l) {
+             rect(l, star, starAt, {180, 180, 180, 180});
+         },
+         DrawMode::Blended, 1},
+        {"a picture added (it saturates)",
+         [&](DrawList& l) {
+             rect(l, star, starAt, kWhite, {BlendFactor::One, BlendFactor::One});
+         },
+         DrawMode::Blended, 1},
+        {"a blend that reads the destination's colour",
+         [&](DrawList& l) {
+             rect(l, star, starAt, kWhite, {BlendFactor::DstColor, BlendFactor::Zero});
+         },
+         DrawMode::Blended, 1},
+        {"only opaque draws",
+         [&](DrawList& l) {
+             rect(l, bg, {300, 200, 200, 300});
+         },
+         DrawMode::Folded, 1},
+        {"a blended picture over most of the frame (not worth it)",
+         [&](DrawList& l) {
+             rect(l, star, {0, 0, 640, 1100}, {180, 180, 180, 180});
+         },
+         DrawMode::Blended, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DrawList list;
+        rect(list, bg, {-100, -200, 840, 1500});
+        rect(list, bg, {20, 700, 250, 300});
+        k.between(list);
+        const auto shadeAt = uint32_t(list.commands.size());
+        rect(list, shade, {-112, -392, 864, 1920}, {200, 200, 200, 200});
+        rect(list, star, {200, 600, 300, 300});
+        rect(list, shade, {-112, -392, 864, 1920}, {90, 90, 90, 90});
+        scenePass(list, 0);
+        gl_->setPlanning(true);
+        render(list);
+        const std::vector<uint8_t> planned = frame_;
+        const FramePlan& plan = gl_->lastPlan();
+        ASSERT_EQ(plan.modes.size(), list.commands.size());
+        EXPECT_EQ(plan.modes[shadeAt], k.shadeMode);
+        const bool folded = k.worst > 0;
+        if (folded) {
+            const float dark = float(255 - std::lround(150.0 * 200 / 255)) / 255.f;
+            // The background is darkened outside what the shade is drawn over, and as listed within.
+            ASSERT_GT(plan.pieceCount[0], 0u);
+            bool darkened = false;
+            for (uint32_t p = 0; p < plan.pieceCount[0]; ++p) {
+                const float f = plan.pieceShade.at(plan.pieceFirst[0] + p);
+                EXPECT_TRUE(f == 1.f || f == dark) << f;
+                darkened = darkened || f == dark;
+            }
+            EXPECT_TRUE(darkened);
+            EXPECT_EQ(plan.pieceCount[shadeAt] > 0, k.shadeMode == DrawMode::Blended);
+        }
+        EXPECT_EQ(plan.pieceCount[shadeAt + 2], 0u) << "the second shade is drawn as listed";
+
+        gl_->setPlanning(false);
+        rect(list, nullptr, {0, 0, 1, 1}, {0, 0, 0, 0});  // a new list, so the frame is drawn again
+        render(list);
+        int worst = 0, differing = 0;
+        for (size_t i = 0; i < frame_.size(); ++i) {
+            const int d = std::abs(int(frame_[i]) - int(planned[i]));
+            worst = std::max(worst, d);
+            differing += d > 0;
+        }
+        EXPECT_LE(worst, k.worst) << "levels from drawing the shade as listed (" << differing
+                                  << " channels differ)";
+    }
 }
 
 TEST_F(RendererTest, AFrameThatShowsNothingNewIsNotDrawnAgain) {
