@@ -27,6 +27,11 @@ struct Box {
 // with what lies beneath never counts as covering a pixel it may miss.
 constexpr float kEdge = 1.f / 64.f;
 
+// A rasteriser shades pixels in small square blocks, a whole block wherever a draw touches it
+// (Mesa's software one 4 x 4): pieces of one picture that meet on a block's edge shade each
+// pixel once, pieces that meet inside a block shade the block twice.
+constexpr int kBlock = 4;
+
 struct Mapper {
     float sx = 1.f, sy = 1.f;
     Box screen;
@@ -235,8 +240,9 @@ void splitByRows(const DrawList& list, const DrawCommand& c, const Mapper& m, co
     constexpr size_t kMaxPieces = 24;
     const int rows = int(b.y1 - b.y0);
     if (rows < 2) return;
-    // Rows are looked at in bands of a few, so that a tall draw costs the plan little.
-    const int step = std::max(1, rows / 512);
+    // Rows are looked at in bands of a few, so that a tall draw costs the plan little; the bands
+    // end on whole blocks of kBlock rows, so two runs never share a block.
+    const int step = std::max(kBlock, (rows / 512 + kBlock - 1) / kBlock * kBlock);
     const float w = float(tex->width), h = float(tex->height);
     struct Run {
         PixelBox box;
@@ -245,8 +251,8 @@ void splitByRows(const DrawList& list, const DrawCommand& c, const Mapper& m, co
     };
     std::vector<Run> runs;
     bool open = false;
-    for (int ya = int(b.y0); ya < int(b.y1); ya += step) {
-        const int yb = std::min(int(b.y1), ya + step);
+    for (int ya = int(b.y0), yb = 0; ya < int(b.y1); ya = yb) {
+        yb = std::min(int(b.y1), (ya / step + 1) * step);
         // Picture rows the pixel centres of these rows can sample, one more each side.
         float va = tl.v + ((float(ya) + 0.5f) / m.sy - tl.y) * (bl.v - tl.v) / (bl.y - tl.y);
         float vb = tl.v + ((float(yb) - 0.5f) / m.sy - tl.y) * (bl.v - tl.v) / (bl.y - tl.y);
@@ -510,6 +516,13 @@ std::vector<PixelBox> drawnBoxes(const DrawList& list, const DrawCommand& c, con
         PixelBox{int(std::floor(b.x0)), int(std::floor(b.y0)), int(std::ceil(b.x1)), int(std::ceil(b.y1))}};
 }
 
+int floorTo(int v) {
+    return v >= 0 ? v / kBlock * kBlock : -((-v + kBlock - 1) / kBlock * kBlock);
+}
+int ceilTo(int v) {
+    return -floorTo(-v);
+}
+
 PixelBox overlap(const PixelBox& a, const PixelBox& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
@@ -558,15 +571,17 @@ void foldShades(const DrawList& list, const std::vector<std::pair<uint32_t, uint
             std::vector<PixelBox> shown;
             for (uint32_t j : beneath) {
                 if (plan.modes[j] == DrawMode::Opaque) continue;
-                for (const PixelBox& b : drawnBoxes(list, list.commands[j], m, plan, j))
+                for (PixelBox b : drawnBoxes(list, list.commands[j], m, plan, j)) {
+                    b = {floorTo(b.x0), floorTo(b.y0), ceilTo(b.x1), ceilTo(b.y1)};
                     for (const PixelBox& r : without(b, shown)) shown.push_back(r);
+                }
             }
             if (shown.size() > kMaxShown) {
                 PixelBox all = shown.front();
                 for (const PixelBox& r : shown)
                     all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1),
                            std::max(all.y1, r.y1)};
-                shown = {all};
+                shown = {all};  // its edges are on blocks too
             }
             const PixelBox screen{0, 0, int(m.screen.x1), int(m.screen.y1)};
             double area = 0.0;
