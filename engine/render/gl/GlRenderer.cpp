@@ -243,6 +243,9 @@ void GlRenderer::textureCreated(Texture& tex) {
     // New pixels for a picture the frame shows: the next frame is drawn, list or no list. A
     // picture asked back while it is drawn comes back as it was.
     if (!drawing_ && shownScene_.shows(tex.serial)) shownScene_.invalidate();
+    if (tex.renderTarget &&
+        std::none_of(canvases_.begin(), canvases_.end(), [&](const CanvasUse& u) { return u.tex == &tex; }))
+        canvases_.push_back({&tex, frames_});
     textureFor(&tex);
 }
 
@@ -257,6 +260,7 @@ void GlRenderer::textureRows(Texture& tex, int y, int rows, const uint8_t* pixel
 
 void GlRenderer::textureDestroyed(Texture& tex) {
     if (shownScene_.shows(tex.serial)) shownScene_.invalidate();
+    std::erase_if(canvases_, [&](const CanvasUse& u) { return u.tex == &tex; });
     // A kept list never draws a picture that is gone.
     for (DrawList* kept : {&lastList_, &lastOverlay_})
         for (DrawCommand& c : kept->commands)
@@ -296,6 +300,9 @@ GLuint GlRenderer::textureFor(const Texture* ctex) {
         pictureSource_->restore(*tex);  // back in by the usual upload, the picture as it was
     }
     if (tex->width <= 0 || tex->height <= 0) return 0;
+    if (tex->renderTarget)
+        for (CanvasUse& u : canvases_)
+            if (u.tex == tex) u.used = frames_;
     auto name = static_cast<GLuint>(tex->handle);
     auto it = name ? versions_.find(name) : versions_.end();
     const bool hasPixels = tex->pixels.size() >= static_cast<size_t>(tex->storedWidth()) *
@@ -680,6 +687,21 @@ bool GlRenderer::makeCopy(const DrawList& list, const DrawCommand& c, const Targ
     return true;
 }
 
+void GlRenderer::releaseIdleCanvases() {
+    constexpr uint64_t kIdleFrames = 60;
+    for (const CanvasUse& u : canvases_) {
+        Texture& tex = *u.tex;
+        // drawnBox width 0: known to be transparent everywhere (negative: anything anywhere).
+        if (!tex.handle || tex.drawnBox[2] != 0 || frames_ - u.used <= kIdleFrames) continue;
+        if (tex.handle2) {
+            auto fbo = static_cast<GLuint>(tex.handle2);
+            glDeleteFramebuffers(1, &fbo);
+            tex.handle2 = 0;
+        }
+        releaseGlCopy(tex);
+    }
+}
+
 void GlRenderer::settleCopies() {
     for (auto it = copies_.begin(); it != copies_.end();) {
         if (it->seen == frames_) {
@@ -1042,6 +1064,7 @@ void GlRenderer::drawScenes(const DrawList& list) {
         composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
     });
     settleCopies();
+    releaseIdleCanvases();
     // Two screens' worth, drawn only while a transition runs: not held between transitions.
     if (!transition) {
         releaseTarget(sceneOut_);

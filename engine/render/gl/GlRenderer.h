@@ -158,6 +158,10 @@ private:
                   Target& copy);
     // After a frame: copies not drawn in it go; pictures drawn only through their copies are let go.
     void settleCopies();
+    // Gives back the GL texture of every canvas that holds nothing (transparent throughout)
+    // and has been neither drawn nor drawn into for a second of drawn frames: it is made again,
+    // transparent, when it is next used.
+    void releaseIdleCanvases();
 
     bool ok_ = false;
     bool keepPixels_ = false;
@@ -228,6 +232,12 @@ private:
     // Pictures asked back after being let go for their copies: they stay (no reading a file
     // again and again for a picture that keeps moving).
     std::vector<uint64_t> restoredSerials_;
+    // The canvases (render targets) the renderer was given, and the frame each was last used.
+    struct CanvasUse {
+        Texture* tex = nullptr;
+        uint64_t used = 0;
+    };
+    std::vector<CanvasUse> canvases_;
     bool drawnCopies_ = true;
     uint64_t frames_ = 0;
     uint64_t canvasDraws_ = 0;   // canvas drawing: a canvas the frame shows may look different

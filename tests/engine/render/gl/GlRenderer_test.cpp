@@ -182,6 +182,49 @@ TEST_F(RendererTest, CanvasKeepsDrawingsAndErasesUnderAStroke) {
     }
 }
 
+TEST_F(RendererTest, AnEmptyCanvasGivesBackItsTextureUntilItIsUsedAgain) {
+    // Two canvases the frame names: one holding nothing (as one is made, or cleared), one drawn into.
+    Texture* empty = keep(picture(64, 64, {}, true));
+    Texture* drawn = keep(picture(64, 64, {}, true));
+    for (Texture* c : {empty, drawn}) gl_->textureCreated(*c);
+    std::fill_n(empty->drawnBox, 4, 0);
+    DrawList snap;
+    rect(snap, nullptr, {0, 0, 64, 64}, kBlue);
+    snap.canvasPasses.push_back({drawn, true, {0, 0, 0, 0}, 0, 1});
+    gl_->renderCanvasPasses(snap);
+    ASSERT_NE(empty->handle, 0u);
+    const auto frame = [&](int k) {
+        DrawList list;
+        rect(list, nullptr, {0, 0, 640, 1136}, kGreen);
+        rect(list, nullptr, {float(k % 7), 0, 10, 10}, kRed);  // every frame new, so every one drawn
+        rect(list, empty, {0, 0, 640, 1136});
+        rect(list, drawn, {0, 568, 640, 568});
+        scenePass(list, 0);
+        render(list);
+    };
+    for (int k = 0; k < 30; ++k) frame(k);
+    EXPECT_NE(empty->handle, 0u) << "kept while it may be used again soon";
+    for (int k = 30; k < 70; ++k) frame(k);
+    EXPECT_EQ(empty->handle, 0u) << "given back after a second of frames";
+    EXPECT_NE(drawn->handle, 0u) << "what a canvas holds stays";
+    EXPECT_TRUE(near(at(320, 1000), B));
+    EXPECT_TRUE(near(at(320, 300), G)) << "the empty canvas still shows nothing";
+
+    // Drawn into again: made anew, transparent, then the drawing.
+    DrawList stroke;
+    rect(stroke, nullptr, {0, 0, 32, 64}, kRed);
+    stroke.canvasPasses.push_back({empty, false, {}, 0, 1});
+    gl_->renderCanvasPasses(stroke);
+    empty->drawnBox[2] = 33, empty->drawnBox[3] = 64;  // as the canvas node keeps it
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(gl_->readTexture(*empty, px));
+    EXPECT_TRUE(near(pixel(px, 64, 10, 32), R));
+    EXPECT_TRUE(near(pixel(px, 64, 50, 32), {0, 0, 0, 0}));
+    frame(70);
+    EXPECT_TRUE(near(at(100, 300), R));
+    EXPECT_TRUE(near(at(500, 300), G));
+}
+
 TEST_F(RendererTest, PicturesWhosePixelsChangeAreUploadedAgain) {
     Texture* label = keep(picture(1, 1, {kRed}));
     DrawList list;
