@@ -567,22 +567,25 @@ void foldShades(const DrawList& list, const std::vector<std::pair<uint32_t, uint
                 beneath.push_back(i);
                 continue;
             }
-            // Where something blended lies beneath: the black is drawn there.
+            // Where something blended lies beneath: the black is drawn there. Past kMaxShown boxes,
+            // over the box around them all (its edges on blocks too).
             std::vector<PixelBox> shown;
+            const auto gather = [&shown] {
+                PixelBox all = shown.front();
+                for (const PixelBox& r : shown)
+                    all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1),
+                           std::max(all.y1, r.y1)};
+                shown = {all};
+            };
             for (uint32_t j : beneath) {
                 if (plan.modes[j] == DrawMode::Opaque) continue;
                 for (PixelBox b : drawnBoxes(list, list.commands[j], m, plan, j)) {
                     b = {floorTo(b.x0), floorTo(b.y0), ceilTo(b.x1), ceilTo(b.y1)};
                     for (const PixelBox& r : without(b, shown)) shown.push_back(r);
+                    if (shown.size() > 4 * kMaxShown) gather();  // the plan stays cheap
                 }
             }
-            if (shown.size() > kMaxShown) {
-                PixelBox all = shown.front();
-                for (const PixelBox& r : shown)
-                    all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1),
-                           std::max(all.y1, r.y1)};
-                shown = {all};  // its edges are on blocks too
-            }
+            if (shown.size() > kMaxShown) gather();
             const PixelBox screen{0, 0, int(m.screen.x1), int(m.screen.y1)};
             double area = 0.0;
             for (PixelBox& r : shown) {
