@@ -139,7 +139,7 @@ private:
     unsigned textureFor(const Texture* tex);
     // Maps the whole picture's coordinates onto the part of it that is stored.
     void setUvTransform(const Texture* tex);
-    // The factor the next draws' colours (not their alpha) are scaled by (FramePlan::shade).
+    // The factor the next draws' colours (not their alpha) are scaled by (FramePlan::pieceShade).
     void setShade(float k);
     void setPieceShade(const FramePlan& plan, size_t piece);
     unsigned createTexture(int w, int h, const uint8_t* pixels);
