@@ -74,14 +74,20 @@ Box boundsOf(const DrawList& list, const DrawCommand& c, const Mapper& m) {
     return b.intersect(m.clipOf(c));
 }
 
+// Whether six vertices from addQuad (bl, br, tl, tl, br, tr) make a rectangle along the axes.
+bool uprightQuad(const Vertex* q) {
+    const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
+    const auto samePos = [](const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y; };
+    return samePos(q[2], q[3]) && samePos(q[1], q[4]) && bl.y == br.y && tl.y == tr.y && bl.x == tl.x &&
+           br.x == tr.x;
+}
+
 // The parts of one quad of the command (six vertices from addQuad: bl, br, tl, tl, br, tr) that
 // cover whatever is beneath: all of it for an opaque picture, else its band of fully opaque rows
 // and its opaque rectangles. Returns how many boxes it put in `out` (at most 3).
 int coversOfQuad(const Vertex* q, const Texture* tex, const Mapper& m, Box out[3]) {
+    if (!uprightQuad(q)) return 0;
     const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
-    const auto samePos = [](const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y; };
-    if (!samePos(q[2], q[3]) || !samePos(q[1], q[4])) return 0;
-    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return 0;  // turned
     for (int i = 0; i < 6; ++i)
         if (q[i].color.a != 255) return 0;
     const auto inPixels = [&](float x0, float y0, float x1, float y1) {
@@ -330,6 +336,23 @@ PixelBox innerPixels(const Box& o) {
                     int(std::floor(std::min(o.x1, kFar))), int(std::floor(std::min(o.y1, kFar)))};
 }
 
+// The whole pixels a box touches.
+PixelBox outerPixels(const Box& b) {
+    return PixelBox{int(std::floor(b.x0)), int(std::floor(b.y0)), int(std::ceil(b.x1)), int(std::ceil(b.y1))};
+}
+
+PixelBox overlap(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// The pixels of `p` around `in` (a box within it), as up to four boxes sharing no pixel: below,
+// above, then left and right of it within its rows.
+void pushAround(const PixelBox& p, const PixelBox& in, std::vector<PixelBox>& out) {
+    for (const PixelBox& r : {PixelBox{p.x0, p.y0, p.x1, in.y0}, PixelBox{p.x0, in.y1, p.x1, p.y1},
+                              PixelBox{p.x0, in.y0, in.x0, in.y1}, PixelBox{in.x1, in.y0, p.x1, in.y1}})
+        if (!r.empty()) out.push_back(r);
+}
+
 // Takes the covers' pixels off `pieces` (boxes sharing no pixel), each cover only where that
 // removes enough to pay for the extra pieces, so that the draw beneath shades only what can show.
 void subtractCovers(std::vector<PixelBox>& pieces, const std::vector<Box>& covers) {
@@ -344,18 +367,13 @@ void subtractCovers(std::vector<PixelBox>& pieces, const std::vector<Box>& cover
         long long removed = 0;
         next.clear();
         for (const PixelBox& p : pieces) {
-            const PixelBox in{std::max(p.x0, k.x0), std::max(p.y0, k.y0), std::min(p.x1, k.x1),
-                              std::min(p.y1, k.y1)};
+            const PixelBox in = overlap(p, k);
             if (in.empty()) {
                 next.push_back(p);
                 continue;
             }
             removed += 1LL * (in.x1 - in.x0) * (in.y1 - in.y0);
-            // Below, above, then left and right of it within its rows.
-            for (const PixelBox& r :
-                 {PixelBox{p.x0, p.y0, p.x1, in.y0}, PixelBox{p.x0, in.y1, p.x1, p.y1},
-                  PixelBox{p.x0, in.y0, in.x0, in.y1}, PixelBox{in.x1, in.y0, p.x1, in.y1}})
-                if (!r.empty()) next.push_back(r);
+            pushAround(p, in, next);
         }
         if (removed >= kWorthIt && next.size() <= kMaxPieces) pieces.swap(next);
     }
@@ -368,8 +386,7 @@ void cutByCovers(const Box& b, const std::vector<Box>& covers, FramePlan& plan, 
         const auto first = plan.pieces.begin() + plan.pieceFirst[index];
         pieces.assign(first, first + plan.pieceCount[index]);
     } else {
-        pieces.push_back(PixelBox{int(std::floor(b.x0)), int(std::floor(b.y0)), int(std::ceil(b.x1)),
-                                  int(std::ceil(b.y1))});
+        pieces.push_back(outerPixels(b));
     }
     const size_t before = pieces.size();
     const PixelBox whole = pieces.front();
@@ -467,10 +484,8 @@ void planTarget(const DrawList& list, const std::vector<std::pair<uint32_t, uint
 bool coversTarget(const DrawList& list, const DrawCommand& c, const Mapper& m) {
     if (c.vertexCount != 6 || !validCommand(list, c)) return false;
     const Vertex* q = &list.vertices[c.firstVertex];
-    const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
-    const auto samePos = [](const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y; };
-    if (!samePos(q[2], q[3]) || !samePos(q[1], q[4])) return false;
-    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return false;  // turned
+    if (!uprightQuad(q)) return false;
+    const Vertex &bl = q[0], &br = q[1], &tl = q[2];
     const Box b{std::min(bl.x, br.x) * m.sx, std::min(bl.y, tl.y) * m.sy, std::max(bl.x, br.x) * m.sx,
                 std::max(bl.y, tl.y) * m.sy};
     const Box& s = m.screen;
@@ -485,8 +500,7 @@ bool darkensOnly(const DrawList& list, const DrawCommand& c, const Mapper& m, fl
     const Vertex* q = &list.vertices[c.firstVertex];
     const Color4B col = q[0].color;
     for (int i = 1; i < 6; ++i)
-        if (q[i].color.r != col.r || q[i].color.g != col.g || q[i].color.b != col.b || q[i].color.a != col.a)
-            return false;
+        if (q[i].color != col) return false;
     bool black = col.r == 0 && col.g == 0 && col.b == 0;
     int alpha = 255;
     if (c.texture) {
@@ -512,8 +526,7 @@ std::vector<PixelBox> drawnBoxes(const DrawList& list, const DrawCommand& c, con
     if (plan.cut[i]) return {plan.boxes[i]};
     const Box b = boundsOf(list, c, m);
     if (b.empty()) return {};
-    return {
-        PixelBox{int(std::floor(b.x0)), int(std::floor(b.y0)), int(std::ceil(b.x1)), int(std::ceil(b.y1))}};
+    return {outerPixels(b)};
 }
 
 int floorTo(int v) {
@@ -523,10 +536,6 @@ int ceilTo(int v) {
     return -floorTo(-v);
 }
 
-PixelBox overlap(const PixelBox& a, const PixelBox& b) {
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
 // `p` without the pixels of every box of `off`, as boxes sharing no pixel.
 std::vector<PixelBox> without(const PixelBox& p, const std::vector<PixelBox>& off) {
     std::vector<PixelBox> left{p}, next;
@@ -534,99 +543,98 @@ std::vector<PixelBox> without(const PixelBox& p, const std::vector<PixelBox>& of
         next.clear();
         for (const PixelBox& q : left) {
             const PixelBox in = overlap(q, k);
-            if (in.empty()) {
+            if (in.empty())
                 next.push_back(q);
-                continue;
-            }
-            for (const PixelBox& r :
-                 {PixelBox{q.x0, q.y0, q.x1, in.y0}, PixelBox{q.x0, in.y1, q.x1, q.y1},
-                  PixelBox{q.x0, in.y0, in.x0, in.y1}, PixelBox{in.x1, in.y0, q.x1, in.y1}})
-                if (!r.empty()) next.push_back(r);
+            else
+                pushAround(q, in, next);
         }
         left.swap(next);
     }
     return left;
 }
 
-// Folds the lowest translucent black drawn over the whole target into what it darkens, where
-// only opaque draws lie beneath it: there those draws are drawn with their colours scaled (one
-// rounding instead of two, within a level), and the black is drawn only over the pixels that
-// something blended touches beneath it, where everything is drawn as listed (the same pixels).
-void foldShades(const DrawList& list, const std::vector<std::pair<uint32_t, uint32_t>>& ranges,
-                const Mapper& m, FramePlan& plan) {
+// Folds the shade at command `shade` (a translucent black over the whole target that scales what
+// it covers by `k`) into what it darkens, where only opaque draws lie beneath it: there those
+// draws are drawn with their colours scaled (one rounding instead of two, within a level), and
+// the shade is drawn only over the pixels that something blended touches beneath it, where
+// everything is drawn as listed (the same pixels). `beneath`: the target's drawn commands under it.
+void foldShade(const DrawList& list, const Mapper& m, FramePlan& plan, uint32_t shade, float k,
+               const std::vector<uint32_t>& beneath) {
     // Each piece is a draw call: past these, the cuts cost more than the pixels they save.
     constexpr size_t kMaxShown = 16, kMaxPieces = 32;
-    constexpr double kMostShown = 0.85;  // of the target: the black itself is drawn over more
-    std::vector<uint32_t> beneath;       // the target's drawn commands, in order
+    constexpr double kMostShown = 0.85;  // of the target: the shade itself is drawn over more
+    // Where something blended lies beneath: the shade is drawn there. Past kMaxShown boxes, over
+    // the box around them all (its edges on blocks too).
+    std::vector<PixelBox> shown;
+    const auto gather = [&shown] {
+        PixelBox all = shown.front();
+        for (const PixelBox& r : shown)
+            all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1),
+                   std::max(all.y1, r.y1)};
+        shown = {all};
+    };
+    for (uint32_t j : beneath) {
+        if (plan.modes[j] == DrawMode::Opaque) continue;
+        for (PixelBox b : drawnBoxes(list, list.commands[j], m, plan, j)) {
+            b = {floorTo(b.x0), floorTo(b.y0), ceilTo(b.x1), ceilTo(b.y1)};
+            for (const PixelBox& r : without(b, shown)) shown.push_back(r);
+            if (shown.size() > 4 * kMaxShown) gather();  // the plan stays cheap
+        }
+    }
+    if (shown.size() > kMaxShown) gather();
+    const PixelBox screen{0, 0, int(m.screen.x1), int(m.screen.y1)};
+    double area = 0.0;
+    for (PixelBox& r : shown) {
+        r = overlap(r, screen);
+        if (!r.empty()) area += double(r.x1 - r.x0) * double(r.y1 - r.y0);
+    }
+    std::erase_if(shown, [](const PixelBox& r) { return r.empty(); });
+    if (area > kMostShown * double(screen.x1) * double(screen.y1)) return;
+    // The opaque draws beneath: scaled outside those pixels, as listed inside them.
+    struct Split {
+        uint32_t index;
+        std::vector<PixelBox> pieces;
+        std::vector<float> shades;
+    };
+    std::vector<Split> splits;
+    for (uint32_t j : beneath) {
+        if (plan.modes[j] != DrawMode::Opaque) continue;
+        Split sp{j, {}, {}};
+        for (const PixelBox& b : drawnBoxes(list, list.commands[j], m, plan, j)) {
+            for (const PixelBox& r : without(b, shown)) sp.pieces.push_back(r), sp.shades.push_back(k);
+            for (const PixelBox& r : shown)
+                if (const PixelBox in = overlap(b, r); !in.empty())
+                    sp.pieces.push_back(in), sp.shades.push_back(1.f);
+        }
+        if (sp.pieces.size() > kMaxPieces) return;
+        splits.push_back(std::move(sp));
+    }
+    plan.pieceShade.resize(plan.pieces.size(), 1.f);
+    const auto give = [&](uint32_t index, const std::vector<PixelBox>& pieces,
+                          const std::vector<float>& shades) {
+        plan.pieceFirst[index] = uint32_t(plan.pieces.size());
+        plan.pieceCount[index] = uint32_t(pieces.size());
+        plan.pieces.insert(plan.pieces.end(), pieces.begin(), pieces.end());
+        plan.pieceShade.insert(plan.pieceShade.end(), shades.begin(), shades.end());
+        if (pieces.empty()) plan.modes[index] = DrawMode::Hidden;
+    };
+    for (const Split& sp : splits) give(sp.index, sp.pieces, sp.shades);
+    if (shown.empty())
+        plan.modes[shade] = DrawMode::Folded;
+    else
+        give(shade, shown, std::vector<float>(shown.size(), 1.f));
+}
+
+// Folds the lowest translucent black drawn over the whole target (see foldShade).
+void foldShades(const DrawList& list, const std::vector<std::pair<uint32_t, uint32_t>>& ranges,
+                const Mapper& m, FramePlan& plan) {
+    std::vector<uint32_t> beneath;  // the target's drawn commands, in order
     for (const auto& [first, count] : ranges)
         for (uint32_t i = first; i < first + count && i < list.commands.size(); ++i) {
             const DrawCommand& c = list.commands[i];
             if (!validCommand(list, c) || plan.modes[i] == DrawMode::Hidden) continue;
-            float k = 1.f;
-            if (!darkensOnly(list, c, m, k)) {
-                beneath.push_back(i);
-                continue;
-            }
-            // Where something blended lies beneath: the black is drawn there. Past kMaxShown boxes,
-            // over the box around them all (its edges on blocks too).
-            std::vector<PixelBox> shown;
-            const auto gather = [&shown] {
-                PixelBox all = shown.front();
-                for (const PixelBox& r : shown)
-                    all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1),
-                           std::max(all.y1, r.y1)};
-                shown = {all};
-            };
-            for (uint32_t j : beneath) {
-                if (plan.modes[j] == DrawMode::Opaque) continue;
-                for (PixelBox b : drawnBoxes(list, list.commands[j], m, plan, j)) {
-                    b = {floorTo(b.x0), floorTo(b.y0), ceilTo(b.x1), ceilTo(b.y1)};
-                    for (const PixelBox& r : without(b, shown)) shown.push_back(r);
-                    if (shown.size() > 4 * kMaxShown) gather();  // the plan stays cheap
-                }
-            }
-            if (shown.size() > kMaxShown) gather();
-            const PixelBox screen{0, 0, int(m.screen.x1), int(m.screen.y1)};
-            double area = 0.0;
-            for (PixelBox& r : shown) {
-                r = overlap(r, screen);
-                if (!r.empty()) area += double(r.x1 - r.x0) * double(r.y1 - r.y0);
-            }
-            std::erase_if(shown, [](const PixelBox& r) { return r.empty(); });
-            if (area > kMostShown * double(screen.x1) * double(screen.y1)) return;
-            // The opaque draws beneath: scaled outside those pixels, as listed inside them.
-            struct Split {
-                uint32_t index;
-                std::vector<PixelBox> pieces;
-                std::vector<float> shades;
-            };
-            std::vector<Split> splits;
-            for (uint32_t j : beneath) {
-                if (plan.modes[j] != DrawMode::Opaque) continue;
-                Split sp{j, {}, {}};
-                for (const PixelBox& b : drawnBoxes(list, list.commands[j], m, plan, j)) {
-                    for (const PixelBox& r : without(b, shown))
-                        sp.pieces.push_back(r), sp.shades.push_back(k);
-                    for (const PixelBox& r : shown)
-                        if (const PixelBox in = overlap(b, r); !in.empty())
-                            sp.pieces.push_back(in), sp.shades.push_back(1.f);
-                }
-                if (sp.pieces.size() > kMaxPieces) return;
-                splits.push_back(std::move(sp));
-            }
-            plan.pieceShade.resize(plan.pieces.size(), 1.f);
-            const auto give = [&](uint32_t index, const std::vector<PixelBox>& pieces,
-                                  const std::vector<float>& shades) {
-                plan.pieceFirst[index] = uint32_t(plan.pieces.size());
-                plan.pieceCount[index] = uint32_t(pieces.size());
-                plan.pieces.insert(plan.pieces.end(), pieces.begin(), pieces.end());
-                plan.pieceShade.insert(plan.pieceShade.end(), shades.begin(), shades.end());
-                if (pieces.empty()) plan.modes[index] = DrawMode::Hidden;
-            };
-            for (const Split& sp : splits) give(sp.index, sp.pieces, sp.shades);
-            give(i, shown, std::vector<float>(shown.size(), 1.f));
-            if (shown.empty()) plan.modes[i] = DrawMode::Folded;
-            return;
+            if (float k = 1.f; darkensOnly(list, c, m, k)) return foldShade(list, m, plan, i, k, beneath);
+            beneath.push_back(i);
         }
 }
 
