@@ -265,15 +265,15 @@ void GlRenderer::textureDestroyed(Texture& tex) {
     for (DrawList* kept : {&lastList_, &lastOverlay_})
         for (DrawCommand& c : kept->commands)
             if (c.texture == &tex) c.vertexCount = 0;
-    if (tex.handle2) {
-        auto fbo = static_cast<GLuint>(tex.handle2);
-        glDeleteFramebuffers(1, &fbo);
-    }
-    tex.handle2 = 0;
     releaseGlCopy(tex);
 }
 
 void GlRenderer::releaseGlCopy(Texture& tex) {
+    if (tex.handle2) {
+        auto fbo = static_cast<GLuint>(tex.handle2);
+        glDeleteFramebuffers(1, &fbo);
+        tex.handle2 = 0;
+    }
     for (auto it = copies_.begin(); it != copies_.end();)
         if (it->serial == tex.serial) {
             releaseTarget(it->copy);
@@ -281,6 +281,10 @@ void GlRenderer::releaseGlCopy(Texture& tex) {
         } else {
             ++it;
         }
+    deleteGlTexture(tex);
+}
+
+void GlRenderer::deleteGlTexture(Texture& tex) {
     if (tex.handle) {
         auto name = static_cast<GLuint>(tex.handle);
         versions_.erase(name);
@@ -693,11 +697,6 @@ void GlRenderer::releaseIdleCanvases() {
         Texture& tex = *u.tex;
         // drawnBox width 0: known to be transparent everywhere (negative: anything anywhere).
         if (!tex.handle || tex.drawnBox[2] != 0 || frames_ - u.used <= kIdleFrames) continue;
-        if (tex.handle2) {
-            auto fbo = static_cast<GLuint>(tex.handle2);
-            glDeleteFramebuffers(1, &fbo);
-            tex.handle2 = 0;
-        }
         releaseGlCopy(tex);
     }
 }
@@ -722,11 +721,7 @@ void GlRenderer::settleCopies() {
         // its file (the texture cache's restore) when a quad moves. Once back, it stays.
         if (onlyCopies && !restored && tex && tex->handle && !tex->evicted && !tex->name.empty() &&
             pictureSource_ && !keepPixels_ && tex->pixels.empty()) {
-            auto name = static_cast<GLuint>(tex->handle);
-            versions_.erase(name);
-            if (boundTexture_ == name) boundTexture_ = ~0u;
-            glDeleteTextures(1, &name);
-            tex->handle = 0;
+            deleteGlTexture(*tex);  // its copies serve on
             tex->evicted = true;
         }
     }

@@ -116,8 +116,11 @@ private:
     void letGoOfFrozen(const DrawList& list);
     // Gives a picture's GL copy back (it comes back through the picture source when drawn).
     void letGo(Texture& tex);
-    // Deletes a picture's GL texture and the copies made of it at their drawn size.
+    // Deletes a texture's GL texture (and a canvas's framebuffer) and the copies made of it at
+    // their drawn size.
     void releaseGlCopy(Texture& tex);
+    // Deletes a texture's own GL texture alone.
+    void deleteGlTexture(Texture& tex);
     void drawOverlay(const DrawList& list);
     // A skipped frame whose overlay was drawn last time but not this time: draw it bare.
     void settleOverlay();
