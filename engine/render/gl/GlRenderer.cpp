@@ -180,7 +180,7 @@ GlRenderer::~GlRenderer() {
     releaseTarget(frame_);
     releaseTarget(sceneOut_);
     releaseTarget(sceneIn_);
-    for (DrawnCopy& d : copies_) releaseTarget(d.copy);
+    for (DrawnCopy& d : copies_) releaseCopy(d);
     for (const auto& [name, version] : versions_) glDeleteTextures(1, &name);
     if (white_) glDeleteTextures(1, &white_);
     if (listVbo_) glDeleteBuffers(1, &listVbo_);
@@ -276,7 +276,7 @@ void GlRenderer::releaseGlCopy(Texture& tex) {
     }
     for (auto it = copies_.begin(); it != copies_.end();)
         if (it->serial == tex.serial) {
-            releaseTarget(it->copy);
+            releaseCopy(*it);
             it = copies_.erase(it);
         } else {
             ++it;
@@ -525,16 +525,36 @@ void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t cou
 
 namespace {
 
-// Pictures at least this large, drawn at most at this scale, get a copy at their drawn size;
-// the copies together take no more than kCopyBudget.
+// Pictures at least this large whose copy at their drawn size takes at most kCopyMaxShare of
+// the bytes the picture itself holds (drawn at 0.8 or less, or reaching well past the frame, as
+// a background with bleed or the level path does) get one; the copies together take no more
+// than kCopyBudget.
 constexpr size_t kCopyMinTexels = size_t(512) * 512;
-constexpr float kCopyMaxScale = 0.8f;
+constexpr double kCopyMaxShare = 0.64;
 constexpr size_t kCopyBudget = size_t(24) << 20;
 constexpr size_t kMaxCopies = 48;
-constexpr int kCopyMaxSide = 1024;
+// A half-precision texture coordinate tells this many texels apart and no more, so a copy
+// larger than that a side is held in tiles.
+constexpr int kCopyTileSide = 1024;
 
 size_t bytesOf(const PixelBox& b) {
     return size_t(b.x1 - b.x0) * size_t(b.y1 - b.y0) * 4;
+}
+
+// `box` cut into as few even tiles as keep each at most kCopyTileSide a side.
+std::vector<PixelBox> tilesOf(const PixelBox& box) {
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    const int nx = (w + kCopyTileSide - 1) / kCopyTileSide, ny = (h + kCopyTileSide - 1) / kCopyTileSide;
+    std::vector<PixelBox> tiles;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            tiles.push_back({box.x0 + w * i / nx, box.y0 + h * j / ny, box.x0 + w * (i + 1) / nx,
+                             box.y0 + h * (j + 1) / ny});
+    return tiles;
+}
+
+bool sameCorner(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
 }
 
 }  // namespace
@@ -542,20 +562,37 @@ size_t bytesOf(const PixelBox& b) {
 void GlRenderer::setDrawnSizeCopies(bool on) {
     drawnCopies_ = on;
     if (on) return;
-    for (DrawnCopy& d : copies_) releaseTarget(d.copy);
+    for (DrawnCopy& d : copies_) releaseCopy(d);
     copies_.clear();
+}
+
+void GlRenderer::releaseCopy(DrawnCopy& d) {
+    for (DrawnCopy::Tile& tile : d.tiles) releaseTarget(tile.target);
+    d.tiles.clear();
 }
 
 size_t GlRenderer::drawnCopyBytes() const {
     size_t bytes = 0;
     for (const DrawnCopy& d : copies_)
-        if (d.copy.fbo) bytes += bytesOf(d.box);
+        if (!d.tiles.empty()) bytes += bytesOf(d.box);
     return bytes;
 }
 
 size_t GlRenderer::drawnCopies() const {
     return size_t(
-        std::count_if(copies_.begin(), copies_.end(), [](const DrawnCopy& d) { return d.copy.fbo != 0; }));
+        std::count_if(copies_.begin(), copies_.end(), [](const DrawnCopy& d) { return !d.tiles.empty(); }));
+}
+
+const GlRenderer::DrawnCopy* GlRenderer::servingCopy(const DrawList& list, const DrawCommand& c,
+                                                     const Target& t) const {
+    if (!c.texture || c.vertexCount != 6 || c.firstVertex + 6 > list.vertices.size()) return nullptr;
+    const Vertex* q = &list.vertices[c.firstVertex];
+    for (const DrawnCopy& d : copies_)
+        if (!d.tiles.empty() && d.serial == c.texture->serial && d.version == c.texture->version &&
+            std::memcmp(d.quad, q, sizeof d.quad) == 0 && d.targetW == t.w && d.targetH == t.h &&
+            d.unitsW == t.unitsW && d.unitsH == t.unitsH)
+            return &d;
+    return nullptr;
 }
 
 bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target& t, const FramePlan& plan) {
@@ -565,29 +602,26 @@ bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target
     // Opaque draws only: the copy holds the very values the frame would (both RGBA8, written
     // unblended). A blended draw from a copy would blend the rounded fragment, and the frame
     // then differs by up to two levels.
-    if (!drawnCopies_ || !planning_ || !tex || tex->renderTarget || tex->banded || c.vertexCount != 6 ||
-        t.flipY || t.unitsW <= 0.f || t.unitsH <= 0.f ||
-        size_t(tex->width) * size_t(tex->height) < kCopyMinTexels || mode != DrawMode::Opaque)
+    if (!drawnCopies_ || !planning_ || !tex || tex->renderTarget || c.vertexCount != 6 || t.flipY ||
+        t.unitsW <= 0.f || t.unitsH <= 0.f || size_t(tex->width) * size_t(tex->height) < kCopyMinTexels ||
+        mode != DrawMode::Opaque)
         return false;
     const Vertex* q = &list.vertices[c.firstVertex];
     const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
-    const auto same = [](const Vertex& a, const Vertex& b) {
-        return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
-    };
     // Upright, and the picture laid along its axes: then the copy is the quad's own pixels.
-    if (!same(q[2], q[3]) || !same(q[1], q[4]) || bl.x != tl.x || br.x != tr.x || bl.y != br.y ||
+    if (!sameCorner(q[2], q[3]) || !sameCorner(q[1], q[4]) || bl.x != tl.x || br.x != tr.x || bl.y != br.y ||
         tl.y != tr.y || bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v)
         return false;
     const float sx = float(t.w) / t.unitsW, sy = float(t.h) / t.unitsH;
-    const float pw = std::abs(br.x - bl.x) * sx, ph = std::abs(tl.y - bl.y) * sy;
-    const float tw = std::abs(br.u - bl.u) * float(tex->width),
-                th = std::abs(tl.v - bl.v) * float(tex->height);
-    if (!(pw > 0.f && ph > 0.f && pw <= tw * kCopyMaxScale && ph <= th * kCopyMaxScale)) return false;
-    PixelBox box{int(std::floor(std::min(bl.x, br.x) * sx)), int(std::floor(std::min(bl.y, tl.y) * sy)),
-                 int(std::ceil(std::max(bl.x, br.x) * sx)), int(std::ceil(std::max(bl.y, tl.y) * sy))};
-    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, t.w), std::min(box.y1, t.h)};
-    // Wider or taller than kCopyMaxSide, a half-precision coordinate could miss the texel.
-    if (box.empty() || box.x1 - box.x0 > kCopyMaxSide || box.y1 - box.y0 > kCopyMaxSide) return false;
+    const float qx0 = std::min(bl.x, br.x) * sx, qx1 = std::max(bl.x, br.x) * sx;
+    const float qy0 = std::min(bl.y, tl.y) * sy, qy1 = std::max(bl.y, tl.y) * sy;
+    if (!(qx1 > qx0 && qy1 > qy0)) return false;  // empty, or not a number
+    // Clamped to the target before it becomes a whole number: a quad may reach far past it.
+    const auto below = [](float v, int hi) { return int(std::floor(std::clamp(v, 0.f, float(hi)))); };
+    const auto above = [](float v, int hi) { return int(std::ceil(std::clamp(v, 0.f, float(hi)))); };
+    const PixelBox box{below(qx0, t.w), below(qy0, t.h), above(qx1, t.w), above(qy1, t.h)};
+    const size_t held = size_t(tex->storedWidth()) * size_t(tex->storedHeight()) * 4;
+    if (box.empty() || double(bytesOf(box)) > kCopyMaxShare * double(held)) return false;
 
     // One copy per place a picture is drawn (two models share their parts' pictures); a copy not
     // yet drawn from this frame is taken over by a quad that moved.
@@ -609,84 +643,91 @@ bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target
     d.source = tex;
     if (!keyedAs(d)) {
         // Moved, resized or new pixels: the copy no longer shows it.
-        releaseTarget(d.copy);
+        releaseCopy(d);
         d.version = tex->version;
         std::memcpy(d.quad, q, sizeof d.quad);
         d.targetW = t.w, d.targetH = t.h, d.unitsW = t.unitsW, d.unitsH = t.unitsH;
         d.box = box;
+        d.covers =
+            qx0 <= float(box.x0) && qx1 >= float(box.x1) && qy0 <= float(box.y0) && qy1 >= float(box.y1);
         d.keyed = frames_;
     }
     d.seen = frames_;
-    if (!d.copy.fbo) {
+    if (d.tiles.empty()) {
         // Only a quad still since the frame before is worth a copy.
         if (d.keyed == frames_ || drawnCopyBytes() + bytesOf(box) > kCopyBudget) {
             d.drawnDirectly = true;
             return false;
         }
-        if (!makeCopy(list, c, t, box, d.copy)) {
-            releaseTarget(d.copy);
+        if (!makeCopy(list, c, t, d)) {
+            releaseCopy(d);
             d.drawnDirectly = true;
             return false;
         }
     }
-    // The copy one texel a pixel, blended over: where the quad covered a pixel the copy is
-    // opaque (it replaces the pixel as the picture would), elsewhere transparent (it is kept).
-    if (d.copy.texture != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, d.copy.texture);
-        boundTexture_ = d.copy.texture;
-    }
-    setBlending(true);
-    applyBlend(BlendFunc::alphaPremultiplied());
+    // The copy one texel a pixel. Where the quad covered a pixel the copy is opaque (it replaces
+    // the pixel as the picture would), elsewhere transparent: blended over unless it covers its
+    // whole box.
+    setBlending(!d.covers);
+    if (!d.covers) applyBlend(BlendFunc::alphaPremultiplied());
     setUvTransform(nullptr);
-    const float x0 = float(box.x0) / sx, x1 = float(box.x1) / sx, y0 = float(box.y0) / sy,
-                y1 = float(box.y1) / sy;
-    const Color4B w = Color4B::white();
-    const Vertex verts[6] = {{x0, y0, 0, 0, w}, {x1, y0, 1, 0, w}, {x0, y1, 0, 1, w},
-                             {x0, y1, 0, 1, w}, {x1, y0, 1, 0, w}, {x1, y1, 1, 1, w}};
     useBuffer(quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof verts, verts, GL_STREAM_DRAW);
     const uint32_t pieces = index < plan.pieceCount.size() ? plan.pieceCount[index] : 0;
-    if (pieces > 0) {
-        for (uint32_t k = 0; k < pieces; ++k) {
-            setPieceShade(plan, plan.pieceFirst[index] + k);
-            setScissorBox(plan.pieces[plan.pieceFirst[index] + k]);
-            glDrawArrays(GL_TRIANGLES, 0, 6);
+    for (const DrawnCopy::Tile& tile : d.tiles) {
+        if (tile.target.texture != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, tile.target.texture);
+            boundTexture_ = tile.target.texture;
         }
-        setShade(1.f);
-        return true;
+        const float x0 = float(tile.box.x0) / sx, x1 = float(tile.box.x1) / sx, y0 = float(tile.box.y0) / sy,
+                    y1 = float(tile.box.y1) / sy;
+        const Color4B w = Color4B::white();
+        const Vertex verts[6] = {{x0, y0, 0, 0, w}, {x1, y0, 1, 0, w}, {x0, y1, 0, 1, w},
+                                 {x0, y1, 0, 1, w}, {x1, y0, 1, 0, w}, {x1, y1, 1, 1, w}};
+        glBufferData(GL_ARRAY_BUFFER, sizeof verts, verts, GL_STREAM_DRAW);
+        if (pieces > 0) {
+            for (uint32_t k = 0; k < pieces; ++k) {
+                setPieceShade(plan, plan.pieceFirst[index] + k);
+                setScissorBox(plan.pieces[plan.pieceFirst[index] + k]);
+                glDrawArrays(GL_TRIANGLES, 0, 6);
+            }
+            continue;
+        }
+        if (index < plan.cut.size() && plan.cut[index])
+            setScissorBox(plan.boxes[index]);
+        else
+            setScissor(c, t);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
     }
-    if (index < plan.cut.size() && plan.cut[index])
-        setScissorBox(plan.boxes[index]);
-    else
-        setScissor(c, t);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    if (pieces > 0) setShade(1.f);
     return true;
 }
 
-bool GlRenderer::makeCopy(const DrawList& list, const DrawCommand& c, const Target& t, const PixelBox& box,
-                          Target& copy) {
+bool GlRenderer::makeCopy(const DrawList& list, const DrawCommand& c, const Target& t, DrawnCopy& d) {
     const GLuint source = textureFor(c.texture);
     if (!source) return false;
-    const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
-    if (!ensureTarget(copy, bw, bh)) return false;
-    glBindTexture(GL_TEXTURE_2D, copy.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    // The quad as the target would rasterise it, with the target's own transform and viewport
-    // size, the viewport moved by whole pixels so that the box lands on the copy.
-    glBindFramebuffer(GL_FRAMEBUFFER, copy.fbo);
-    glViewport(-box.x0, -box.y0, t.w, t.h);
-    glUniform4f(uXform_, 2.f / t.unitsW, 2.f / t.unitsH, -1.f, -1.f);
-    if (scissorOn_) glDisable(GL_SCISSOR_TEST);
-    scissorOn_ = false;
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindTexture(GL_TEXTURE_2D, source);
-    boundTexture_ = source;
-    setBlending(false);
-    setUvTransform(c.texture);
-    useBuffer(listVbo_);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), 6);
+    for (const PixelBox& box : tilesOf(d.box)) {
+        d.tiles.push_back({Target{}, box});
+        Target& copy = d.tiles.back().target;
+        if (!ensureTarget(copy, box.x1 - box.x0, box.y1 - box.y0)) return false;
+        glBindTexture(GL_TEXTURE_2D, copy.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // The quad as the target would rasterise it, with the target's own transform and
+        // viewport size, the viewport moved by whole pixels so that the tile lands on the copy.
+        glBindFramebuffer(GL_FRAMEBUFFER, copy.fbo);
+        glViewport(-box.x0, -box.y0, t.w, t.h);
+        glUniform4f(uXform_, 2.f / t.unitsW, 2.f / t.unitsH, -1.f, -1.f);
+        if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+        scissorOn_ = false;
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindTexture(GL_TEXTURE_2D, source);
+        boundTexture_ = source;
+        setBlending(false);
+        setUvTransform(c.texture);
+        useBuffer(listVbo_);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.firstVertex), 6);
+    }
     bindTarget(t);
     return true;
 }
@@ -707,13 +748,13 @@ void GlRenderer::settleCopies() {
             ++it;
             continue;
         }
-        releaseTarget(it->copy);
+        releaseCopy(*it);
         it = copies_.erase(it);
     }
     for (const DrawnCopy& c : copies_) {
         Texture* tex = c.source;
         const bool onlyCopies = std::none_of(copies_.begin(), copies_.end(), [&](const DrawnCopy& d) {
-            return d.serial == c.serial && (d.drawnDirectly || !d.copy.fbo);
+            return d.serial == c.serial && (d.drawnDirectly || d.tiles.empty());
         });
         const bool restored =
             std::find(restoredSerials_.begin(), restoredSerials_.end(), c.serial) != restoredSerials_.end();
@@ -896,6 +937,7 @@ void GlRenderer::fitBands(const DrawList& list) {
     struct Need {
         Texture* tex;
         int r0, r1;
+        bool copied;  // every draw of it comes from a copy at its drawn size
     };
     std::vector<Need> needs;
     for (size_t k = 0; k < list.scenes.size(); ++k) {
@@ -911,11 +953,15 @@ void GlRenderer::fitBands(const DrawList& list) {
             int r0 = 0, r1 = 0;
             sampledRows(list, c, design_.height, *c.texture, r0, r1);
             auto* tex = const_cast<Texture*>(c.texture);
+            // Every scene target has the frame's size and units.
+            const bool copied = servingCopy(list, c, frame_) != nullptr;
             auto it = std::find_if(needs.begin(), needs.end(), [tex](const Need& n) { return n.tex == tex; });
-            if (it == needs.end())
-                needs.push_back({tex, r0, r1});
-            else if (r0 < r1)
-                it->r0 = it->r0 < it->r1 ? std::min(it->r0, r0) : r0, it->r1 = std::max(it->r1, r1);
+            if (it == needs.end()) {
+                needs.push_back({tex, r0, r1, copied});
+                continue;
+            }
+            it->copied = it->copied && copied;
+            if (r0 < r1) it->r0 = it->r0 < it->r1 ? std::min(it->r0, r0) : r0, it->r1 = std::max(it->r1, r1);
         }
     }
     for (const Need& n : needs) {
@@ -932,6 +978,12 @@ void GlRenderer::fitBands(const DrawList& list) {
         const int rows = n.r1 - n.r0, spare = std::max(64, rows / 8);
         tex.wantRows[0] = rows > 0 ? std::max(0, n.r0 - spare) : 0;
         tex.wantRows[1] = rows > 0 ? std::min(tex.height, n.r1 + spare) : 1;
+        if (n.copied) {
+            // Its copies serve: not read, but the rows stay asked for until the frame is drawn,
+            // should a draw need the picture after all.
+            askedRows_.push_back(&tex);
+            continue;
+        }
         pictureSource_->restore(tex);
         tex.wantRows[0] = tex.wantRows[1] = 0;
     }
@@ -1059,6 +1111,8 @@ void GlRenderer::drawScenes(const DrawList& list) {
         composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
     });
     settleCopies();
+    for (Texture* tex : askedRows_) tex->wantRows[0] = tex->wantRows[1] = 0;
+    askedRows_.clear();
     releaseIdleCanvases();
     // Two screens' worth, drawn only while a transition runs: not held between transitions.
     if (!transition) {

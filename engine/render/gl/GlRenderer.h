@@ -153,12 +153,15 @@ private:
     void releasePixels(Texture& tex) const;
     void setScissor(const DrawCommand& c, const Target& t);
     void setScissorBox(const PixelBox& box);
+    struct DrawnCopy;
     // Draws command `index` (planned Opaque) from its picture's copy at its drawn size when it
     // has one that fits; false when it is to be drawn as listed.
     bool drawFromCopy(const DrawList& list, uint32_t index, const Target& t, const FramePlan& plan);
-    // Renders the copy of `c`'s picture as `c` draws it into `t`, over target pixels `box`.
-    bool makeCopy(const DrawList& list, const DrawCommand& c, const Target& t, const PixelBox& box,
-                  Target& copy);
+    // Renders the copy of `c`'s picture as `c` draws it into `t`, over target pixels `d.box`.
+    bool makeCopy(const DrawList& list, const DrawCommand& c, const Target& t, DrawnCopy& d);
+    void releaseCopy(DrawnCopy& d);
+    // The copy that shows command `c` as drawn into `t` now, if one serves.
+    const DrawnCopy* servingCopy(const DrawList& list, const DrawCommand& c, const Target& t) const;
     // After a frame: copies not drawn in it go; pictures drawn only through their copies are let go.
     void settleCopies();
     // Gives back the GL texture of every canvas that holds nothing (transparent throughout)
@@ -225,9 +228,17 @@ private:
         int targetW = 0, targetH = 0;
         float unitsW = 0.f, unitsH = 0.f;
         PixelBox box;
-        Target copy;         // empty until the quad has been seen still for a frame
-        uint64_t seen = 0;   // the last frame that drew the quad as keyed
-        uint64_t keyed = 0;  // the frame the key was taken
+        // The copy in tiles of at most kCopyTileSide pixels a side (a half-precision texture
+        // coordinate tells that many texels apart): none until the quad has been seen still for
+        // a frame.
+        struct Tile {
+            Target target;
+            PixelBox box;
+        };
+        std::vector<Tile> tiles;
+        bool covers = false;  // the quad covers every pixel of `box`: the copy is opaque throughout
+        uint64_t seen = 0;    // the last frame that drew the quad as keyed
+        uint64_t keyed = 0;   // the frame the key was taken
         Texture* source = nullptr;
         bool drawnDirectly = false;  // the picture was also drawn as listed this frame
     };
@@ -235,6 +246,8 @@ private:
     // Pictures asked back after being let go for their copies: they stay (no reading a file
     // again and again for a picture that keeps moving).
     std::vector<uint64_t> restoredSerials_;
+    // Tall pictures whose rows fitBands asked for but did not read, as their copies serve.
+    std::vector<Texture*> askedRows_;
     // The canvases (render targets) the renderer was given, and the frame each was last used.
     struct CanvasUse {
         Texture* tex = nullptr;

@@ -1004,3 +1004,113 @@ TEST_F(RendererTest, AnOpaquePictureDrawnSmallInTwoPlacesGetsACopyForEachAndABle
     EXPECT_LE(most, 1);
     EXPECT_FALSE(solid->evicted) << "with nowhere to ask it back from, it is kept";
 }
+
+TEST_F(RendererTest, APictureReachingPastATallFrameIsDrawnFromACopyInTilesAndATallOneIsNotReadWhileItServes) {
+    // A full-size frame: the copies (640 × 1136) are taller than one tile may be.
+    std::unique_ptr<GlRenderer> gl = designRenderer(640, 1136);
+    ASSERT_TRUE(gl->ok());
+    const auto texels = [](int w, int h) {
+        std::vector<Color4B> t;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                t.push_back({uint8_t((x * 7) ^ (y * 3)), uint8_t((x + y) * 5), uint8_t(x * y), 255});
+        return t;
+    };
+    // Hands back the whole picture, or for a tall one the rows asked for, as the texture cache does.
+    struct Source : PictureSource {
+        GlRenderer* gl = nullptr;
+        std::map<const Texture*, std::vector<Color4B>> texels;
+        std::map<const Texture*, int> asked;
+        void restore(Texture& tex) override {
+            ++asked[&tex];
+            const bool rows = tex.bandable() && tex.wantRows[1] > tex.wantRows[0];
+            const int y0 = rows ? tex.wantRows[0] : 0, y1 = rows ? tex.wantRows[1] : tex.height;
+            tex.evicted = false;
+            tex.banded = y0 > 0 || y1 < tex.height;
+            tex.visibleRows[0] = 0, tex.visibleRows[1] = tex.height;
+            tex.storeX = 0, tex.storeY = y0, tex.storeW = tex.width, tex.storeH = y1 - y0;
+            tex.pixels.clear();
+            const std::vector<Color4B>& all = texels.at(&tex);
+            for (size_t i = size_t(y0) * size_t(tex.width); i < size_t(y1) * size_t(tex.width); ++i)
+                tex.pixels.insert(tex.pixels.end(), {all[i].r, all[i].g, all[i].b, all[i].a});
+            gl->textureCreated(tex);
+        }
+        bool canRestore(const Texture& tex) const override { return texels.count(&tex) > 0; }
+    } source;
+    source.gl = gl.get();
+    gl->setPictureSource(&source);
+    const auto unread = [&](const char* name, int w, int h) {
+        auto t = std::make_unique<Texture>();
+        t->name = name;
+        t->width = w, t->height = h;
+        t->evicted = true;
+        t->opaque = true, t->opaqueRows[0] = 0, t->opaqueRows[1] = h;
+        source.texels[t.get()] = texels(w, h);
+        return keep(std::move(t));
+    };
+    Texture* back = unread("back.png", 900, 1500);
+    Texture* page = unread("page.png", 1200, 4096);
+    ASSERT_FALSE(back->bandable());
+    ASSERT_TRUE(page->bandable());
+
+    int salt = 0;
+    std::vector<uint8_t> pixels;
+    const auto frame = [&](const Texture* tex, Rect at, bool planned) {
+        DrawList list;
+        rect(list, tex, at);
+        rect(list, nullptr, {200, 300, 100, 100}, {0, 0, 90, 128});           // blended over it
+        rect(list, nullptr, {0, 0, float(++salt % 7 + 1), 1}, {0, 0, 0, 0});  // a new list: drawn
+        scenePass(list, 0);
+        gl->setPlanning(planned);
+        gl->renderFrame(list);
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl->readFrame(pixels, w, h));
+        return pixels;
+    };
+    const auto worst = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int most = a.size() == b.size() ? 0 : 256;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+        return most;
+    };
+    struct Case {
+        const char* name;
+        Texture* tex;
+        Rect at, scrolled;  // still, then moved
+    };
+    const Case cases[] = {
+        {"a background reaching past the frame on every side",
+         back,
+         {-130, -182, 900, 1500},
+         {-130, -170, 900, 1500}},
+        {"a tall page drawn at half its size, scrolled",
+         page,
+         {0, -40, 640, 2184.5f},
+         {0, -700, 640, 2184.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> sampled = frame(c.tex, c.at, false);
+        EXPECT_LE(worst(frame(c.tex, c.at, true), sampled), 1);
+        EXPECT_EQ(gl->drawnCopies(), 0u) << "first seen: drawn as listed";
+        EXPECT_LE(worst(frame(c.tex, c.at, true), sampled), 1);
+        EXPECT_EQ(gl->drawnCopies(), 1u);
+        EXPECT_EQ(gl->drawnCopyBytes(), size_t(640) * 1136 * 4) << "the frame's pixels, not the picture's";
+        EXPECT_TRUE(c.tex->evicted) << "its own copy is let go while the copy serves";
+        const int asked = source.asked[c.tex];
+        EXPECT_LE(worst(frame(c.tex, c.at, true), sampled), 1);
+        EXPECT_LE(worst(frame(c.tex, c.at, true), sampled), 1);
+        EXPECT_EQ(source.asked[c.tex], asked) << "not read again while its copy serves";
+        EXPECT_TRUE(c.tex->evicted);
+
+        const std::vector<uint8_t> moved = frame(c.tex, c.scrolled, false);
+        EXPECT_GT(worst(moved, sampled), 1) << "the move shows";
+        EXPECT_EQ(source.asked[c.tex], asked + 1) << "moved: read again";
+        EXPECT_LE(worst(frame(c.tex, c.scrolled, true), moved), 1);
+        if (c.tex->bandable()) {
+            EXPECT_LT(c.tex->storedHeight(), c.tex->height * 3 / 4) << "a band, not all of it";
+        }
+    }
+    for (Texture* t : {back, page}) gl->textureDestroyed(*t);
+    gl->setPictureSource(nullptr);
+}
