@@ -482,9 +482,10 @@ void GlRenderer::drawCommands(const DrawList& list, uint32_t first, uint32_t cou
             if (c.texture && d.serial == c.texture->serial) {
                 // Drawn as listed too: it is needed as it is (and was asked back, if let go).
                 d.drawnDirectly = true;
-                if (c.texture->evicted && std::find(restoredSerials_.begin(), restoredSerials_.end(),
-                                                    d.serial) == restoredSerials_.end())
-                    restoredSerials_.push_back(d.serial);
+                if (auto it = askedBack_.find(d.serial); it != askedBack_.end())
+                    it->second = frames_;
+                else if (c.texture->evicted)
+                    askedBack_.emplace(d.serial, frames_);
             }
         const GLuint tex = textureFor(c.texture);
         if (!tex) {
@@ -713,8 +714,9 @@ bool GlRenderer::makeCopy(const DrawList& list, const DrawCommand& c, const Targ
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         // The quad as the target would rasterise it, with the target's own transform and
-        // viewport size, the viewport moved by whole pixels so that the tile lands on the copy.
-        glBindFramebuffer(GL_FRAMEBUFFER, copy.fbo);
+        // viewport size, the viewport moved by whole pixels so that the tile lands on the copy
+        // (bound as a target is, so that a software rasteriser finishes the one before).
+        bindTarget(copy);
         glViewport(-box.x0, -box.y0, t.w, t.h);
         glUniform4f(uXform_, 2.f / t.unitsW, 2.f / t.unitsH, -1.f, -1.f);
         if (scissorOn_) glDisable(GL_SCISSOR_TEST);
@@ -756,8 +758,8 @@ void GlRenderer::settleCopies() {
         const bool onlyCopies = std::none_of(copies_.begin(), copies_.end(), [&](const DrawnCopy& d) {
             return d.serial == c.serial && (d.drawnDirectly || d.tiles.empty());
         });
-        const bool restored =
-            std::find(restoredSerials_.begin(), restoredSerials_.end(), c.serial) != restoredSerials_.end();
+        const auto back = askedBack_.find(c.serial);
+        const bool restored = back != askedBack_.end() && frames_ - back->second <= kAskedBackFrames;
         // Drawn only through its copies: the picture's own GL copy can go, and comes back from
         // its file (the texture cache's restore) when a quad moves. Once back, it stays.
         if (onlyCopies && !restored && tex && tex->handle && !tex->evicted && !tex->name.empty() &&
@@ -767,6 +769,8 @@ void GlRenderer::settleCopies() {
         }
     }
     for (DrawnCopy& d : copies_) d.drawnDirectly = false;
+    for (auto it = askedBack_.begin(); it != askedBack_.end();)
+        it = frames_ - it->second > kAskedBackFrames ? askedBack_.erase(it) : std::next(it);
 }
 
 void GlRenderer::setUvTransform(const Texture* tex) {

@@ -243,9 +243,12 @@ private:
         bool drawnDirectly = false;  // the picture was also drawn as listed this frame
     };
     std::vector<DrawnCopy> copies_;
-    // Pictures asked back after being let go for their copies: they stay (no reading a file
-    // again and again for a picture that keeps moving).
-    std::vector<uint64_t> restoredSerials_;
+    // Pictures asked back after being let go for their copies (by serial), and the last frame
+    // one was drawn as listed: it stays until its copies alone have served it for
+    // kAskedBackFrames (a picture that keeps moving is not read again and again; one drawn in
+    // two places for a moment, as a transition's two scenes may, is not held for good).
+    static constexpr uint64_t kAskedBackFrames = 60;
+    std::unordered_map<uint64_t, uint64_t> askedBack_;
     // Tall pictures whose rows fitBands asked for but did not read, as their copies serve.
     std::vector<Texture*> askedRows_;
     // The canvases (render targets) the renderer was given, and the frame each was last used.

@@ -956,6 +956,9 @@ TEST_F(RendererTest, ALargePictureDrawnSmallAndStillComesFromACopyAtItsDrawnSize
     const std::vector<uint8_t> movedStill = frameWith(moved, true);
     EXPECT_EQ(gl_->drawnCopies(), 1u);
     EXPECT_FALSE(art->evicted) << "asked back once, it stays";
+    for (int k = 0; k < 61; ++k) frameWith(moved, true);
+    EXPECT_TRUE(art->evicted) << "served by its copy alone for a second: let go again";
+    EXPECT_EQ(source.asked, 1);
     const std::vector<uint8_t> movedSampled = frameWith(moved, false);
     EXPECT_EQ(gl_->drawnCopies(), 0u) << "not drawn from in a frame: gone";
     EXPECT_GT(worst(movedSampled, sampled), 1) << "the move shows";
