@@ -240,6 +240,24 @@ GLuint GlRenderer::createTexture(int w, int h, const uint8_t* pixels) {
 }
 
 void GlRenderer::textureCreated(Texture& tex) {
+    if (stream_ && stream_->tex == &tex) {
+        // Read for a copy: a picture handed over whole is stored as usual (and copied from);
+        // one that comes band by band gets a strip its bands pass through.
+        if (tex.staging || !tex.pixels.empty()) {
+            stream_->whole = true;
+            textureFor(&tex);
+            return;
+        }
+        glGenTextures(1, &stream_->strip);
+        glBindTexture(GL_TEXTURE_2D, stream_->strip);
+        boundTexture_ = stream_->strip;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        tex.handle = stream_->strip;
+        return;
+    }
     // New pixels for a picture the frame shows: the next frame is drawn, list or no list. A
     // picture asked back while it is drawn comes back as it was.
     if (!drawing_ && shownScene_.shows(tex.serial)) shownScene_.invalidate();
@@ -251,6 +269,10 @@ void GlRenderer::textureCreated(Texture& tex) {
 
 void GlRenderer::textureRows(Texture& tex, int y, int rows, const uint8_t* pixels) {
     if (!tex.handle || !pixels || rows <= 0 || y < 0 || y + rows > tex.storedHeight()) return;
+    if (stream_ && stream_->tex == &tex && !stream_->whole) {
+        streamRows(*stream_, y, rows, pixels);
+        return;
+    }
     if (!drawing_ && shownScene_.shows(tex.serial)) shownScene_.invalidate();
     const auto name = static_cast<GLuint>(tex.handle);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -259,6 +281,18 @@ void GlRenderer::textureRows(Texture& tex, int y, int rows, const uint8_t* pixel
 }
 
 void GlRenderer::textureDestroyed(Texture& tex) {
+    if (stream_ && stream_->tex == &tex) {
+        // Its file let it down mid-read: what was copied so far is not the picture.
+        stream_->failed = true;
+        if (stream_->strip) {
+            if (boundTexture_ == stream_->strip) boundTexture_ = ~0u;
+            if (tex.handle == stream_->strip) tex.handle = 0;
+            glDeleteTextures(1, &stream_->strip);
+            stream_->strip = 0;
+        }
+        deleteGlTexture(tex);
+        return;
+    }
     if (shownScene_.shows(tex.serial)) shownScene_.invalidate();
     std::erase_if(canvases_, [&](const CanvasUse& u) { return u.tex == &tex; });
     // A kept list never draws a picture that is gone.
@@ -596,16 +630,12 @@ const GlRenderer::DrawnCopy* GlRenderer::servingCopy(const DrawList& list, const
     return nullptr;
 }
 
-bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target& t, const FramePlan& plan) {
-    const DrawCommand& c = list.commands[index];
-    const DrawMode mode = plan.modes[index];
-    auto* tex = const_cast<Texture*>(c.texture);
-    // Opaque draws only: the copy holds the very values the frame would (both RGBA8, written
-    // unblended). A blended draw from a copy would blend the rounded fragment, and the frame
-    // then differs by up to two levels.
-    if (!drawnCopies_ || !planning_ || !tex || tex->renderTarget || c.vertexCount != 6 || t.flipY ||
-        t.unitsW <= 0.f || t.unitsH <= 0.f || size_t(tex->width) * size_t(tex->height) < kCopyMinTexels ||
-        mode != DrawMode::Opaque)
+bool GlRenderer::copyShape(const DrawList& list, const DrawCommand& c, const Target& t, PixelBox& box,
+                           bool& covers) const {
+    const Texture* tex = c.texture;
+    if (!drawnCopies_ || !planning_ || !tex || tex->renderTarget || c.vertexCount != 6 ||
+        c.firstVertex + 6 > list.vertices.size() || t.flipY || t.unitsW <= 0.f || t.unitsH <= 0.f ||
+        size_t(tex->width) * size_t(tex->height) < kCopyMinTexels)
         return false;
     const Vertex* q = &list.vertices[c.firstVertex];
     const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
@@ -620,9 +650,24 @@ bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target
     // Clamped to the target before it becomes a whole number: a quad may reach far past it.
     const auto below = [](float v, int hi) { return int(std::floor(std::clamp(v, 0.f, float(hi)))); };
     const auto above = [](float v, int hi) { return int(std::ceil(std::clamp(v, 0.f, float(hi)))); };
-    const PixelBox box{below(qx0, t.w), below(qy0, t.h), above(qx1, t.w), above(qy1, t.h)};
+    box = {below(qx0, t.w), below(qy0, t.h), above(qx1, t.w), above(qy1, t.h)};
     const size_t held = size_t(tex->storedWidth()) * size_t(tex->storedHeight()) * 4;
     if (box.empty() || double(bytesOf(box)) > kCopyMaxShare * double(held)) return false;
+    covers = qx0 <= float(box.x0) && qx1 >= float(box.x1) && qy0 <= float(box.y0) && qy1 >= float(box.y1);
+    return true;
+}
+
+bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target& t, const FramePlan& plan) {
+    const DrawCommand& c = list.commands[index];
+    auto* tex = const_cast<Texture*>(c.texture);
+    // Opaque draws only: the copy holds the very values the frame would (both RGBA8, written
+    // unblended). A blended draw from a copy would blend the rounded fragment, and the frame
+    // then differs by up to two levels.
+    PixelBox box;
+    bool covers = false;
+    if (plan.modes[index] != DrawMode::Opaque || !copyShape(list, c, t, box, covers)) return false;
+    const Vertex* q = &list.vertices[c.firstVertex];
+    const float sx = float(t.w) / t.unitsW, sy = float(t.h) / t.unitsH;
 
     // One copy per place a picture is drawn (two models share their parts' pictures); a copy not
     // yet drawn from this frame is taken over by a quad that moved.
@@ -635,10 +680,12 @@ bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target
     if (it == copies_.end())
         it = std::find_if(copies_.begin(), copies_.end(),
                           [&](const DrawnCopy& d) { return d.serial == tex->serial && d.seen != frames_; });
+    bool fresh = false;  // first seen here
     if (it == copies_.end()) {
         if (copies_.size() >= kMaxCopies) return false;
         it = copies_.insert(copies_.end(), DrawnCopy{});
         it->serial = tex->serial;
+        fresh = true;
     }
     DrawnCopy& d = *it;
     d.source = tex;
@@ -649,18 +696,19 @@ bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target
         std::memcpy(d.quad, q, sizeof d.quad);
         d.targetW = t.w, d.targetH = t.h, d.unitsW = t.unitsW, d.unitsH = t.unitsH;
         d.box = box;
-        d.covers =
-            qx0 <= float(box.x0) && qx1 >= float(box.x1) && qy0 <= float(box.y0) && qy1 >= float(box.y1);
+        d.covers = covers;
         d.keyed = frames_;
     }
     d.seen = frames_;
     if (d.tiles.empty()) {
-        // Only a quad still since the frame before is worth a copy.
-        if (d.keyed == frames_ || drawnCopyBytes() + bytesOf(box) > kCopyBudget) {
+        // Only a quad still since the frame before is worth a copy, or one first seen here whose
+        // picture is not held: made as the picture is read, band by band, it is never held whole.
+        const bool stream = fresh && tex->evicted && pictureSource_ && !askedBack_.count(tex->serial);
+        if ((d.keyed == frames_ && !stream) || drawnCopyBytes() + bytesOf(box) > kCopyBudget) {
             d.drawnDirectly = true;
             return false;
         }
-        if (!makeCopy(list, c, t, d)) {
+        if (!(stream ? streamCopy(list, c, t, d) : makeCopy(list, c, t, d))) {
             releaseCopy(d);
             d.drawnDirectly = true;
             return false;
@@ -703,22 +751,33 @@ bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target
     return true;
 }
 
-bool GlRenderer::makeCopy(const DrawList& list, const DrawCommand& c, const Target& t, DrawnCopy& d) {
-    const GLuint source = textureFor(c.texture);
-    if (!source) return false;
+bool GlRenderer::makeTiles(DrawnCopy& d) {
     for (const PixelBox& box : tilesOf(d.box)) {
         d.tiles.push_back({Target{}, box});
         Target& copy = d.tiles.back().target;
         if (!ensureTarget(copy, box.x1 - box.x0, box.y1 - box.y0)) return false;
         glBindTexture(GL_TEXTURE_2D, copy.texture);
+        boundTexture_ = copy.texture;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        // The quad as the target would rasterise it, with the target's own transform and
-        // viewport size, the viewport moved by whole pixels so that the tile lands on the copy
-        // (bound as a target is, so that a software rasteriser finishes the one before).
-        bindTarget(copy);
-        glViewport(-box.x0, -box.y0, t.w, t.h);
-        glUniform4f(uXform_, 2.f / t.unitsW, 2.f / t.unitsH, -1.f, -1.f);
+    }
+    return true;
+}
+
+void GlRenderer::bindTile(const DrawnCopy::Tile& tile, const Target& t) {
+    // The quad as the target would rasterise it, with the target's own transform and viewport
+    // size, the viewport moved by whole pixels so that the tile lands on the copy (bound as a
+    // target is, so that a software rasteriser finishes the one before).
+    bindTarget(tile.target);
+    glViewport(-tile.box.x0, -tile.box.y0, t.w, t.h);
+    glUniform4f(uXform_, 2.f / t.unitsW, 2.f / t.unitsH, -1.f, -1.f);
+}
+
+bool GlRenderer::makeCopy(const DrawList& list, const DrawCommand& c, const Target& t, DrawnCopy& d) {
+    const GLuint source = textureFor(c.texture);
+    if (!source || (d.tiles.empty() && !makeTiles(d))) return false;
+    for (const DrawnCopy::Tile& tile : d.tiles) {
+        bindTile(tile, t);
         if (scissorOn_) glDisable(GL_SCISSOR_TEST);
         scissorOn_ = false;
         glClearColor(0, 0, 0, 0);
@@ -732,6 +791,102 @@ bool GlRenderer::makeCopy(const DrawList& list, const DrawCommand& c, const Targ
     }
     bindTarget(t);
     return true;
+}
+
+bool GlRenderer::streamCopy(const DrawList& list, const DrawCommand& c, const Target& t, DrawnCopy& d) {
+    auto& tex = *const_cast<Texture*>(c.texture);
+    if (!makeTiles(d)) return false;
+    for (const DrawnCopy::Tile& tile : d.tiles) {
+        bindTarget(tile.target);
+        if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+        scissorOn_ = false;
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    CopyStream stream;
+    stream.tex = &tex;
+    stream.list = &list;
+    stream.command = &c;
+    stream.target = t;
+    stream.copy = &d;
+    stream.drawn.assign(size_t(d.box.y1 - d.box.y0), false);
+    stream_ = &stream;
+    pictureSource_->restore(tex);
+    stream_ = nullptr;
+    if (stream.strip) {
+        if (boundTexture_ == stream.strip) boundTexture_ = ~0u;
+        glDeleteTextures(1, &stream.strip);
+        if (tex.handle == stream.strip) tex.handle = 0;
+    }
+    if (stream.whole) return makeCopy(list, c, t, d);  // it came whole after all: copied from it
+    bindTarget(t);
+    tex.evicted = true;  // its copy holds all that shows of it
+    return !stream.failed && std::all_of(stream.drawn.begin(), stream.drawn.end(), [](bool b) { return b; });
+}
+
+void GlRenderer::streamRows(CopyStream& s, int y, int rows, const uint8_t* pixels) {
+    Texture& tex = *s.tex;
+    const DrawnCopy& d = *s.copy;
+    const int w = tex.storedWidth();
+    const size_t rowBytes = size_t(w) * 4;
+    if (s.need.empty()) {
+        // The picture rows each copy row samples (two, filtered), kept within the stored part as
+        // drawing it would clamp them.
+        const Vertex* q = &s.list->vertices[s.command->firstVertex];
+        const Vertex &bl = q[0], &tl = q[2];
+        const double sy = double(s.target.h) / s.target.unitsH;
+        const int first = tex.storeY, last = tex.storeY + tex.storedHeight() - 1;
+        for (int p = d.box.y0; p < d.box.y1; ++p) {
+            const double yu = (p + 0.5) / sy;
+            const double v = bl.v + (yu - bl.y) * (double(tl.v) - bl.v) / (double(tl.y) - bl.y);
+            const double ty = v * tex.height - 0.5;
+            const int lo = int(std::floor(ty - 0.05)), hi = int(std::floor(ty + 0.05)) + 1;
+            s.need.push_back({std::clamp(lo, first, last), std::clamp(hi, first, last)});
+        }
+    }
+    // The strip: the rows carried over from the band before, then these.
+    const int n = s.carried + rows, s0 = tex.storeY + y - s.carried;
+    std::vector<uint8_t> strip(size_t(n) * rowBytes);
+    std::copy(s.carry.begin(), s.carry.end(), strip.begin());
+    std::copy_n(pixels, size_t(rows) * rowBytes, strip.begin() + ptrdiff_t(s.carry.size()));
+    glBindTexture(GL_TEXTURE_2D, s.strip);
+    boundTexture_ = s.strip;
+    // Exactly the strip's rows: at the stored part's first and last row its edge is the part's.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+
+    // The copy rows whose samples all lie in the strip, drawn once each, run by run.
+    const int saveY = tex.storeY, saveH = tex.storeH;
+    tex.storeY = s0, tex.storeH = n;
+    setBlending(false);
+    setUvTransform(&tex);
+    tex.storeY = saveY, tex.storeH = saveH;
+    for (size_t k = 0; k < s.drawn.size();) {
+        const auto inStrip = [&](size_t r) {
+            return !s.drawn[r] && s.need[r].first >= s0 && s.need[r].second < s0 + n;
+        };
+        if (!inStrip(k)) {
+            ++k;
+            continue;
+        }
+        size_t e = k;
+        while (e < s.drawn.size() && inStrip(e)) s.drawn[e++] = true;
+        const int p0 = d.box.y0 + int(k), p1 = d.box.y0 + int(e);
+        for (const DrawnCopy::Tile& tile : d.tiles) {
+            const int a = std::max(p0, tile.box.y0), b = std::min(p1, tile.box.y1);
+            if (a >= b) continue;
+            bindTile(tile, s.target);
+            setScissorBox({0, a - tile.box.y0, tile.box.x1 - tile.box.x0, b - tile.box.y0});
+            glBindTexture(GL_TEXTURE_2D, s.strip);
+            boundTexture_ = s.strip;
+            useBuffer(listVbo_);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(s.command->firstVertex), 6);
+        }
+        k = e;
+    }
+    // A copy row samples two neighbouring rows: the last few go on with the next band.
+    constexpr int kCarry = 3;
+    s.carried = std::min(kCarry, n);
+    s.carry.assign(strip.end() - ptrdiff_t(size_t(s.carried) * rowBytes), strip.end());
 }
 
 void GlRenderer::releaseIdleCanvases() {
@@ -957,8 +1112,16 @@ void GlRenderer::fitBands(const DrawList& list) {
             int r0 = 0, r1 = 0;
             sampledRows(list, c, design_.height, *c.texture, r0, r1);
             auto* tex = const_cast<Texture*>(c.texture);
-            // Every scene target has the frame's size and units.
-            const bool copied = servingCopy(list, c, frame_) != nullptr;
+            // Every scene target has the frame's size and units. A copy serves it, or one will be
+            // made as it is read, band by band (drawFromCopy).
+            PixelBox box;
+            bool covers = false;
+            const bool copied = servingCopy(list, c, frame_) != nullptr ||
+                                (tex->evicted && tex->opaque && list.vertices[c.firstVertex].color.a == 255 &&
+                                 !askedBack_.count(tex->serial) &&
+                                 std::none_of(copies_.begin(), copies_.end(),
+                                              [&](const DrawnCopy& d) { return d.serial == tex->serial; }) &&
+                                 copyShape(list, c, frame_, box, covers));
             auto it = std::find_if(needs.begin(), needs.end(), [tex](const Need& n) { return n.tex == tex; });
             if (it == needs.end()) {
                 needs.push_back({tex, r0, r1, copied});

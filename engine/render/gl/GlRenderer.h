@@ -154,11 +154,22 @@ private:
     void setScissor(const DrawCommand& c, const Target& t);
     void setScissorBox(const PixelBox& box);
     struct DrawnCopy;
+    struct CopyStream;
+    // Whether command `c` drawn into `t` may come from a copy at its drawn size (the shape, the
+    // size, the share of the picture's bytes): the target pixels it covers, and whether it
+    // covers all of them.
+    bool copyShape(const DrawList& list, const DrawCommand& c, const Target& t, PixelBox& box,
+                   bool& covers) const;
     // Draws command `index` (planned Opaque) from its picture's copy at its drawn size when it
     // has one that fits; false when it is to be drawn as listed.
     bool drawFromCopy(const DrawList& list, uint32_t index, const Target& t, const FramePlan& plan);
     // Renders the copy of `c`'s picture as `c` draws it into `t`, over target pixels `d.box`.
     bool makeCopy(const DrawList& list, const DrawCommand& c, const Target& t, DrawnCopy& d);
+    // The same copy made as the picture is read (it is not held): each band of rows the picture
+    // source hands over draws the copy rows that sample only it, and is then let go.
+    bool streamCopy(const DrawList& list, const DrawCommand& c, const Target& t, DrawnCopy& d);
+    void streamRows(CopyStream& s, int y, int rows, const uint8_t* pixels);
+    bool makeTiles(DrawnCopy& d);
     void releaseCopy(DrawnCopy& d);
     // The copy that shows command `c` as drawn into `t` now, if one serves.
     const DrawnCopy* servingCopy(const DrawList& list, const DrawCommand& c, const Target& t) const;
@@ -243,6 +254,23 @@ private:
         bool drawnDirectly = false;  // the picture was also drawn as listed this frame
     };
     std::vector<DrawnCopy> copies_;
+    void bindTile(const DrawnCopy::Tile& tile, const Target& t);
+    // A copy being made as its picture is read (streamCopy).
+    struct CopyStream {
+        Texture* tex = nullptr;
+        const DrawList* list = nullptr;
+        const DrawCommand* command = nullptr;
+        Target target;
+        DrawnCopy* copy = nullptr;
+        unsigned strip = 0;  // GL texture the bands pass through
+        bool whole = false;  // the picture came whole after all
+        bool failed = false;
+        std::vector<std::pair<int, int>> need;  // per copy row: the picture rows it samples
+        std::vector<bool> drawn;                // per copy row
+        std::vector<uint8_t> carry;             // the last rows of the band before
+        int carried = 0;
+    };
+    CopyStream* stream_ = nullptr;
     // Pictures asked back after being let go for their copies (by serial), and the last frame
     // one was drawn as listed: it stays until its copies alone have served it for
     // kAskedBackFrames (a picture that keeps moving is not read again and again; one drawn in

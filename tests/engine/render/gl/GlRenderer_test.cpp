@@ -1117,3 +1117,146 @@ TEST_F(RendererTest, APictureReachingPastATallFrameIsDrawnFromACopyInTilesAndATa
     for (Texture* t : {back, page}) gl->textureDestroyed(*t);
     gl->setPictureSource(nullptr);
 }
+
+TEST_F(RendererTest, APictureNotHeldIsCopiedBandByBandAsItIsReadAndNeverHeldWhole) {
+    std::unique_ptr<GlRenderer> gl = designRenderer(640, 1136);
+    ASSERT_TRUE(gl->ok());
+    // Hands the stored rows over in bands of 32, as the texture cache streams a file it knows;
+    // `failAt` > 0: the file turns out damaged at that band, and the picture shows nothing.
+    struct Streamer : PictureSource {
+        GlRenderer* gl = nullptr;
+        std::map<const Texture*, std::vector<Color4B>> texels;
+        std::map<const Texture*, int> asked;
+        int failAt = 0;
+        void restore(Texture& tex) override {
+            ++asked[&tex];
+            tex.evicted = false;
+            const bool rows = tex.bandable() && tex.wantRows[1] > tex.wantRows[0];
+            const int y0 = rows ? tex.wantRows[0] : 0, y1 = rows ? tex.wantRows[1] : tex.height;
+            tex.banded = y0 > 0 || y1 < tex.height;
+            tex.visibleRows[0] = 0, tex.visibleRows[1] = tex.height;
+            tex.storeX = 0, tex.storeY = y0, tex.storeW = tex.width, tex.storeH = y1 - y0;
+            tex.pixels.clear();
+            tex.staging = nullptr;
+            gl->textureCreated(tex);
+            const std::vector<Color4B>& all = texels.at(&tex);
+            std::vector<uint8_t> band;
+            for (int y = y0, n = 1; y < y1; y += 32, ++n) {
+                if (n == failAt) {
+                    gl->textureDestroyed(tex);
+                    static const uint8_t clear[4] = {0, 0, 0, 0};
+                    tex.storeX = tex.storeY = 0, tex.storeW = tex.storeH = 1;
+                    tex.opaque = false;
+                    tex.staging = clear;
+                    gl->textureCreated(tex);
+                    tex.staging = nullptr;
+                    return;
+                }
+                band.clear();
+                const int e = std::min(y + 32, y1);
+                for (size_t i = size_t(y) * size_t(tex.width); i < size_t(e) * size_t(tex.width); ++i)
+                    band.insert(band.end(), {all[i].r, all[i].g, all[i].b, all[i].a});
+                gl->textureRows(tex, y - y0, e - y, band.data());
+            }
+        }
+        bool canRestore(const Texture& tex) const override { return texels.count(&tex) > 0; }
+    } source;
+    source.gl = gl.get();
+    gl->setPictureSource(&source);
+    const auto texels = [](int w, int h) {
+        std::vector<Color4B> t;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                t.push_back({uint8_t((x * 7) ^ (y * 3)), uint8_t((x + y) * 5), uint8_t(x * y), 255});
+        return t;
+    };
+    int salt = 0;
+    std::vector<uint8_t> pixels;
+    const auto frame = [&](const Texture* tex, Rect at, bool planned) {
+        DrawList list;
+        rect(list, tex, at);
+        rect(list, nullptr, {200, 300, 100, 100}, {0, 0, 90, 128});
+        rect(list, nullptr, {0, 0, float(++salt % 7 + 1), 1}, {0, 0, 0, 0});
+        scenePass(list, 0);
+        gl->setPlanning(planned);
+        gl->renderFrame(list);
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl->readFrame(pixels, w, h));
+        return pixels;
+    };
+    const auto worst = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int most = a.size() == b.size() ? 0 : 256;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+        return most;
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        int w, h;
+        Rect at, moved;
+        int failAt;
+    };
+    const Case cases[] = {
+        {"a background reaching past the frame",
+         "back.png",
+         900,
+         1500,
+         {-130, -182, 900, 1500},
+         {-130, -170, 900, 1500},
+         0},
+        {"a tall page drawn at half its size",
+         "page.png",
+         1200,
+         4096,
+         {0, -40, 640, 2184.5f},
+         {0, -700, 640, 2184.5f},
+         0},
+        {"a page whose file breaks half way",
+         "page.png",
+         1200,
+         4096,
+         {0, -40, 640, 2184.5f},
+         {0, -700, 640, 2184.5f},
+         30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same picture held whole, drawn as listed, is what the copy must show.
+        auto wholeTex = picture(c.w, c.h, texels(c.w, c.h));
+        const std::vector<uint8_t> sampled = frame(wholeTex.get(), c.at, false);
+        const std::vector<uint8_t> movedSampled = frame(wholeTex.get(), c.moved, false);
+        gl->textureDestroyed(*wholeTex);
+
+        auto t = std::make_unique<Texture>();
+        t->name = c.file;
+        t->width = c.w, t->height = c.h;
+        t->evicted = true;
+        t->opaque = true, t->opaqueRows[0] = 0, t->opaqueRows[1] = c.h;
+        source.texels[t.get()] = texels(c.w, c.h);
+        source.failAt = c.failAt;
+        Texture* tex = keep(std::move(t));
+
+        const std::vector<uint8_t> first = frame(tex, c.at, true);
+        EXPECT_EQ(source.asked[tex], 1);
+        if (c.failAt) {
+            // The damaged picture shows nothing: only what is drawn over it.
+            const std::vector<uint8_t> bare = frame(nullptr, {0, 0, 0, 0}, false);
+            EXPECT_EQ(worst(first, bare), 0);
+            gl->textureDestroyed(*tex);
+            continue;
+        }
+        EXPECT_EQ(gl->drawnCopies(), 1u) << "copied as it was read, at first sight";
+        EXPECT_TRUE(tex->evicted) << "its copy holds all that shows of it";
+        EXPECT_EQ(tex->handle, 0u);
+        EXPECT_LE(worst(first, sampled), 1);
+        EXPECT_LE(worst(frame(tex, c.at, true), sampled), 1);
+        EXPECT_EQ(source.asked[tex], 1) << "not read again while its copy serves";
+
+        EXPECT_LE(worst(frame(tex, c.moved, true), movedSampled), 1);
+        EXPECT_EQ(source.asked[tex], 2) << "moved: read to be drawn as listed";
+        EXPECT_FALSE(tex->evicted);
+        gl->textureDestroyed(*tex);
+    }
+    gl->setPictureSource(nullptr);
+}
