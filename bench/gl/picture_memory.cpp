@@ -8,7 +8,8 @@
 //     what a scene keeps without showing it;
 //   - `rss`: the process's resident memory (sampled every 30th frame; the program's malloc
 //     setting is used), for what the textures do not explain.
-// The renderer's own frame and transition targets are not counted (a few screens' worth).
+// The renderer's copies of pictures at their drawn size count as held and drawn; its frame and
+// transition targets are not counted (a few screens' worth).
 // The last line is the largest `held` of the whole run. PICTURE_MEMORY_DUMP=SCENE lists the
 // textures that scene holds at its largest frame; PICTURE_MEMORY_TRACE=1 prints held and
 // resident memory every 600 frames.
@@ -93,7 +94,9 @@ public:
             if (c.texture) drawn.insert(c.texture);
         for (const eng::CanvasPass& p : list.canvasPasses)
             if (p.target) drawn.insert(p.target);
-        size_t held = 0, drawnBytes = 0, idle = 0;
+        // The copies at drawn size the renderer made of pictures it let go are held and drawn too.
+        const size_t copies = gl_.drawnCopyBytes();
+        size_t held = copies, drawnBytes = copies, idle = 0;
         for (const auto& [tex, b] : bytes_) {
             if (!tex->handle) continue;  // let go of by the renderer itself (a band moved, a scene frozen)
             held += b;

@@ -846,7 +846,8 @@ void GlRenderer::streamRows(CopyStream& s, int y, int rows, const uint8_t* pixel
     }
     // The strip: the rows carried over from the band before, then these.
     const int n = s.carried + rows, s0 = tex.storeY + y - s.carried;
-    std::vector<uint8_t> strip(size_t(n) * rowBytes);
+    std::vector<uint8_t>& strip = s.rows;
+    strip.resize(size_t(n) * rowBytes);
     std::copy(s.carry.begin(), s.carry.end(), strip.begin());
     std::copy_n(pixels, size_t(rows) * rowBytes, strip.begin() + ptrdiff_t(s.carry.size()));
     glBindTexture(GL_TEXTURE_2D, s.strip);

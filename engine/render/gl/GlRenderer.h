@@ -268,6 +268,7 @@ private:
         std::vector<std::pair<int, int>> need;  // per copy row: the picture rows it samples
         std::vector<bool> drawn;                // per copy row
         std::vector<uint8_t> carry;             // the last rows of the band before
+        std::vector<uint8_t> rows;              // the strip's rows, handed to GL
         int carried = 0;
     };
     CopyStream* stream_ = nullptr;
