@@ -1262,9 +1262,24 @@ void GlRenderer::drawScenes(const DrawList& list) {
     bool transition = false;
     forEachPassGroup(list.scenes, plain, [&](const ScenePass* out, const ScenePass* in) {
         transition = true;
+        const TransitionKind kind = (in ? *in : *out).transition;
+        // A tile fade shows the incoming scene whole beneath the outgoing one's tiles: drawn
+        // straight into the frame, it needs no texture of its own (a screen's worth less held
+        // while both scenes' pictures are).
+        const bool inFrame = in && (kind == TransitionKind::FadeUp || kind == TransitionKind::FadeTilesTR ||
+                                    kind == TransitionKind::FadeTilesBL);
         for (auto [scene, target] : {std::pair{out, &sceneOut_}, std::pair{in, &sceneIn_}}) {
             // The outgoing scene's pictures go before the incoming one's are read.
             if (scene == in) letGoOfFrozen(list);
+            if (scene && scene == in && inFrame) {
+                bindTarget(frame_);
+                if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+                scissorOn_ = false;
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+                drawCommands(list, scene->firstCommand, scene->commandCount, frame_, &plan_);
+                continue;
+            }
             if (!scene || !passDrawn_[size_t(scene - list.scenes.data())]) continue;
             ensureTarget(*target, frame_.w, frame_.h);
             target->unitsW = design_.width;
@@ -1276,7 +1291,7 @@ void GlRenderer::drawScenes(const DrawList& list) {
             glClear(GL_COLOR_BUFFER_BIT);
             drawCommands(list, scene->firstCommand, scene->commandCount, *target, &plan_);
         }
-        composeTransition(in ? *in : *out, out != nullptr, in != nullptr);
+        composeTransition(in ? *in : *out, out != nullptr, in != nullptr, inFrame);
     });
     settleCopies();
     for (Texture* tex : askedRows_) tex->wantRows[0] = tex->wantRows[1] = 0;

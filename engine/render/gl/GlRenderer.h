@@ -86,9 +86,10 @@ public:
     // The bytes the copies take now, and how many of them serve.
     size_t drawnCopyBytes() const;
     size_t drawnCopies() const;
-    // Whether the textures a transition draws its scenes into are held (each from the first
-    // frame of a transition that draws its scene to the first frame drawn after it).
-    bool holdsTransitionTargets() const { return sceneOut_.fbo || sceneIn_.fbo; }
+    // How many of the textures a transition draws its scenes into are held (each from the first
+    // frame of a transition that draws its scene to the first frame drawn after it; a tile fade
+    // draws its incoming scene straight into the frame).
+    size_t transitionTargets() const { return size_t(sceneOut_.fbo != 0) + size_t(sceneIn_.fbo != 0); }
 
 private:
     // Where drawing goes: a framebuffer of `w` × `h` pixels showing `unitsW` × `unitsH` units.
@@ -133,8 +134,9 @@ private:
     // swapped back buffer holds nothing to read or show).
     void redrawShown();
     void runCanvasPasses(const DrawList& list);
-    // Draws a transition's outgoing and incoming scene textures onto the frame.
-    void composeTransition(const ScenePass& pass, bool haveOut, bool haveIn);
+    // Draws a transition's outgoing and incoming scene textures onto the frame; `inDrawn`: the
+    // incoming scene is in the frame already (a tile fade draws it there).
+    void composeTransition(const ScenePass& pass, bool haveOut, bool haveIn, bool inDrawn = false);
     // Draws compose triangles (design units) onto the frame target.
     void drawTriangles(const std::vector<Vertex>& verts, unsigned texture, BlendFunc blend);
     void useBuffer(unsigned vbo);

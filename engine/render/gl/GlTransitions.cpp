@@ -53,7 +53,7 @@ float tileShown(TransitionKind kind, int col, int row, int cols, int rows, float
 
 }  // namespace
 
-void GlRenderer::composeTransition(const ScenePass& pass, bool haveOut, bool haveIn) {
+void GlRenderer::composeTransition(const ScenePass& pass, bool haveOut, bool haveIn, bool inDrawn) {
     const float W = design_.width, H = design_.height;
     const float p = std::clamp(pass.progress, 0.f, 1.f);
     const Vec2 centre{W * 0.5f, H * 0.5f};
@@ -91,10 +91,13 @@ void GlRenderer::composeTransition(const ScenePass& pass, bool haveOut, bool hav
         case TransitionKind::FadeTilesTR:
         case TransitionKind::FadeTilesBL: {
             // The new scene lies beneath; the old one's tiles vanish as the wave passes.
-            if (inTex)
+            if (inDrawn) {
+                // in the frame already
+            } else if (inTex) {
                 whole(inTex, copy, Color4B::white());
-            else
+            } else {
                 black();
+            }
             if (!outTex) break;
             const int rows = 12;
             const int cols = std::max(1, static_cast<int>(12.f * W / H));

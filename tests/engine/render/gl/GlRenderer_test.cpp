@@ -312,20 +312,30 @@ TEST_F(RendererTest, TheTransitionTexturesAreHeldOnlyWhileATransitionRuns) {
         fullScene(list, kBlue, TransitionKind::Fade, true, progress);
         return list;
     };
-    EXPECT_FALSE(gl_->holdsTransitionTargets());
+    EXPECT_EQ(gl_->transitionTargets(), 0u);
     render(transitionAt(0.25f));
-    EXPECT_TRUE(gl_->holdsTransitionTargets());
+    EXPECT_GT(gl_->transitionTargets(), 0u);
     render(transitionAt(0.5f));
-    EXPECT_TRUE(gl_->holdsTransitionTargets()) << "kept from frame to frame of one transition";
+    EXPECT_GT(gl_->transitionTargets(), 0u) << "kept from frame to frame of one transition";
     DrawList plain;
     fullScene(plain, kGreen);
     render(plain);
-    EXPECT_FALSE(gl_->holdsTransitionTargets());
+    EXPECT_EQ(gl_->transitionTargets(), 0u);
     EXPECT_TRUE(near(at(320, 568), G));
     // The next transition makes them again and draws as the first did.
     render(transitionAt(0.75f));
-    EXPECT_TRUE(gl_->holdsTransitionTargets());
+    EXPECT_GT(gl_->transitionTargets(), 0u);
     EXPECT_TRUE(near(at(320, 568), {0, 0, 128, 255}, 6));
+    // A tile fade draws its incoming scene straight into the frame: only the outgoing one's
+    // texture is held.
+    render(plain);
+    DrawList tiles;
+    fullScene(tiles, kRed, TransitionKind::FadeUp, false, 0.5f);
+    fullScene(tiles, kBlue, TransitionKind::FadeUp, true, 0.5f);
+    render(tiles);
+    EXPECT_EQ(gl_->transitionTargets(), 1u);
+    EXPECT_TRUE(near(at(320, 20), B)) << "the incoming scene where the wave has passed";
+    EXPECT_TRUE(near(at(320, 1116), R)) << "the outgoing one's tiles where it has not";
 }
 
 TEST_F(RendererTest, ATransitionDrawsAStillOutgoingSceneOnceAndLetsGoOfItsPictures) {
