@@ -116,6 +116,12 @@ void flipRows(std::vector<uint8_t>& rgba, int w, int h) {
     }
 }
 
+// The fades whose outgoing scene vanishes tile by tile over the whole incoming one.
+bool isTileFade(TransitionKind kind) {
+    return kind == TransitionKind::FadeUp || kind == TransitionKind::FadeTilesTR ||
+           kind == TransitionKind::FadeTilesBL;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer() {
@@ -248,13 +254,7 @@ void GlRenderer::textureCreated(Texture& tex) {
             textureFor(&tex);
             return;
         }
-        glGenTextures(1, &stream_->strip);
-        glBindTexture(GL_TEXTURE_2D, stream_->strip);
-        boundTexture_ = stream_->strip;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        stream_->strip = createTexture(tex.storedWidth(), 1, nullptr);  // each band sizes it anew
         tex.handle = stream_->strip;
         return;
     }
@@ -284,12 +284,7 @@ void GlRenderer::textureDestroyed(Texture& tex) {
     if (stream_ && stream_->tex == &tex) {
         // Its file let it down mid-read: what was copied so far is not the picture.
         stream_->failed = true;
-        if (stream_->strip) {
-            if (boundTexture_ == stream_->strip) boundTexture_ = ~0u;
-            if (tex.handle == stream_->strip) tex.handle = 0;
-            glDeleteTextures(1, &stream_->strip);
-            stream_->strip = 0;
-        }
+        dropStrip(*stream_);
         deleteGlTexture(tex);
         return;
     }
@@ -357,10 +352,7 @@ GLuint GlRenderer::textureFor(const Texture* ctex) {
             // A fresh canvas starts transparent; drawing then goes on where it was.
             const Target saved = bound_;
             bindTarget(canvasTarget(*tex));
-            if (scissorOn_) glDisable(GL_SCISSOR_TEST);
-            scissorOn_ = false;
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
+            clearBound(0, 0, 0, 0);
             if (saved.w > 0) bindTarget(saved);
         }
     } else if (it->second != tex->version && !tex->renderTarget) {
@@ -393,6 +385,13 @@ bool GlRenderer::ensureTarget(Target& t, int w, int h) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete) log("renderer: offscreen target %d x %d is not usable", w, h);
     return complete;
+}
+
+void GlRenderer::clearBound(float r, float g, float b, float a) {
+    if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+    scissorOn_ = false;
+    glClearColor(r, g, b, a);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::releaseTarget(Target& t) {
@@ -601,6 +600,11 @@ void GlRenderer::setDrawnSizeCopies(bool on) {
     copies_.clear();
 }
 
+bool GlRenderer::DrawnCopy::shows(const Texture& tex, const Vertex* q, const Target& t) const {
+    return serial == tex.serial && version == tex.version && std::memcmp(quad, q, sizeof quad) == 0 &&
+           targetW == t.w && targetH == t.h && unitsW == t.unitsW && unitsH == t.unitsH;
+}
+
 void GlRenderer::releaseCopy(DrawnCopy& d) {
     for (DrawnCopy::Tile& tile : d.tiles) releaseTarget(tile.target);
     d.tiles.clear();
@@ -623,11 +627,12 @@ const GlRenderer::DrawnCopy* GlRenderer::servingCopy(const DrawList& list, const
     if (!c.texture || c.vertexCount != 6 || c.firstVertex + 6 > list.vertices.size()) return nullptr;
     const Vertex* q = &list.vertices[c.firstVertex];
     for (const DrawnCopy& d : copies_)
-        if (!d.tiles.empty() && d.serial == c.texture->serial && d.version == c.texture->version &&
-            std::memcmp(d.quad, q, sizeof d.quad) == 0 && d.targetW == t.w && d.targetH == t.h &&
-            d.unitsW == t.unitsW && d.unitsH == t.unitsH)
-            return &d;
+        if (!d.tiles.empty() && d.shows(*c.texture, q, t)) return &d;
     return nullptr;
+}
+
+bool GlRenderer::readsIntoCopy(const Texture& tex) const {
+    return tex.evicted && pictureSource_ && !askedBack_.count(tex.serial);
 }
 
 bool GlRenderer::copyShape(const DrawList& list, const DrawCommand& c, const Target& t, PixelBox& box,
@@ -671,11 +676,7 @@ bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target
 
     // One copy per place a picture is drawn (two models share their parts' pictures); a copy not
     // yet drawn from this frame is taken over by a quad that moved.
-    const auto keyedAs = [&](const DrawnCopy& d) {
-        return d.serial == tex->serial && d.version == tex->version &&
-               std::memcmp(d.quad, q, sizeof d.quad) == 0 && d.targetW == t.w && d.targetH == t.h &&
-               d.unitsW == t.unitsW && d.unitsH == t.unitsH;
-    };
+    const auto keyedAs = [&](const DrawnCopy& d) { return d.shows(*tex, q, t); };
     auto it = std::find_if(copies_.begin(), copies_.end(), keyedAs);
     if (it == copies_.end())
         it = std::find_if(copies_.begin(), copies_.end(),
@@ -703,7 +704,7 @@ bool GlRenderer::drawFromCopy(const DrawList& list, uint32_t index, const Target
     if (d.tiles.empty()) {
         // Only a quad still since the frame before is worth a copy, or one first seen here whose
         // picture is not held: made as the picture is read, band by band, it is never held whole.
-        const bool stream = fresh && tex->evicted && pictureSource_ && !askedBack_.count(tex->serial);
+        const bool stream = fresh && readsIntoCopy(*tex);
         if ((d.keyed == frames_ && !stream) || drawnCopyBytes() + bytesOf(box) > kCopyBudget) {
             d.drawnDirectly = true;
             return false;
@@ -778,10 +779,7 @@ bool GlRenderer::makeCopy(const DrawList& list, const DrawCommand& c, const Targ
     if (!source || (d.tiles.empty() && !makeTiles(d))) return false;
     for (const DrawnCopy::Tile& tile : d.tiles) {
         bindTile(tile, t);
-        if (scissorOn_) glDisable(GL_SCISSOR_TEST);
-        scissorOn_ = false;
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
+        clearBound(0, 0, 0, 0);
         glBindTexture(GL_TEXTURE_2D, source);
         boundTexture_ = source;
         setBlending(false);
@@ -798,10 +796,7 @@ bool GlRenderer::streamCopy(const DrawList& list, const DrawCommand& c, const Ta
     if (!makeTiles(d)) return false;
     for (const DrawnCopy::Tile& tile : d.tiles) {
         bindTarget(tile.target);
-        if (scissorOn_) glDisable(GL_SCISSOR_TEST);
-        scissorOn_ = false;
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
+        clearBound(0, 0, 0, 0);
     }
     CopyStream stream;
     stream.tex = &tex;
@@ -813,15 +808,19 @@ bool GlRenderer::streamCopy(const DrawList& list, const DrawCommand& c, const Ta
     stream_ = &stream;
     pictureSource_->restore(tex);
     stream_ = nullptr;
-    if (stream.strip) {
-        if (boundTexture_ == stream.strip) boundTexture_ = ~0u;
-        glDeleteTextures(1, &stream.strip);
-        if (tex.handle == stream.strip) tex.handle = 0;
-    }
+    dropStrip(stream);
     if (stream.whole) return makeCopy(list, c, t, d);  // it came whole after all: copied from it
     bindTarget(t);
     tex.evicted = true;  // its copy holds all that shows of it
     return !stream.failed && std::all_of(stream.drawn.begin(), stream.drawn.end(), [](bool b) { return b; });
+}
+
+void GlRenderer::dropStrip(CopyStream& s) {
+    if (!s.strip) return;
+    if (boundTexture_ == s.strip) boundTexture_ = ~0u;
+    if (s.tex->handle == s.strip) s.tex->handle = 0;
+    glDeleteTextures(1, &s.strip);
+    s.strip = 0;
 }
 
 void GlRenderer::streamRows(CopyStream& s, int y, int rows, const uint8_t* pixels) {
@@ -979,12 +978,9 @@ void GlRenderer::runCanvasPasses(const DrawList& list) {
         if (!t.fbo) continue;
         bindTarget(t);
         if (pass.clear) {
-            if (scissorOn_) glDisable(GL_SCISSOR_TEST);
-            scissorOn_ = false;
             const float a = pass.clearColor.a / 255.f;
-            glClearColor(pass.clearColor.r / 255.f * a, pass.clearColor.g / 255.f * a,
-                         pass.clearColor.b / 255.f * a, a);
-            glClear(GL_COLOR_BUFFER_BIT);
+            clearBound(pass.clearColor.r / 255.f * a, pass.clearColor.g / 255.f * a,
+                       pass.clearColor.b / 255.f * a, a);
         }
         drawCommands(list, pass.firstCommand, pass.commandCount, t);
     }
@@ -1064,13 +1060,10 @@ void sampledRows(const DrawList& list, const DrawCommand& c, float areaH, const 
     r0 = tex.height, r1 = 0;
     float lo = 0.f, hi = areaH;
     if (c.clip) lo = std::max(lo, c.clipRect.getMinY()), hi = std::min(hi, c.clipRect.getMaxY());
-    const auto same = [](const Vertex& a, const Vertex& b) {
-        return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
-    };
     for (uint32_t k = 0; k < c.vertexCount; k += 6) {
         const Vertex* q = &list.vertices[c.firstVertex + k];
         const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
-        if (c.vertexCount % 6 != 0 || !same(q[2], q[3]) || !same(q[1], q[4]) || bl.y != br.y ||
+        if (c.vertexCount % 6 != 0 || !sameCorner(q[2], q[3]) || !sameCorner(q[1], q[4]) || bl.y != br.y ||
             tl.y != tr.y || bl.v != br.v || tl.v != tr.v || bl.y == tl.y) {
             r0 = 0, r1 = tex.height;
             return;
@@ -1117,12 +1110,12 @@ void GlRenderer::fitBands(const DrawList& list) {
             // made as it is read, band by band (drawFromCopy).
             PixelBox box;
             bool covers = false;
-            const bool copied = servingCopy(list, c, frame_) != nullptr ||
-                                (tex->evicted && tex->opaque && list.vertices[c.firstVertex].color.a == 255 &&
-                                 !askedBack_.count(tex->serial) &&
-                                 std::none_of(copies_.begin(), copies_.end(),
-                                              [&](const DrawnCopy& d) { return d.serial == tex->serial; }) &&
-                                 copyShape(list, c, frame_, box, covers));
+            const bool copied =
+                servingCopy(list, c, frame_) != nullptr ||
+                (readsIntoCopy(*tex) && tex->opaque && list.vertices[c.firstVertex].color.a == 255 &&
+                 std::none_of(copies_.begin(), copies_.end(),
+                              [&](const DrawnCopy& d) { return d.serial == tex->serial; }) &&
+                 copyShape(list, c, frame_, box, covers));
             auto it = std::find_if(needs.begin(), needs.end(), [tex](const Need& n) { return n.tex == tex; });
             if (it == needs.end()) {
                 needs.push_back({tex, r0, r1, copied});
@@ -1193,10 +1186,8 @@ void GlRenderer::choosePasses(const DrawList& list) {
         // held throughout) and whose outgoing scenes stand still as a rule. One that moves keeps
         // them from then on, so that none is read more than once again.
         if (kept && changed) outMoves_ = true;
-        const bool tiles = pass.transition == TransitionKind::FadeUp ||
-                           pass.transition == TransitionKind::FadeTilesTR ||
-                           pass.transition == TransitionKind::FadeTilesBL;
-        if (!outMoves_ && (!passDrawn_[k] || (!kept && (outStill_ || tiles)))) frozenOut_ = &pass;
+        if (!outMoves_ && (!passDrawn_[k] || (!kept && (outStill_ || isTileFade(pass.transition)))))
+            frozenOut_ = &pass;
     }
     if (!transition) {
         outHeld_.invalidate(), inHeld_.invalidate();
@@ -1249,10 +1240,7 @@ void GlRenderer::drawScenes(const DrawList& list) {
     }
 
     bindTarget(frame_);
-    if (scissorOn_) glDisable(GL_SCISSOR_TEST);
-    scissorOn_ = false;
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearBound(0, 0, 0, 1);
 
     auto plain = [&](const ScenePass& pass) {
         bindTarget(frame_);
@@ -1262,33 +1250,24 @@ void GlRenderer::drawScenes(const DrawList& list) {
     bool transition = false;
     forEachPassGroup(list.scenes, plain, [&](const ScenePass* out, const ScenePass* in) {
         transition = true;
-        const TransitionKind kind = (in ? *in : *out).transition;
         // A tile fade shows the incoming scene whole beneath the outgoing one's tiles: drawn
         // straight into the frame, it needs no texture of its own (a screen's worth less held
         // while both scenes' pictures are).
-        const bool inFrame = in && (kind == TransitionKind::FadeUp || kind == TransitionKind::FadeTilesTR ||
-                                    kind == TransitionKind::FadeTilesBL);
+        const bool inFrame = in && isTileFade(in->transition);
         for (auto [scene, target] : {std::pair{out, &sceneOut_}, std::pair{in, &sceneIn_}}) {
             // The outgoing scene's pictures go before the incoming one's are read.
             if (scene == in) letGoOfFrozen(list);
-            if (scene && scene == in && inFrame) {
-                bindTarget(frame_);
-                if (scissorOn_) glDisable(GL_SCISSOR_TEST);
-                scissorOn_ = false;
-                glClearColor(0, 0, 0, 1);
-                glClear(GL_COLOR_BUFFER_BIT);
-                drawCommands(list, scene->firstCommand, scene->commandCount, frame_, &plan_);
-                continue;
+            if (!scene) continue;
+            if (scene == in && inFrame) {
+                target = &frame_;
+            } else {
+                if (!passDrawn_[size_t(scene - list.scenes.data())]) continue;
+                ensureTarget(*target, frame_.w, frame_.h);
+                target->unitsW = design_.width;
+                target->unitsH = design_.height;
             }
-            if (!scene || !passDrawn_[size_t(scene - list.scenes.data())]) continue;
-            ensureTarget(*target, frame_.w, frame_.h);
-            target->unitsW = design_.width;
-            target->unitsH = design_.height;
             bindTarget(*target);
-            if (scissorOn_) glDisable(GL_SCISSOR_TEST);
-            scissorOn_ = false;
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
+            clearBound(0, 0, 0, 1);
             drawCommands(list, scene->firstCommand, scene->commandCount, *target, &plan_);
         }
         composeTransition(in ? *in : *out, out != nullptr, in != nullptr, inFrame);

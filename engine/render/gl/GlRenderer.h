@@ -150,6 +150,8 @@ private:
     unsigned createTexture(int w, int h, const uint8_t* pixels);
     bool ensureTarget(Target& t, int w, int h);
     void releaseTarget(Target& t);
+    // Clears the bound target whole (scissor off) to a premultiplied colour.
+    void clearBound(float r, float g, float b, float a);
     Target canvasTarget(const Texture& tex);
     void applyBlend(BlendFunc b);
     void releasePixels(Texture& tex) const;
@@ -171,6 +173,10 @@ private:
     // source hands over draws the copy rows that sample only it, and is then let go.
     bool streamCopy(const DrawList& list, const DrawCommand& c, const Target& t, DrawnCopy& d);
     void streamRows(CopyStream& s, int y, int rows, const uint8_t* pixels);
+    void dropStrip(CopyStream& s);
+    // Whether a copy of `tex` made where it is first seen would be made as it is read: it is not
+    // held, and it was not asked back lately (a picture that moves is read whole).
+    bool readsIntoCopy(const Texture& tex) const;
     bool makeTiles(DrawnCopy& d);
     void releaseCopy(DrawnCopy& d);
     // The copy that shows command `c` as drawn into `t` now, if one serves.
@@ -254,6 +260,8 @@ private:
         uint64_t keyed = 0;   // the frame the key was taken
         Texture* source = nullptr;
         bool drawnDirectly = false;  // the picture was also drawn as listed this frame
+        // Whether it is the copy of `tex` drawn by quad `q` (six vertices) into `t`.
+        bool shows(const Texture& tex, const Vertex* q, const Target& t) const;
     };
     std::vector<DrawnCopy> copies_;
     void bindTile(const DrawnCopy::Tile& tile, const Target& t);
