@@ -35,6 +35,39 @@ struct StoredPictures : PictureSource {
     bool canRestore(const Texture& tex) const override { return stored.count(&tex) > 0; }
 };
 
+// An opaque picture with detail at every texel, so that where each pixel samples shows.
+std::vector<Color4B> detailTexels(int w, int h) {
+    std::vector<Color4B> t;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t.push_back({uint8_t((x * 7) ^ (y * 3)), uint8_t((x + y) * 5), uint8_t(x * y), 255});
+    return t;
+}
+
+// The largest difference of one channel between two frames (256 when their sizes differ).
+int mostApart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int most = a.size() == b.size() ? 0 : 256;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+    return most;
+}
+
+// `gl`'s frame with `tex` drawn over `at`, a translucent square blended over it and a sliver that
+// changes with `salt`, so that every call's list is new and is drawn.
+std::vector<uint8_t> frameOver(GlRenderer& gl, const Texture* tex, Rect at, bool planned, int& salt) {
+    DrawList list;
+    rect(list, tex, at);
+    rect(list, nullptr, {200, 300, 100, 100}, {0, 0, 90, 128});
+    rect(list, nullptr, {0, 0, float(++salt % 7 + 1), 1}, {0, 0, 0, 0});
+    scenePass(list, 0);
+    gl.setPlanning(planned);
+    gl.renderFrame(list);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(gl.readFrame(pixels, w, h));
+    return pixels;
+}
+
 // Design frame 640 × 1136 shown in a frame of half that size, so every mapping is exercised.
 class RendererTest : public ::testing::Test {
 protected:
@@ -906,11 +939,7 @@ TEST_F(RendererTest, ATallPictureIsHeldOnlyForTheRowsItShowsAndDrawsAsIfWhole) {
 
 TEST_F(RendererTest, ALargePictureDrawnSmallAndStillComesFromACopyAtItsDrawnSize) {
     // 1024 × 768 and opaque, with detail at every texel, so that where each pixel samples shows.
-    std::vector<Color4B> texels;
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x)
-            texels.push_back({uint8_t((x * 7) ^ (y * 3)), uint8_t((x + y) * 5), uint8_t(x * y), 255});
-    Texture* art = keep(picture(1024, 768, texels));
+    Texture* art = keep(picture(1024, 768, detailTexels(1024, 768)));
     art->opaque = true, art->opaqueRows[0] = 0, art->opaqueRows[1] = 768;
     art->name = "art.png";
     // Gives the picture back as it was, as the texture cache would from its file.
@@ -939,22 +968,16 @@ TEST_F(RendererTest, ALargePictureDrawnSmallAndStillComesFromACopyAtItsDrawnSize
         render(list);
         return frame_;
     };
-    const auto worst = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-        int most = 0;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-            most = std::max(most, std::abs(int(a[i]) - int(b[i])));
-        return most;
-    };
     // Design 13.7 .. 513.9 × 101.3 .. 477.2: pixels 6 .. 257 × 50 .. 239, a quarter of the picture's size.
     const Rect still{13.7f, 101.3f, 500.2f, 375.9f};
     const std::vector<uint8_t> sampled = frameWith(still, false);
     const std::vector<uint8_t> first = frameWith(still, true);
     EXPECT_EQ(gl_->drawnCopies(), 0u) << "first seen: drawn as listed";
-    EXPECT_LE(worst(first, sampled), 1);
+    EXPECT_LE(mostApart(first, sampled), 1);
     const std::vector<uint8_t> copied = frameWith(still, true);
     EXPECT_EQ(gl_->drawnCopies(), 1u);
     EXPECT_EQ(gl_->drawnCopyBytes(), size_t(251) * 189 * 4);
-    EXPECT_LE(worst(copied, sampled), 1) << "the copy shows what sampling the picture shows";
+    EXPECT_LE(mostApart(copied, sampled), 1) << "the copy shows what sampling the picture shows";
     EXPECT_TRUE(art->evicted) << "its own copy is let go while the copy serves";
     EXPECT_EQ(source.asked, 0);
 
@@ -971,9 +994,9 @@ TEST_F(RendererTest, ALargePictureDrawnSmallAndStillComesFromACopyAtItsDrawnSize
     EXPECT_EQ(source.asked, 1);
     const std::vector<uint8_t> movedSampled = frameWith(moved, false);
     EXPECT_EQ(gl_->drawnCopies(), 0u) << "not drawn from in a frame: gone";
-    EXPECT_GT(worst(movedSampled, sampled), 1) << "the move shows";
-    EXPECT_LE(worst(movedOnce, movedSampled), 1);
-    EXPECT_LE(worst(movedStill, movedSampled), 1);
+    EXPECT_GT(mostApart(movedSampled, sampled), 1) << "the move shows";
+    EXPECT_LE(mostApart(movedOnce, movedSampled), 1);
+    EXPECT_LE(mostApart(movedStill, movedSampled), 1);
     gl_->setPictureSource(nullptr);
 }
 
@@ -1011,10 +1034,7 @@ TEST_F(RendererTest, AnOpaquePictureDrawnSmallInTwoPlacesGetsACopyForEachAndABle
     const std::vector<uint8_t> copied = frame(true);
     EXPECT_EQ(gl_->drawnCopies(), 2u);
     EXPECT_EQ(gl_->lastPlan().modes[3], DrawMode::Blended);
-    int most = 0;
-    for (size_t i = 0; i < copied.size(); ++i)
-        most = std::max(most, std::abs(int(copied[i]) - int(sampled[i])));
-    EXPECT_LE(most, 1);
+    EXPECT_LE(mostApart(copied, sampled), 1);
     EXPECT_FALSE(solid->evicted) << "with nowhere to ask it back from, it is kept";
 }
 
@@ -1022,13 +1042,6 @@ TEST_F(RendererTest, APictureReachingPastATallFrameIsDrawnFromACopyInTilesAndATa
     // A full-size frame: the copies (640 × 1136) are taller than one tile may be.
     std::unique_ptr<GlRenderer> gl = designRenderer(640, 1136);
     ASSERT_TRUE(gl->ok());
-    const auto texels = [](int w, int h) {
-        std::vector<Color4B> t;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                t.push_back({uint8_t((x * 7) ^ (y * 3)), uint8_t((x + y) * 5), uint8_t(x * y), 255});
-        return t;
-    };
     // Hands back the whole picture, or for a tall one the rows asked for, as the texture cache does.
     struct Source : PictureSource {
         GlRenderer* gl = nullptr;
@@ -1058,7 +1071,7 @@ TEST_F(RendererTest, APictureReachingPastATallFrameIsDrawnFromACopyInTilesAndATa
         t->width = w, t->height = h;
         t->evicted = true;
         t->opaque = true, t->opaqueRows[0] = 0, t->opaqueRows[1] = h;
-        source.texels[t.get()] = texels(w, h);
+        source.texels[t.get()] = detailTexels(w, h);
         return keep(std::move(t));
     };
     Texture* back = unread("back.png", 900, 1500);
@@ -1067,24 +1080,8 @@ TEST_F(RendererTest, APictureReachingPastATallFrameIsDrawnFromACopyInTilesAndATa
     ASSERT_TRUE(page->bandable());
 
     int salt = 0;
-    std::vector<uint8_t> pixels;
     const auto frame = [&](const Texture* tex, Rect at, bool planned) {
-        DrawList list;
-        rect(list, tex, at);
-        rect(list, nullptr, {200, 300, 100, 100}, {0, 0, 90, 128});           // blended over it
-        rect(list, nullptr, {0, 0, float(++salt % 7 + 1), 1}, {0, 0, 0, 0});  // a new list: drawn
-        scenePass(list, 0);
-        gl->setPlanning(planned);
-        gl->renderFrame(list);
-        int w = 0, h = 0;
-        EXPECT_TRUE(gl->readFrame(pixels, w, h));
-        return pixels;
-    };
-    const auto worst = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-        int most = a.size() == b.size() ? 0 : 256;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-            most = std::max(most, std::abs(int(a[i]) - int(b[i])));
-        return most;
+        return frameOver(*gl, tex, at, planned, salt);
     };
     struct Case {
         const char* name;
@@ -1104,22 +1101,22 @@ TEST_F(RendererTest, APictureReachingPastATallFrameIsDrawnFromACopyInTilesAndATa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> sampled = frame(c.tex, c.at, false);
-        EXPECT_LE(worst(frame(c.tex, c.at, true), sampled), 1);
+        EXPECT_LE(mostApart(frame(c.tex, c.at, true), sampled), 1);
         EXPECT_EQ(gl->drawnCopies(), 0u) << "first seen: drawn as listed";
-        EXPECT_LE(worst(frame(c.tex, c.at, true), sampled), 1);
+        EXPECT_LE(mostApart(frame(c.tex, c.at, true), sampled), 1);
         EXPECT_EQ(gl->drawnCopies(), 1u);
         EXPECT_EQ(gl->drawnCopyBytes(), size_t(640) * 1136 * 4) << "the frame's pixels, not the picture's";
         EXPECT_TRUE(c.tex->evicted) << "its own copy is let go while the copy serves";
         const int asked = source.asked[c.tex];
-        EXPECT_LE(worst(frame(c.tex, c.at, true), sampled), 1);
-        EXPECT_LE(worst(frame(c.tex, c.at, true), sampled), 1);
+        EXPECT_LE(mostApart(frame(c.tex, c.at, true), sampled), 1);
+        EXPECT_LE(mostApart(frame(c.tex, c.at, true), sampled), 1);
         EXPECT_EQ(source.asked[c.tex], asked) << "not read again while its copy serves";
         EXPECT_TRUE(c.tex->evicted);
 
         const std::vector<uint8_t> moved = frame(c.tex, c.scrolled, false);
-        EXPECT_GT(worst(moved, sampled), 1) << "the move shows";
+        EXPECT_GT(mostApart(moved, sampled), 1) << "the move shows";
         EXPECT_EQ(source.asked[c.tex], asked + 1) << "moved: read again";
-        EXPECT_LE(worst(frame(c.tex, c.scrolled, true), moved), 1);
+        EXPECT_LE(mostApart(frame(c.tex, c.scrolled, true), moved), 1);
         if (c.tex->bandable()) {
             EXPECT_LT(c.tex->storedHeight(), c.tex->height * 3 / 4) << "a band, not all of it";
         }
@@ -1173,32 +1170,9 @@ TEST_F(RendererTest, APictureNotHeldIsCopiedBandByBandAsItIsReadAndNeverHeldWhol
     } source;
     source.gl = gl.get();
     gl->setPictureSource(&source);
-    const auto texels = [](int w, int h) {
-        std::vector<Color4B> t;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                t.push_back({uint8_t((x * 7) ^ (y * 3)), uint8_t((x + y) * 5), uint8_t(x * y), 255});
-        return t;
-    };
     int salt = 0;
-    std::vector<uint8_t> pixels;
     const auto frame = [&](const Texture* tex, Rect at, bool planned) {
-        DrawList list;
-        rect(list, tex, at);
-        rect(list, nullptr, {200, 300, 100, 100}, {0, 0, 90, 128});
-        rect(list, nullptr, {0, 0, float(++salt % 7 + 1), 1}, {0, 0, 0, 0});
-        scenePass(list, 0);
-        gl->setPlanning(planned);
-        gl->renderFrame(list);
-        int w = 0, h = 0;
-        EXPECT_TRUE(gl->readFrame(pixels, w, h));
-        return pixels;
-    };
-    const auto worst = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-        int most = a.size() == b.size() ? 0 : 256;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-            most = std::max(most, std::abs(int(a[i]) - int(b[i])));
-        return most;
+        return frameOver(*gl, tex, at, planned, salt);
     };
     struct Case {
         const char* name;
@@ -1233,7 +1207,7 @@ TEST_F(RendererTest, APictureNotHeldIsCopiedBandByBandAsItIsReadAndNeverHeldWhol
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The same picture held whole, drawn as listed, is what the copy must show.
-        auto wholeTex = picture(c.w, c.h, texels(c.w, c.h));
+        auto wholeTex = picture(c.w, c.h, detailTexels(c.w, c.h));
         const std::vector<uint8_t> sampled = frame(wholeTex.get(), c.at, false);
         const std::vector<uint8_t> movedSampled = frame(wholeTex.get(), c.moved, false);
         gl->textureDestroyed(*wholeTex);
@@ -1243,7 +1217,7 @@ TEST_F(RendererTest, APictureNotHeldIsCopiedBandByBandAsItIsReadAndNeverHeldWhol
         t->width = c.w, t->height = c.h;
         t->evicted = true;
         t->opaque = true, t->opaqueRows[0] = 0, t->opaqueRows[1] = c.h;
-        source.texels[t.get()] = texels(c.w, c.h);
+        source.texels[t.get()] = detailTexels(c.w, c.h);
         source.failAt = c.failAt;
         Texture* tex = keep(std::move(t));
 
@@ -1252,18 +1226,18 @@ TEST_F(RendererTest, APictureNotHeldIsCopiedBandByBandAsItIsReadAndNeverHeldWhol
         if (c.failAt) {
             // The damaged picture shows nothing: only what is drawn over it.
             const std::vector<uint8_t> bare = frame(nullptr, {0, 0, 0, 0}, false);
-            EXPECT_EQ(worst(first, bare), 0);
+            EXPECT_EQ(mostApart(first, bare), 0);
             gl->textureDestroyed(*tex);
             continue;
         }
         EXPECT_EQ(gl->drawnCopies(), 1u) << "copied as it was read, at first sight";
         EXPECT_TRUE(tex->evicted) << "its copy holds all that shows of it";
         EXPECT_EQ(tex->handle, 0u);
-        EXPECT_LE(worst(first, sampled), 1);
-        EXPECT_LE(worst(frame(tex, c.at, true), sampled), 1);
+        EXPECT_LE(mostApart(first, sampled), 1);
+        EXPECT_LE(mostApart(frame(tex, c.at, true), sampled), 1);
         EXPECT_EQ(source.asked[tex], 1) << "not read again while its copy serves";
 
-        EXPECT_LE(worst(frame(tex, c.moved, true), movedSampled), 1);
+        EXPECT_LE(mostApart(frame(tex, c.moved, true), movedSampled), 1);
         EXPECT_EQ(source.asked[tex], 2) << "moved: read to be drawn as listed";
         EXPECT_FALSE(tex->evicted);
         gl->textureDestroyed(*tex);
